@@ -1,0 +1,116 @@
+// quorbe-admin: the installer's companion. Checks that the configured server
+// suits the program and prepares the database on it.
+#include "app/Config.h"
+#include "app/Services.h"
+#include "app/Session.h"
+#include "db/DbError.h"
+#include "db/Gateway.h"
+#include "db/Notice.h"
+#include "db/Schema.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+namespace {
+
+QTextStream& out()
+{
+    static QTextStream s(stdout);
+    return s;
+}
+
+QTextStream& err()
+{
+    static QTextStream s(stderr);
+    return s;
+}
+
+int usage()
+{
+    err() << "usage: quorbe-admin check | init\n"
+             "  check   connect with the configuration and report what the server lacks\n"
+             "  init    create the database's tables and run the bootstrap\n"
+             "configuration: "
+          << app::Config::filePath() << "\n";
+    return 2;
+}
+
+int check()
+{
+    const app::Config config = app::Config::load();
+    db::Gateway& gateway = db::Gateway::shared();
+    out() << "configuration: " << app::Config::filePath() << "\n"
+          << "server:        " << config.database.where() << "\n"
+          << "database:      " << config.database.database << "\n";
+    out().flush();
+    try {
+        gateway.open(config.database);
+    } catch (const db::DbError& e) {
+        err() << e.description() << "\n";
+        return 1;
+    }
+    bool ok = true;
+    const db::ServerInfo info = gateway.serverInfo();
+    out() << "version:       " << info.version << "\n"
+          << "lower_case_table_names: " << info.lowerCaseTableNames << "\n"
+          << "character set: " << info.characterSet << "\n"
+          << "sql_mode:      " << info.sqlMode << "\n";
+    const QStringList missing = db::schema::missingTablesAndColumns(gateway);
+    if (missing.isEmpty()) {
+        out() << "schema:        complete\n";
+    } else {
+        ok = false;
+        out() << "missing:       " << missing.size() << "\n";
+        for (const QString& m : missing)
+            out() << "  " << m << "\n";
+        out() << "run 'quorbe-admin init' to create them\n";
+    }
+    out().flush();
+    return ok ? 0 : 1;
+}
+
+int init()
+{
+    const app::Config config = app::Config::load();
+    try {
+        db::Gateway::createDatabase(config.database);
+    } catch (const db::DbError& e) {
+        // Without rights to create databases the database must already be
+        // there; opening it says so if not.
+        Q_UNUSED(e);
+    }
+    int problems = 0;
+    db::setNoticeSink([&problems](const db::Notice& n) {
+        ++problems;
+        err() << (n.title.isEmpty() ? QString() : n.title + QStringLiteral(": ")) << n.text << "\n";
+    });
+    try {
+        app::OpenConnection();
+    } catch (const db::DbError& e) {
+        err() << e.description() << "\n";
+        return 1;
+    }
+    const QStringList missing = db::schema::missingTablesAndColumns(db::Gateway::shared());
+    for (const QString& m : missing)
+        err() << "still missing: " << m << "\n";
+    if (problems == 0 && missing.isEmpty())
+        out() << "database \"" << config.database.database << "\" at " << config.database.where() << " is ready\n";
+    return problems == 0 && missing.isEmpty() ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    const QStringList args = application.arguments().mid(1);
+    if (args.isEmpty())
+        return usage();
+    app::InitSession();
+    const QString command = args.first();
+    if (command == QLatin1String("check"))
+        return check();
+    if (command == QLatin1String("init"))
+        return init();
+    return usage();
+}

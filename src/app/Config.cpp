@@ -1,0 +1,59 @@
+#include "app/Config.h"
+
+#include <QDir>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace app {
+
+namespace {
+
+QString envOr(const char* name, const QString& fallback)
+{
+    return qEnvironmentVariableIsSet(name) ? qEnvironmentVariable(name) : fallback;
+}
+
+QString homeFolder(const char* xdgVariable, const char* fallback)
+{
+    const QString xdg = qEnvironmentVariable(xdgVariable);
+    return xdg.isEmpty() ? QDir::homePath() + u'/' + QString::fromLatin1(fallback) : xdg;
+}
+
+} // namespace
+
+QString Config::filePath()
+{
+    return envOr("QUORBE_CONFIG", homeFolder("XDG_CONFIG_HOME", ".config") + QStringLiteral("/quorbe/quorbe.ini"));
+}
+
+QString Config::defaultSocket()
+{
+    return homeFolder("XDG_DATA_HOME", ".local/share") + QStringLiteral("/quorbe/db/mysqld.sock");
+}
+
+Config Config::load()
+{
+    Config c;
+    QSettings ini(filePath(), QSettings::IniFormat);
+    ini.beginGroup(QStringLiteral("database"));
+    const QString host = ini.value(QStringLiteral("host")).toString();
+    c.database.host = envOr("QUORBE_DB_HOST", host);
+    c.database.port = envOr("QUORBE_DB_PORT", ini.value(QStringLiteral("port"), 3306).toString()).toInt();
+    if (c.database.port <= 0)
+        c.database.port = 3306;
+    // Without a host or socket anywhere, the private server of this user.
+    const QString socket = ini.value(QStringLiteral("socket"), host.isEmpty() ? defaultSocket() : QString()).toString();
+    c.database.socket = envOr("QUORBE_DB_SOCKET", qEnvironmentVariableIsSet("QUORBE_DB_HOST") ? QString() : socket);
+    c.database.database = envOr("QUORBE_DB_NAME", ini.value(QStringLiteral("name"), QStringLiteral("zorvane")).toString());
+    c.database.user = envOr("QUORBE_DB_USER", ini.value(QStringLiteral("user"), QStringLiteral("quorbe")).toString());
+    c.database.password = envOr("QUORBE_DB_PASSWORD", ini.value(QStringLiteral("password")).toString());
+    ini.endGroup();
+
+    c.addressLine = ini.value(QStringLiteral("company/address")).toString();
+    c.phoneLine = ini.value(QStringLiteral("company/phone")).toString();
+    c.backgroundPicture = envOr("QUORBE_BACKGROUND", ini.value(QStringLiteral("display/background")).toString());
+    c.renameUser = ini.value(QStringLiteral("accounts/rename_user"), c.renameUser).toString();
+    return c;
+}
+
+} // namespace app

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+namespace app {
+
+// Connects the shared gateway with the configured settings and brings the
+// schema up to date: missing tables, then the bootstrap. Throws db::DbError
+// with a message fit to show when the server cannot be used.
+void OpenConnection();
+
+// Appends one entry to the audit log. Never fails the caller: a failure is
+// silent. Two workstations writing at once both keep their entry.
+void WriteAuditLog(const QString& text);
+
+// The workstation's name: COMPUTERNAME when set, else the host name.
+QString ComputerName();
+
+// Rolls back the shared connection's open transaction; errors are ignored.
+void RollbackPending();
+
+// The folder of the program's own temporary files.
+QString TempFolder();
+// Deletes the program's stale temporary files ("*.tmp" in TempFolder()).
+void DeleteTempFiles();
+
+} // namespace app

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+namespace core {
+
+// Raised when a text that must be a number is not one. The text mirrors the
+// description users of the system are used to seeing for this fault.
+class TypeMismatch : public std::runtime_error
+{
+public:
+    TypeMismatch() : std::runtime_error("Type mismatch") {}
+    static QString description() { return QStringLiteral("Type mismatch"); }
+};
+
+// The leading number of a text, 0 when there is none. Blanks anywhere are
+// ignored and the decimal separator is always a point, so "  12.5kg" reads
+// 12.5, "1 000" reads 1000 and "" reads 0.
+double lenientNumber(const QString& text);
+
+// The whole text must be a number (surrounding blanks allowed); otherwise
+// TypeMismatch is thrown. The empty text is not a number.
+double strictNumber(const QString& text);
+
+// True when strictNumber would accept the text.
+bool isStrictNumber(const QString& text);
+
+// The shortest decimal form with up to 15 significant digits, no grouping:
+// 0.1 + 0.2 -> "0.3", 7.5 -> "7.5", 10 -> "10".
+QString numberText(double value);
+
+} // namespace core

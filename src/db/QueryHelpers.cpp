@@ -1,0 +1,137 @@
+#include "db/QueryHelpers.h"
+
+#include "core/Numbers.h"
+#include "db/DbError.h"
+#include "db/Notice.h"
+
+namespace db {
+
+namespace {
+
+// Names come from the program; only the clause carries values, bound.
+QString aggregateSql(const QString& function, const QString& column, const QString& table, const Clause& clause)
+{
+    return QStringLiteral("select ") + function + u'(' + column + QStringLiteral(") from ") + table + u' ' + clause.text;
+}
+
+} // namespace
+
+double SelectAggregate(const QString& column, const QString& table, const Clause& clause, const QString& function,
+                       Gateway& gateway)
+{
+    double value = 0;
+    try {
+        ResultSet rs = gateway.query(aggregateSql(function, column, table, clause), clause.params);
+        for (; !rs.eof(); rs.moveNext())
+            value = rs.isNull(0) ? 0 : core::lenientNumber(rs.text(0));
+    } catch (const DbError& e) {
+        notifyError(e.description());
+    }
+    return value;
+}
+
+double SelectMax(const QString& column, const QString& table, const Clause& clause, Gateway& gateway)
+{
+    double value = -1;
+    try {
+        ResultSet rs = gateway.query(aggregateSql(QStringLiteral("max"), column, table, clause), clause.params);
+        for (; !rs.eof(); rs.moveNext())
+            value = rs.isNull(0) ? -1 : core::lenientNumber(rs.text(0));
+    } catch (const DbError& e) {
+        notifyError(e.description());
+    }
+    return value;
+}
+
+double SelectMin(const QString& column, const QString& table, const Clause& clause, Gateway& gateway)
+{
+    double value = 0;
+    try {
+        ResultSet rs = gateway.query(aggregateSql(QStringLiteral("MIN"), column, table, clause), clause.params);
+        for (; !rs.eof(); rs.moveNext())
+            value = rs.isNull(0) ? 0 : rs.field(0).toDouble();
+    } catch (const DbError&) {
+    }
+    return value;
+}
+
+QString SelectField(const QString& column, const QString& table, const Clause& clause, Gateway& gateway)
+{
+    ResultSet rs = gateway.query(QStringLiteral("select ") + column + QStringLiteral("  from ") + table + clause.text,
+                                 clause.params);
+    if (rs.eof() || rs.isNull(column))
+        return QStringLiteral("0");
+    return rs.text(column);
+}
+
+void UpdateField(const QString& table, const QString& column, const QString& textValue, double numberValue, int kind,
+                 const Clause& clause, Gateway& gateway)
+{
+    QVariant value;
+    if (kind == 1)
+        value = textValue;
+    else if (kind == 2)
+        value = core::numberText(numberValue);
+    else
+        return;
+    try {
+        QVariantList params{value};
+        params += clause.params;
+        gateway.execute(QStringLiteral("update ") + table + QStringLiteral(" set ") + column + QStringLiteral(" =?") +
+                            clause.text,
+                        params);
+    } catch (const DbError& e) {
+        notifyError(e.description());
+    }
+}
+
+QVector<ListItem> ListFromTable(const QString& table, const QString& field, int dataPosition, const Clause& clause,
+                                Gateway& gateway)
+{
+    QVector<ListItem> items;
+    try {
+        ResultSet rs = gateway.query(QStringLiteral("select * from ") + table + clause.text, clause.params);
+        items.reserve(rs.rowCount());
+        for (; !rs.eof(); rs.moveNext()) {
+            if (rs.isNull(field))
+                continue;
+            ListItem item{rs.text(field), {}};
+            if (dataPosition != kNoItemData)
+                item.data = rs.field(dataPosition).toLongLong();
+            items << std::move(item);
+        }
+    } catch (const DbError&) {
+        // The entries read so far stay.
+    }
+    return items;
+}
+
+QStringList ListFromSql(const QString& sql, const QVariantList& params, Gateway& gateway)
+{
+    QStringList items;
+    try {
+        ResultSet rs = gateway.query(sql, params);
+        for (; !rs.eof(); rs.moveNext())
+            if (!rs.isNull(0))
+                items << rs.text(0);
+    } catch (const DbError&) {
+    }
+    return items;
+}
+
+const QStringList& AccountTypes()
+{
+    static const QStringList types = {
+        "Customer", "Supplier", "Dealer",   "Broker",   "Exporter",  "Misc",    "Local",
+        "Others",   "Directors", "Personal", "Employee", "Banks",     "Property", "Income",
+        "Expense",  "Assests",  "Liablity", "Farmers",  "Carriage and Freight", "Marketing"};
+    return types;
+}
+
+const QStringList& PaymentModes()
+{
+    static const QStringList modes = {"Cash", "CHQ", "ONLINE", "PAY ORDER", "DD", "RTC", "Credit Card"};
+    return modes;
+}
+
+} // namespace db

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "db/Gateway.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+namespace db {
+
+// A condition appended to a statement, with the values its placeholders take:
+// Clause(" where dsable <> 1"), Clause(" where typ = ?", {type}).
+struct Clause
+{
+    QString text;
+    QVariantList params;
+
+    Clause() = default;
+    Clause(const char* t) : text(QString::fromUtf8(t)) {}
+    Clause(QString t, QVariantList p = {}) : text(std::move(t)), params(std::move(p)) {}
+};
+
+// One entry of a drop-down list: the text shown and the number kept with it.
+struct ListItem
+{
+    QString text;
+    QVariant data; // invalid when the list keeps no item data
+};
+
+inline constexpr int kNoItemData = 1000;
+
+// The aggregate of a column; 0 when no row matches. A failure is shown and
+// the value reached so far returned.
+double SelectAggregate(const QString& column, const QString& table, const Clause& clause, const QString& function,
+                       Gateway& gateway = Gateway::shared());
+// The largest value, -1 when no row matches (so numbering starts at 0).
+double SelectMax(const QString& column, const QString& table, const Clause& clause = {},
+                 Gateway& gateway = Gateway::shared());
+// The smallest value, 0 when no row matches; failures are silent.
+double SelectMin(const QString& column, const QString& table, const Clause& clause = {},
+                 Gateway& gateway = Gateway::shared());
+// The first row's field as text, "0" when there is no row or it is null.
+// Failures are thrown to the caller.
+QString SelectField(const QString& column, const QString& table, const Clause& clause = {},
+                    Gateway& gateway = Gateway::shared());
+// kind 1 writes the text value, kind 2 the number (as its text); any other
+// kind does nothing. A failure is shown.
+void UpdateField(const QString& table, const QString& column, const QString& textValue, double numberValue, int kind,
+                 const Clause& clause, Gateway& gateway = Gateway::shared());
+
+// The rows behind a list filled from a table: the named field of each row
+// whose field is not null, with the field at `dataPosition` (0 = first column)
+// as item data unless it is kNoItemData. Failures are silent.
+QVector<ListItem> ListFromTable(const QString& table, const QString& field, int dataPosition, const Clause& clause,
+                                Gateway& gateway = Gateway::shared());
+// The first field of each row of a query whose first field is not null.
+QStringList ListFromSql(const QString& sql, const QVariantList& params = {}, Gateway& gateway = Gateway::shared());
+
+const QStringList& AccountTypes();
+const QStringList& PaymentModes();
+
+} // namespace db

@@ -1,0 +1,97 @@
+#include "db/ResultSet.h"
+
+#include "db/DbError.h"
+
+namespace db {
+
+namespace {
+const QString kNotFound = QStringLiteral(
+    "Item cannot be found in the collection corresponding to the requested name or ordinal.");
+const QString kNoRow = QStringLiteral(
+    "Either BOF or EOF is True, or the current record has been deleted. Requested operation requires a current "
+    "record.");
+} // namespace
+
+ResultSet::ResultSet() : m_data(std::make_shared<Data>()) {}
+
+ResultSet::ResultSet(QStringList columns, QVector<QVariantList> rows) : m_data(std::make_shared<Data>())
+{
+    m_data->columns = std::move(columns);
+    m_data->rows = std::move(rows);
+}
+
+bool ResultSet::eof() const
+{
+    return m_data->position >= m_data->rows.size();
+}
+
+void ResultSet::moveNext()
+{
+    if (!eof())
+        ++m_data->position;
+}
+
+void ResultSet::moveFirst()
+{
+    m_data->position = 0;
+}
+
+int ResultSet::columnCount() const
+{
+    return int(m_data->columns.size());
+}
+
+QString ResultSet::columnName(int index) const
+{
+    return m_data->columns.value(index);
+}
+
+int ResultSet::indexOf(const QString& name) const
+{
+    const auto& cols = m_data->columns;
+    for (int i = 0; i < cols.size(); ++i)
+        if (cols[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+qsizetype ResultSet::rowCount() const
+{
+    return m_data->rows.size();
+}
+
+QVariant ResultSet::field(int index) const
+{
+    if (index < 0 || index >= columnCount())
+        throw DbError(kNotFound);
+    if (eof())
+        throw DbError(kNoRow);
+    return m_data->rows[m_data->position].value(index);
+}
+
+QVariant ResultSet::field(const QString& name) const
+{
+    const int index = indexOf(name);
+    if (index < 0)
+        throw DbError(kNotFound);
+    return field(index);
+}
+
+QString ResultSet::text(const QString& name) const
+{
+    const QVariant v = field(name);
+    return v.isNull() ? QString() : v.toString();
+}
+
+QString ResultSet::text(int index) const
+{
+    const QVariant v = field(index);
+    return v.isNull() ? QString() : v.toString();
+}
+
+const QVector<QVariantList>& ResultSet::rows() const
+{
+    return m_data->rows;
+}
+
+} // namespace db

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <memory>
+
+namespace db {
+
+// The rows of one query, read in full when the query ran, walked forward
+// with eof()/moveNext(). Field names are matched without regard to case.
+// Copies share the same rows and position.
+class ResultSet
+{
+public:
+    ResultSet();
+    ResultSet(QStringList columns, QVector<QVariantList> rows);
+
+    bool eof() const;
+    void moveNext();
+    // Back to the first row.
+    void moveFirst();
+
+    int columnCount() const;
+    QString columnName(int index) const;
+    // -1 when the result has no such column.
+    int indexOf(const QString& name) const;
+    qsizetype rowCount() const;
+
+    // The current row's field; throws DbError for an unknown name, an index
+    // out of range or when there is no current row.
+    QVariant field(const QString& name) const;
+    QVariant field(int index) const;
+    bool isNull(const QString& name) const { return field(name).isNull(); }
+    bool isNull(int index) const { return field(index).isNull(); }
+    // The field as text; a null field reads as the empty text.
+    QString text(const QString& name) const;
+    QString text(int index) const;
+
+    const QVector<QVariantList>& rows() const;
+
+private:
+    struct Data
+    {
+        QStringList columns;
+        QVector<QVariantList> rows;
+        qsizetype position = 0;
+    };
+    std::shared_ptr<Data> m_data;
+};
+
+} // namespace db

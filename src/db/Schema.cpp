@@ -1,0 +1,483 @@
+#include "db/Schema.h"
+
+#include "db/Gateway.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+namespace db::schema {
+
+namespace {
+
+// Money keeps two decimals everywhere the program creates a table.
+const QString kMoney = QStringLiteral("decimal(20,2) default NULL");
+const QString kMoneyZero = QStringLiteral("decimal(20,2) NOT NULL default 0");
+const QString kQty = QStringLiteral("decimal(20,3) default NULL");
+const QString kText = QStringLiteral("varchar(255) default NULL");
+const QString kShort = QStringLiteral("varchar(50) default NULL");
+const QString kInt = QStringLiteral("int(11) default NULL");
+const QString kFlag = QStringLiteral("int(11) NOT NULL default 0");
+const QString kDateTime = QStringLiteral("datetime default NULL");
+const QString kRowId = QStringLiteral("bigint NOT NULL AUTO_INCREMENT");
+const QString kTail = QStringLiteral(") ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci");
+
+struct Column
+{
+    QString name;
+    QString type;
+};
+
+struct Table
+{
+    QString name;
+    QVector<Column> columns;
+    QStringList keys; // "PRIMARY KEY (...)", "KEY name (...)"
+};
+
+QString columnName(const QString& piece)
+{
+    static const QRegularExpression re(QStringLiteral("`([^`]+)`"));
+    return re.match(piece).captured(1);
+}
+
+QVector<Column> fromLayout(const QStringList& layout)
+{
+    QVector<Column> cols;
+    for (const QString& piece : layout) {
+        QString def = piece.trimmed();
+        if (def.endsWith(u','))
+            def.chop(1);
+        const QString name = columnName(def);
+        cols.push_back({name, def.mid(def.indexOf(u'`', 1) + 1).trimmed()});
+    }
+    return cols;
+}
+
+const QVector<Table>& baseTables()
+{
+    static const QVector<Table> tables = [] {
+        QVector<Table> t;
+        t.push_back({QStringLiteral("ac_subcodes"),
+                     {{"Id", "int(11) NOT NULL"},
+                      {"SubAc", kText},
+                      {"SubCode", kText},
+                      {"ClientType", kShort},
+                      {"FormName", kShort},
+                      {"CustomerNo", kInt},
+                      {"VendorNo", kInt},
+                      {"ContolID", kShort},
+                      {"MainAc", kShort},
+                      {"CntAc", kShort},
+                      {"ClientID", kShort},
+                      {"DeptID", kShort},
+                      {"CompanyID", kShort},
+                      {"ContactPerson", kText},
+                      {"Attn", kText},
+                      {"Voice", kText},
+                      {"Mobile", kText},
+                      {"Office", kText},
+                      {"Email", kText},
+                      {"WebSite", kText},
+                      {"Address", "varchar(500) default NULL"},
+                      {"Adda", kText},
+                      {"Districts", kText},
+                      {"Tehsil", kText},
+                      {"Country", kText},
+                      {"PostalCode", "bigint default NULL"},
+                      {"Institute", kInt},
+                      {"SampleAc", kInt},
+                      {"Sector", kText},
+                      {"FixPerage", kMoney},
+                      {"CreditLimit", kMoney},
+                      {"OpDebit", kMoney},
+                      {"OpCredit", kMoney},
+                      {"OpeningBalance", kMoney},
+                      {"CurBal", kMoneyZero},
+                      {"ProcessBalance", kMoneyZero},
+                      {"Dsable", kFlag},
+                      {"Eby", kShort},
+                      {"Edate", kDateTime}},
+                     {"PRIMARY KEY (`Id`)", "KEY `ix_ac_subcodes_name` (`SubAc`)",
+                      "KEY `ix_ac_subcodes_type` (`ClientType`)"}});
+        t.push_back({QStringLiteral("items"),
+                     {{"itmID", "int(11) NOT NULL"},
+                      {"ItmName", kText},
+                      {"ItmCod", "varchar(100) default NULL"},
+                      {"Language", kText},
+                      {"ItmType", kText},
+                      {"PartNo", "varchar(100) default NULL"},
+                      {"manufacture", kText},
+                      {"iu", kText},
+                      {"unit", "varchar(100) default NULL"},
+                      {"PrBundle", kQty},
+                      {"Frma", kQty},
+                      {"Gram", kQty},
+                      {"Height", kQty},
+                      {"Width", kQty},
+                      {"ipath", "varchar(500) default NULL"},
+                      {"SalePrice", kMoney},
+                      {"PurpRICE", kMoney},
+                      {"OpStk", kQty},
+                      {"PrcStk", "decimal(20,3) NOT NULL default 0"},
+                      {"MinStk", kQty},
+                      {"dsable", kFlag},
+                      {"Eby", kShort},
+                      {"Edate", kDateTime}},
+                     {"PRIMARY KEY (`itmID`)", "KEY `ix_items_name` (`ItmName`)", "KEY `ix_items_partno` (`PartNo`)"}});
+
+        // billmain is the shared header layout plus the bill's sales tax.
+        QVector<Column> bill = fromLayout(headerLayout());
+        bill.push_back({"GST", kMoney});
+        bill.push_back({"GSTRS", kMoney});
+        t.push_back({QStringLiteral("billmain"),
+                     bill,
+                     {"PRIMARY KEY (`BillNo`)", "KEY `ix_billmain_client` (`ClientID`)",
+                      "KEY `ix_billmain_invoice` (`InvoiceNo`)"}});
+        QVector<Column> billLines = fromLayout(detailLayout());
+        billLines.push_back({"TaxPer", kMoney});
+        billLines.push_back({"TaxRs", kMoney});
+        billLines.push_back({"TaxTotal", kMoney});
+        billLines.push_back({"SrvType", "varchar(200) default NULL"});
+        billLines.push_back({"Descrtext", "text default NULL"});
+        billLines.push_back({"RowID", kRowId});
+        t.push_back({QStringLiteral("billdetail"),
+                     billLines,
+                     {"PRIMARY KEY (`RowID`)", "KEY `ix_billdetail_bill` (`MBillNo`)",
+                      "KEY `ix_billdetail_item` (`Descr`)"}});
+
+        t.push_back({QStringLiteral("purmain"),
+                     {{"BillNo", "int(11) NOT NULL"},
+                      {"DAT", kDateTime},
+                      {"TRANS", kShort},
+                      {"BLTYPE", kShort},
+                      {"CLNT", kShort},
+                      {"DIST", kShort},
+                      {"TEH", kShort},
+                      {"PRVBAL", kMoney},
+                      {"WITHbill", kMoney},
+                      {"TOTALBILL", kMoney},
+                      {"DISCOUT", kMoney},
+                      {"FREIGHT", kMoney},
+                      {"NETBILL", kMoney},
+                      {"CASH", kMoney},
+                      {"CREDIT", kMoney},
+                      {"EBY", kShort},
+                      {"EDATE", kDateTime},
+                      {"Remarks", "varchar(250) default NULL"},
+                      {"Dated", kDateTime},
+                      {"PoNo", kInt}},
+                     {"PRIMARY KEY (`BillNo`)", "KEY `ix_purmain_vendor` (`CLNT`)"}});
+        t.push_back({QStringLiteral("purdetail"),
+                     {{"MBillNo", kInt},
+                      {"SrNo", kInt},
+                      {"Descr", "varchar(250) default NULL"},
+                      {"Stock", kQty},
+                      {"SalePrice", kMoney},
+                      {"Qty", kQty},
+                      {"Amount", kMoney},
+                      {"PurpRICE", kMoney},
+                      {"SerialNo", "varchar(200) default NULL"},
+                      {"RowID", kRowId}},
+                     {"PRIMARY KEY (`RowID`)", "KEY `ix_purdetail_bill` (`MBillNo`)",
+                      "KEY `ix_purdetail_item` (`Descr`)"}});
+        t.push_back({QStringLiteral("recovery"),
+                     {{"RcID", "int(11) NOT NULL"},
+                      {"dat", kDateTime},
+                      {"ClientID", kShort},
+                      {"Clnt", kText},
+                      {"Amnt", kMoney},
+                      {"PaidAmount", kMoney},
+                      {"Mde", kShort},
+                      {"Chq", "varchar(100) default NULL"},
+                      {"Catagory", kShort},
+                      {"Remarks", "varchar(500) default NULL"},
+                      {"Tax", kShort},
+                      {"TaxRs", kMoney},
+                      {"SaleTaxRs", kMoney},
+                      {"BillInvNo", kShort},
+                      {"BillRef", kShort},
+                      {"InvoiceDated", kShort},
+                      {"BillWithoutSaleTax", kMoney},
+                      {"ReceiptNo", kShort},
+                      {"Eby", kShort}},
+                     {"PRIMARY KEY (`RcID`)", "KEY `ix_recovery_client` (`ClientID`)"}});
+        t.push_back({QStringLiteral("adjustments"),
+                     {{"RcID", "int(11) NOT NULL"},
+                      {"dat", kDateTime},
+                      {"Operation", "varchar(20) default NULL"},
+                      {"Clnt", kInt},
+                      {"Amnt", kMoney},
+                      {"Mde", kShort},
+                      {"Chq", "varchar(100) default NULL"},
+                      {"Catagory", kText},
+                      {"Remarks", "varchar(500) default NULL"},
+                      {"Dbt", kMoney},
+                      {"Credit", kMoney},
+                      {"Eby", kShort}},
+                     {"PRIMARY KEY (`RcID`)", "KEY `ix_adjustments_vendor` (`Clnt`)"}});
+        t.push_back({QStringLiteral("vouchers"),
+                     {{"vID", kInt},
+                      {"SrNo", kInt},
+                      {"VType", kShort},
+                      {"Vcode", kShort},
+                      {"Dated", kDateTime},
+                      {"Narration", "varchar(500) default NULL"},
+                      {"Chq", "varchar(100) default NULL"},
+                      {"Debit", kMoney},
+                      {"Crdit", kMoney},
+                      {"AccountID", kInt},
+                      {"RowID", kRowId}},
+                     {"PRIMARY KEY (`RowID`)", "KEY `ix_vouchers_account` (`AccountID`)"}});
+        t.push_back({QStringLiteral("stkmain"),
+                     {{"StKMnID", "int(11) NOT NULL"}, {"StkTyp", "varchar(10) default NULL"}},
+                     {"PRIMARY KEY (`StKMnID`)"}});
+        t.push_back({QStringLiteral("stkdetail"),
+                     {{"MainID", kInt}, {"Descrp", "varchar(250) default NULL"}, {"Qty", kQty}, {"RowID", kRowId}},
+                     {"PRIMARY KEY (`RowID`)", "KEY `ix_stkdetail_main` (`MainID`)"}});
+        t.push_back({QStringLiteral("item_closing"), {{"Edate", kDateTime}, {"RowID", kRowId}}, {"PRIMARY KEY (`RowID`)"}});
+        t.push_back({QStringLiteral("logins"),
+                     {{"AutoID", "int(11) NOT NULL"},
+                      {"Usr", kShort},
+                      {"Pwd", kText},
+                      {"Dsable", kFlag},
+                      {"Edate", "varchar(30) default NULL"},
+                      {"Eby", kShort}},
+                     {"PRIMARY KEY (`AutoID`)", "KEY `ix_logins_usr` (`Usr`)"}});
+        t.push_back({QStringLiteral("loginrights"),
+                     {{"SrNo", kInt},
+                      {"DisplayMnu", "varchar(100) default NULL"},
+                      {"updLogin", kShort},
+                      {"Edate", "varchar(30) default NULL"},
+                      {"Eby", kShort},
+                      {"RowID", kRowId}},
+                     {"PRIMARY KEY (`RowID`)", "KEY `ix_loginrights_user` (`updLogin`)"}});
+        t.push_back({QStringLiteral("menuname"),
+                     {{"DispName", "varchar(100) default NULL"},
+                      {"ProgName", "varchar(100) default NULL"},
+                      {"MnuType", "varchar(20) default NULL"},
+                      {"RowID", kRowId}},
+                     {"PRIMARY KEY (`RowID`)"}});
+        t.push_back({QStringLiteral("logprofile"),
+                     {{"AutoID", "int(11) NOT NULL"},
+                      {"Comp", "varchar(100) default NULL"},
+                      {"Eby", kShort},
+                      {"Edate", kDateTime},
+                      {"Descr", "varchar(1000) default NULL"}},
+                     {"PRIMARY KEY (`AutoID`)"}});
+        t.push_back({QStringLiteral("colorscheme"),
+                     {{"DefaultScheme", kInt},
+                      {"sType", kShort},
+                      {"Eby", kShort},
+                      {"Color1", kInt},
+                      {"Color2", kInt},
+                      {"Color3", kInt},
+                      {"Color4", kInt},
+                      {"Color5", kInt},
+                      {"Color6", kInt},
+                      {"cName", "varchar(100) default NULL"},
+                      {"RowID", kRowId}},
+                     {"PRIMARY KEY (`RowID`)", "KEY `ix_colorscheme_user` (`Eby`)"}});
+        t.push_back({QStringLiteral("settings"),
+                     {{"svalueFrom", "varchar(100) NOT NULL"},
+                      {"SetingType", "varchar(100) NOT NULL"},
+                      {"sValue", kText}},
+                     {"PRIMARY KEY (`svalueFrom`,`SetingType`)"}});
+        t.push_back({QStringLiteral("miscdesc"),
+                     {{"autoid", "int(11) NOT NULL"},
+                      {"descripton", kText},
+                      {"typ", kShort},
+                      {"ProdITem", kFlag},
+                      {"dsable", kFlag},
+                      {"Eby", kShort},
+                      {"Edate", kDateTime}},
+                     {"PRIMARY KEY (`autoid`)", "KEY `ix_miscdesc_typ` (`typ`)"}});
+        t.push_back({QStringLiteral("clients"),
+                     {{"ClID", "int(11) NOT NULL"},
+                      {"CLNAME", kText},
+                      {"CLTYPE", kShort},
+                      {"DIST", kText},
+                      {"TEH", kText},
+                      {"CP", kText},
+                      {"CRLMT", kMoney},
+                      {"OPBAL", kMoney},
+                      {"PRCBAL", kMoneyZero},
+                      {"Dsable", kFlag},
+                      {"eby", kShort},
+                      {"SysFix", "int(10) default NULL"}},
+                     {"PRIMARY KEY (`ClID`)", "KEY `ix_clients_name` (`CLNAME`)"}});
+        t.push_back({QStringLiteral("districts"),
+                     {{"DisID", "int(11) NOT NULL"},
+                      {"DisName", "varchar(100) default NULL"},
+                      {"DivName", "varchar(100) default NULL"},
+                      {"DisCode", "varchar(20) default NULL"},
+                      {"eby", kShort}},
+                     {"PRIMARY KEY (`DisID`)", "KEY `ix_districts_name` (`DisName`)"}});
+        t.push_back({QStringLiteral("tehsil"),
+                     {{"THID", "int(11) NOT NULL"},
+                      {"DisName", "varchar(100) default NULL"},
+                      {"TehName", "varchar(100) default NULL"},
+                      {"TehCode", "varchar(20) default NULL"},
+                      {"eby", kShort},
+                      {"dsable", kFlag}},
+                     {"PRIMARY KEY (`THID`)", "KEY `ix_tehsil_district` (`DisName`)"}});
+        t.push_back({QStringLiteral("sectors"), {{"sectorName", "varchar(100) NOT NULL"}}, {"PRIMARY KEY (`sectorName`)"}});
+        t.push_back({QStringLiteral("units"), {{"Unit_Name", "varchar(100) NOT NULL"}}, {"PRIMARY KEY (`Unit_Name`)"}});
+        return t;
+    }();
+    return tables;
+}
+
+QString createBaseTable(const Table& t)
+{
+    QStringList defs;
+    for (const Column& c : t.columns)
+        defs << QStringLiteral("`%1` %2").arg(c.name, c.type);
+    defs << t.keys;
+    return QStringLiteral("CREATE TABLE `%1` (\n  %2\n").arg(t.name, defs.join(QStringLiteral(",\n  "))) + kTail;
+}
+
+QSet<QString> existingTables(Gateway& gateway)
+{
+    QSet<QString> names;
+    ResultSet rs = gateway.query(
+        QStringLiteral("SELECT LOWER(TABLE_NAME) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE()"));
+    for (; !rs.eof(); rs.moveNext())
+        names.insert(rs.text(0));
+    return names;
+}
+
+} // namespace
+
+const QStringList& headerLayout()
+{
+    // Money figures keep their decimals (a quotation of 110.50 stays 110.50).
+    static const QStringList layout = {
+        QStringLiteral(" `BillNo` int(11) NOT NULL,"),
+        QStringLiteral(" `DAT` date NOT NULL,"),
+        QStringLiteral(" `TRANS` varchar(50) default NULL,"),
+        QStringLiteral(" `BLTYPE` varchar(50) default NULL,"),
+        QStringLiteral(" `ClientID` double(20,0) default NULL,"),
+        QStringLiteral(" `CLNT` varchar(250) default NULL,"),
+        QStringLiteral("   `DIST` varchar(50) default NULL,"),
+        QStringLiteral(" `TEH` varchar(50) default NULL,"),
+        QStringLiteral(" `PRVBAL` decimal(20,2) default NULL,"),
+        QStringLiteral(" `WITHbill` decimal(20,2) default NULL,"),
+        QStringLiteral(" `TOTALBILL` decimal(20,2) default NULL,"),
+        QStringLiteral(" `DISCOUT` decimal(20,2) default NULL,"),
+        QStringLiteral(" `FREIGHT` decimal(20,2) default NULL,"),
+        QStringLiteral(" `NETBILL` decimal(20,2) default NULL,"),
+        QStringLiteral(" `CASH` decimal(20,2) default NULL,"),
+        QStringLiteral(" `CREDIT` decimal(20,2) default NULL,"),
+        QStringLiteral(" `EBY` varchar(50) default NULL,"),
+        QStringLiteral(" `EDATE` timestamp NULL default CURRENT_TIMESTAMP,"),
+        QStringLiteral(" `Remarks` varchar(250) default NULL,"),
+        QStringLiteral(" `Dated` datetime default NULL,"),
+        QStringLiteral(" `ComPer` double(20,2) default NULL,"),
+        QStringLiteral(" `ComAmount` double(20,2) default NULL,"),
+        QStringLiteral(" `Driver` varchar(200) default NULL,"),
+        QStringLiteral(" `Vehicle` varchar(200) default NULL,"),
+        QStringLiteral(" `Turns` int(20) default NULL,"),
+        QStringLiteral(" `TruckFreight` double(20,2) default NULL,"),
+        QStringLiteral(" `Sootri` double(20,2) default NULL,"),
+        QStringLiteral(" `SaliMachine` double(20,2) default NULL,"),
+        QStringLiteral(" `Labour` double(20,2) default NULL,"),
+        QStringLiteral(" `Printing` double(20,2) default NULL,"),
+        QStringLiteral(" `ProcessingExp` double(20,2) default NULL,"),
+        QStringLiteral(" `BankExp` double(20,2) default NULL,"),
+        QStringLiteral(" `Brokery` double(20,2) default NULL,"),
+        QStringLiteral(" `PriceBardana` double(20,2) default NULL,"),
+        QStringLiteral(" `TotalExpense` double(20,2) default NULL,"),
+        QStringLiteral(" `drvrPhone` varchar(200) NOT NULL,"),
+        QStringLiteral(" `ClientOrderNo` varchar(200) NOT NULL,"),
+        QStringLiteral(" `Condtion` varchar(200) NOT NULL,"),
+        QStringLiteral(" `Broker` varchar(200) NOT NULL,"),
+        QStringLiteral(" `InvoiceNo` double(20,0) default NULL,"),
+        QStringLiteral(" `Incident` varchar(20) default NULL,"),
+        QStringLiteral(" `RecoveryID` double(20,0) default NULL,"),
+        QStringLiteral(" `RecoveryManualNo` double(20,0) default NULL,"),
+        QStringLiteral(" `Clearon` datetime default NULL,"),
+        QStringLiteral(" `ClearedBY` varchar(200) default NULL,"),
+        QStringLiteral(" `taxper` double(20,0) default NULL,"),
+        QStringLiteral(" `Subj` varchar(2000) default NULL,"),
+        QStringLiteral(" `CP` varchar(200) default NULL,"),
+    };
+    return layout;
+}
+
+const QStringList& detailLayout()
+{
+    static const QStringList layout = {
+        QStringLiteral("  `MBillNo` int(11) default NULL,"),
+        QStringLiteral("  `SrNo` int(11) default NULL,"),
+        QStringLiteral("  `Descr` varchar(250) default NULL,"),
+        QStringLiteral("  `Stock` double(20,2) default NULL,"),
+        QStringLiteral("  `SalePrice` double(20,2) default NULL,"),
+        QStringLiteral("  `Qty` double(20,2) default NULL,"),
+        QStringLiteral("  `Amount` double(20,2) default NULL,"),
+        QStringLiteral("  `PurpRICE` double(20,2) default NULL,"),
+        QStringLiteral("  `NoofPack` double(20,0) default NULL,"),
+        QStringLiteral("  `wtPackPerkG` double(20,0) default NULL,"),
+        QStringLiteral("  `Unit` varchar(200) default NULL,"),
+        QStringLiteral("  `Bardana` double(20,2) default NULL,"),
+    };
+    return layout;
+}
+
+QString createStatement(const QString& head, const QStringList& layout, const QString& key, const QString& tail)
+{
+    return head + layout.join(QString()) + key + tail;
+}
+
+QVector<TableColumns> expectedTables()
+{
+    QVector<TableColumns> out;
+    for (const Table& t : baseTables()) {
+        TableColumns tc{t.name, {}};
+        for (const Column& c : t.columns)
+            tc.columns << c.name;
+        out << tc;
+    }
+    QStringList header, detail;
+    for (const QString& piece : headerLayout())
+        header << columnName(piece);
+    for (const QString& piece : detailLayout())
+        detail << columnName(piece);
+    out << TableColumns{QStringLiteral("qoutmain"), header} << TableColumns{QStringLiteral("qoutdetail"), detail}
+        << TableColumns{QStringLiteral("repiarmain"), header} << TableColumns{QStringLiteral("repiardetail"), detail};
+    return out;
+}
+
+QStringList createMissingBaseTables(Gateway& gateway)
+{
+    const QSet<QString> existing = existingTables(gateway);
+    QStringList created;
+    for (const Table& t : baseTables()) {
+        if (existing.contains(t.name))
+            continue;
+        gateway.execute(createBaseTable(t));
+        created << t.name;
+    }
+    return created;
+}
+
+QStringList missingTablesAndColumns(Gateway& gateway)
+{
+    QMap<QString, QSet<QString>> present;
+    ResultSet rs = gateway.query(QStringLiteral("SELECT LOWER(TABLE_NAME), LOWER(COLUMN_NAME) FROM "
+                                                "information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE()"));
+    for (; !rs.eof(); rs.moveNext())
+        present[rs.text(0)].insert(rs.text(1));
+    QStringList missing;
+    for (const TableColumns& t : expectedTables()) {
+        if (!present.contains(t.table)) {
+            missing << t.table;
+            continue;
+        }
+        for (const QString& c : t.columns)
+            if (!present[t.table].contains(c.toLower()))
+                missing << t.table + u'.' + c;
+    }
+    return missing;
+}
+
+} // namespace db::schema

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+namespace db {
+
+class Gateway;
+
+struct TableColumns
+{
+    QString table;       // lower case, as the server stores it
+    QStringList columns; // as the program names them
+};
+
+namespace schema {
+
+// The column definitions of the quotation and repair quotation tables. Each
+// piece carries its own leading blanks and trailing comma; a CREATE statement
+// is the head, the pieces, the key and the tail joined with nothing between.
+const QStringList& headerLayout();
+const QStringList& detailLayout();
+QString createStatement(const QString& head, const QStringList& layout, const QString& key, const QString& tail);
+
+// Every table the program uses and the columns its statements name.
+QVector<TableColumns> expectedTables();
+
+// Creates each base table that is missing (the quotation and repair
+// quotation tables are the bootstrap's). Leaves existing tables alone.
+// Returns the tables created.
+QStringList createMissingBaseTables(Gateway& gateway);
+
+// Tables and columns the database lacks, as "table" or "table.column".
+QStringList missingTablesAndColumns(Gateway& gateway);
+
+} // namespace schema
+} // namespace db

@@ -1,0 +1,72 @@
+#include "db/Gateway.h"
+#include "support/TestDb.h"
+
+#include <QProcess>
+#include <QTest>
+
+// The installer's tool, run as a separate program against the test server.
+class TestAdmin : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void checkThenInitThenCheck();
+    void checkRefusesCaseSensitiveServer();
+
+private:
+    int run(const QStringList& args, QString* output, const QProcessEnvironment& env);
+    QProcessEnvironment m_env;
+};
+
+void TestAdmin::initTestCase()
+{
+    testing::freshDatabase();
+    db::Gateway::shared().close();
+    m_env = QProcessEnvironment::systemEnvironment(); // freshDatabase pointed QUORBE_DB_* at the test database
+}
+
+int TestAdmin::run(const QStringList& args, QString* output, const QProcessEnvironment& env)
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral(QUORBE_ADMIN_PATH), args);
+    if (!p.waitForFinished(60000))
+        return -1;
+    *output = QString::fromUtf8(p.readAll());
+    return p.exitCode();
+}
+
+void TestAdmin::checkThenInitThenCheck()
+{
+    QString out;
+    QCOMPARE(run({QStringLiteral("check")}, &out, m_env), 1);
+    QVERIFY2(out.contains(QStringLiteral("lower_case_table_names: 1")), qPrintable(out));
+    QVERIFY2(out.contains(QStringLiteral("  billmain\n")), qPrintable(out));
+
+    QCOMPARE(run({QStringLiteral("init")}, &out, m_env), 0);
+    QVERIFY2(out.contains(QStringLiteral("is ready")), qPrintable(out));
+
+    QCOMPARE(run({QStringLiteral("check")}, &out, m_env), 0);
+    QVERIFY2(out.contains(QStringLiteral("schema:        complete")), qPrintable(out));
+
+    db::Gateway::shared().open(testing::serverSettings(qEnvironmentVariable("QUORBE_DB_NAME")));
+    db::Gateway::shared().execute(QStringLiteral("ALTER TABLE items DROP COLUMN MinStk"));
+    db::Gateway::shared().close();
+    QCOMPARE(run({QStringLiteral("check")}, &out, m_env), 1);
+    QVERIFY2(out.contains(QStringLiteral("items.MinStk")), qPrintable(out));
+}
+
+void TestAdmin::checkRefusesCaseSensitiveServer()
+{
+    QProcessEnvironment env = m_env;
+    env.insert(QStringLiteral("QUORBE_DB_SOCKET"), qEnvironmentVariable("QUORBE_TEST_CS_SOCKET"));
+    env.insert(QStringLiteral("QUORBE_DB_NAME"), QStringLiteral("mysql"));
+    QString out;
+    QCOMPARE(run({QStringLiteral("check")}, &out, env), 1);
+    QVERIFY2(out.contains(QStringLiteral("lower_case_table_names = 0")), qPrintable(out));
+    QCOMPARE(run({QStringLiteral("bogus")}, &out, env), 2);
+}
+
+QTEST_GUILESS_MAIN(TestAdmin)
+#include "tst_admin.moc"

@@ -1,0 +1,169 @@
+#include "app/Config.h"
+#include "app/Services.h"
+#include "app/Session.h"
+#include "db/Gateway.h"
+#include "support/TestDb.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using db::Gateway;
+
+namespace {
+constexpr int kWriters = 4;
+constexpr int kEntriesEach = 40;
+
+// A second workstation: connects on its own and writes audit entries.
+int runWriter(const QString& tag)
+{
+    app::InitSession();
+    app::session().ClosingDate = QDateTime::currentDateTime();
+    Gateway::shared().open(app::Config::load().database);
+    for (int i = 0; i < kEntriesEach; ++i)
+        app::WriteAuditLog(tag + QString::number(i));
+    return 0;
+}
+} // namespace
+
+class TestServices : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void firstEntryIsZeroAndDated();
+    void auditKeepsQuotesAndFailsSilently();
+    void concurrentWritersLoseNothing();
+    void openConnectionPreparesDatabase();
+    void computerNameFallsBack();
+    void deleteTempFilesTouchesOnlyOwnFolder();
+    void rollbackPendingWithoutTransaction();
+};
+
+void TestServices::initTestCase()
+{
+    testing::freshDatabase();
+    testing::createSchema();
+    app::InitSession();
+}
+
+void TestServices::init()
+{
+    testing::emptyAllTables();
+    app::session().CurrentUser = QStringLiteral("ADMIN");
+    app::session().ClosingDate = QDateTime(QDate(2026, 5, 1), QTime(0, 0));
+}
+
+void TestServices::firstEntryIsZeroAndDated()
+{
+    qputenv("COMPUTERNAME", "DESK-7");
+    app::WriteAuditLog(QStringLiteral("Login Sucess"));
+    app::WriteAuditLog(QStringLiteral("Misc Saved - Paper"));
+    db::ResultSet rs = Gateway::shared().query(QStringLiteral("SELECT AutoID, Comp, Eby, Edate, Descr FROM LogProfile ORDER BY AutoID"));
+    QCOMPARE(rs.field(0).toInt(), 0);
+    QCOMPARE(rs.text(1), QStringLiteral("DESK-7"));
+    QCOMPARE(rs.text(2), QStringLiteral("ADMIN"));
+    QCOMPARE(rs.field(3).toDateTime(), QDateTime(QDate(2026, 5, 2), QTime(0, 0))); // closing date plus one day
+    QCOMPARE(rs.text(4), QStringLiteral("Login Sucess"));
+    rs.moveNext();
+    QCOMPARE(rs.field(0).toInt(), 1);
+    qunsetenv("COMPUTERNAME");
+}
+
+void TestServices::auditKeepsQuotesAndFailsSilently()
+{
+    testing::NoticeRecorder notices;
+    app::WriteAuditLog(QStringLiteral("Saved - O'Brien Traders"));
+    QCOMPARE(Gateway::shared().query(QStringLiteral("SELECT Descr FROM logprofile")).text(0),
+             QStringLiteral("Saved - O'Brien Traders"));
+    Gateway::shared().execute(QStringLiteral("RENAME TABLE logprofile TO logprofile_away"));
+    app::WriteAuditLog(QStringLiteral("lost"));
+    Gateway::shared().execute(QStringLiteral("RENAME TABLE logprofile_away TO logprofile"));
+    QCOMPARE(notices.notices().size(), 0);
+    QCOMPARE(testing::rowCount(QStringLiteral("logprofile")), 1);
+}
+
+void TestServices::concurrentWritersLoseNothing()
+{
+    QList<QProcess*> writers;
+    for (int w = 0; w < kWriters; ++w) {
+        auto* p = new QProcess(this);
+        p->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--audit-writer"), QStringLiteral("w%1-").arg(w)});
+        writers << p;
+    }
+    for (QProcess* p : writers) {
+        QVERIFY(p->waitForFinished(120000));
+        QCOMPARE(p->exitCode(), 0);
+    }
+    db::ResultSet rs = Gateway::shared().query(
+        QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT Descr), MIN(AutoID), MAX(AutoID) FROM LogProfile"));
+    QCOMPARE(rs.field(0).toInt(), kWriters * kEntriesEach);
+    QCOMPARE(rs.field(1).toInt(), kWriters * kEntriesEach);
+    QCOMPARE(rs.field(2).toInt(), 0);
+    QCOMPARE(rs.field(3).toInt(), kWriters * kEntriesEach - 1);
+}
+
+void TestServices::openConnectionPreparesDatabase()
+{
+    Gateway::shared().execute(QStringLiteral("DROP TABLE repiardetail"));
+    Gateway::shared().execute(QStringLiteral("DROP TABLE units"));
+    Gateway::shared().close();
+    app::OpenConnection();
+    QVERIFY(Gateway::shared().isOpen());
+    QCOMPARE(testing::rowCount(QStringLiteral("RepiarDetail")), 0);
+    QCOMPARE(testing::rowCount(QStringLiteral("Units")), 0);
+    QCOMPARE(testing::rowCount(QStringLiteral("clients")), 2);
+}
+
+void TestServices::computerNameFallsBack()
+{
+    qunsetenv("COMPUTERNAME");
+    QCOMPARE(app::ComputerName(), QSysInfo::machineHostName());
+    qputenv("COMPUTERNAME", "TILL-2");
+    QCOMPARE(app::ComputerName(), QStringLiteral("TILL-2"));
+    qunsetenv("COMPUTERNAME");
+}
+
+void TestServices::deleteTempFilesTouchesOnlyOwnFolder()
+{
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    const QByteArray oldTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", tmp.path().toUtf8());
+    QDir(tmp.path()).mkdir(QStringLiteral("quorbe"));
+    const auto touch = [](const QString& path) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    };
+    touch(app::TempFolder() + QStringLiteral("/report.tmp"));
+    touch(app::TempFolder() + QStringLiteral("/keep.txt"));
+    touch(tmp.path() + QStringLiteral("/other.tmp"));
+    app::DeleteTempFiles();
+    QVERIFY(!QFile::exists(app::TempFolder() + QStringLiteral("/report.tmp")));
+    QVERIFY(QFile::exists(app::TempFolder() + QStringLiteral("/keep.txt")));
+    QVERIFY(QFile::exists(tmp.path() + QStringLiteral("/other.tmp")));
+    qputenv("TMPDIR", oldTmp);
+}
+
+void TestServices::rollbackPendingWithoutTransaction()
+{
+    app::RollbackPending(); // nothing open: no error
+    Gateway::shared().beginTransaction();
+    Gateway::shared().execute(QStringLiteral("INSERT INTO units VALUES ('Box')"));
+    app::RollbackPending();
+    QCOMPARE(testing::rowCount(QStringLiteral("units")), 0);
+}
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 3 && QByteArray(argv[1]) == "--audit-writer")
+        return runWriter(QString::fromLocal8Bit(argv[2]));
+    TestServices t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_services.moc"

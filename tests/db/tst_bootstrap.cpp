@@ -1,0 +1,175 @@
+#include "db/Bootstrap.h"
+#include "db/DbError.h"
+#include "db/Gateway.h"
+#include "db/Schema.h"
+#include "support/TestDb.h"
+
+#include <QTest>
+
+using db::Gateway;
+
+class TestBootstrap : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void emptyDatabaseGetsEverything();
+    void upToDateDatabaseUnchanged();
+    void counterSaleReseededWithNextNumber();
+    void missingQuotationHeaderCreated();
+    void missingColumnAdded();
+    void missingBaseTableReportedAndRestGoesOn();
+    void quotationMoneyKeepsDecimals();
+    void urduItemNameSurvives();
+};
+
+namespace {
+QStringList columnsOf(const QString& table)
+{
+    QStringList cols;
+    db::ResultSet rs = Gateway::shared().query(QStringLiteral("SHOW COLUMNS FROM ") + table);
+    for (; !rs.eof(); rs.moveNext())
+        cols << rs.text(0);
+    return cols;
+}
+} // namespace
+
+void TestBootstrap::init()
+{
+    testing::freshDatabase();
+}
+
+void TestBootstrap::emptyDatabaseGetsEverything()
+{
+    testing::NoticeRecorder notices;
+    const QStringList created = db::schema::createMissingBaseTables(Gateway::shared());
+    QVERIFY(created.contains(QStringLiteral("billmain")));
+    db::Bootstrap(Gateway::shared()).run();
+    QCOMPARE(notices.texts(), QStringList());
+    QCOMPARE(db::schema::missingTablesAndColumns(Gateway::shared()), QStringList());
+    // Seed rows: numbering starts at 0, the seeded author is empty before login.
+    db::ResultSet rs = Gateway::shared().query(QStringLiteral("SELECT ClID, CLNAME, CLTYPE, SysFix, eby FROM clients ORDER BY ClID"));
+    QCOMPARE(rs.field(0).toInt(), 0);
+    QCOMPARE(rs.text(1), QStringLiteral("N/A"));
+    QCOMPARE(rs.text(2), QStringLiteral("Publisher"));
+    QCOMPARE(rs.field(3).toInt(), 1);
+    QCOMPARE(rs.text(4), QString());
+    rs.moveNext();
+    QCOMPARE(rs.field(0).toInt(), 1);
+    QCOMPARE(rs.text(1), QStringLiteral("Counter Sale"));
+    QCOMPARE(Gateway::shared().query(QStringLiteral("SELECT DisID, DisCode FROM districts WHERE DisName='Lahore'")).text(1),
+             QStringLiteral("LH"));
+    QCOMPARE(Gateway::shared().query(QStringLiteral("SELECT DisName, TehCode FROM tehsil WHERE TehName='Lahore'")).text(1),
+             QStringLiteral("LHR"));
+    // The quotation detail has no sales-tax columns; nothing adds them.
+    QVERIFY(!columnsOf(QStringLiteral("QoutDetail")).contains(QStringLiteral("GstPer")));
+}
+
+void TestBootstrap::upToDateDatabaseUnchanged()
+{
+    testing::createSchema();
+    const qint64 clients = testing::rowCount(QStringLiteral("clients"));
+    const QStringList billColumns = columnsOf(QStringLiteral("billdetail"));
+    testing::NoticeRecorder notices;
+    db::Bootstrap again(Gateway::shared(), QStringLiteral("SOMEONE"));
+    again.run();
+    QCOMPARE(again.statementsRun(), 14);
+    QCOMPARE(notices.texts(), QStringList());
+    QCOMPARE(testing::rowCount(QStringLiteral("clients")), clients);
+    QCOMPARE(testing::rowCount(QStringLiteral("districts")), 1);
+    QCOMPARE(testing::rowCount(QStringLiteral("tehsil")), 1);
+    QCOMPARE(columnsOf(QStringLiteral("billdetail")), billColumns);
+    QCOMPARE(db::schema::createMissingBaseTables(Gateway::shared()), QStringList());
+}
+
+void TestBootstrap::counterSaleReseededWithNextNumber()
+{
+    testing::createSchema();
+    Gateway& g = Gateway::shared();
+    g.execute(QStringLiteral("INSERT INTO clients (ClID, CLNAME, CLTYPE) VALUES (41, 'Other', 'Customer')"));
+    g.execute(QStringLiteral("DELETE FROM clients WHERE CLNAME = 'Counter Sale'"));
+    db::Bootstrap(g, QStringLiteral("ALI")).run();
+    db::ResultSet rs = g.query(QStringLiteral("SELECT ClID, eby, SysFix FROM Clients WHERE CLNAME = 'Counter Sale' AND CLTYPE = 'Customer'"));
+    QVERIFY(!rs.eof());
+    QCOMPARE(rs.field(0).toInt(), 42);
+    QCOMPARE(rs.text(1), QStringLiteral("ALI"));
+    QCOMPARE(rs.field(2).toInt(), 1);
+}
+
+void TestBootstrap::missingQuotationHeaderCreated()
+{
+    testing::createSchema();
+    Gateway& g = Gateway::shared();
+    g.execute(QStringLiteral("DROP TABLE QOUTMAIN"));
+    testing::NoticeRecorder notices;
+    db::Bootstrap b(g);
+    QVERIFY(!b.IsTableExits(QStringLiteral("Qoutmain")));
+    b.run();
+    QCOMPARE(notices.texts(), QStringList());
+    QVERIFY(b.IsTableExits(QStringLiteral("qoutmain")));
+    const QStringList cols = columnsOf(QStringLiteral("qoutmain"));
+    QCOMPARE(cols.size(), 48);
+    QCOMPARE(cols.first(), QStringLiteral("BillNo"));
+    QCOMPARE(cols.last(), QStringLiteral("CP"));
+}
+
+void TestBootstrap::missingColumnAdded()
+{
+    testing::createSchema();
+    Gateway& g = Gateway::shared();
+    g.execute(QStringLiteral("ALTER TABLE clients DROP COLUMN SysFix"));
+    g.execute(QStringLiteral("ALTER TABLE billdetail DROP COLUMN SrvType"));
+    db::Bootstrap(g).run();
+    QVERIFY(columnsOf(QStringLiteral("clients")).contains(QStringLiteral("SysFix")));
+    QVERIFY(columnsOf(QStringLiteral("billdetail")).contains(QStringLiteral("SrvType")));
+}
+
+void TestBootstrap::missingBaseTableReportedAndRestGoesOn()
+{
+    testing::createSchema();
+    Gateway& g = Gateway::shared();
+    g.execute(QStringLiteral("DROP TABLE billdetail"));
+    g.execute(QStringLiteral("DELETE FROM tehsil"));
+    testing::NoticeRecorder notices;
+    db::Bootstrap(g).run();
+    QCOMPARE(notices.notices().size(), 1);
+    QVERIFY2(notices.texts().first().contains(QStringLiteral("billdetail")), qPrintable(notices.texts().first()));
+    QCOMPARE(notices.notices().first().title, QString());
+    QCOMPARE(testing::rowCount(QStringLiteral("tehsil")), 1); // later steps still ran
+
+    // A failing seed ends the remaining steps with the procedure's name.
+    g.execute(QStringLiteral("DROP TABLE clients"));
+    g.execute(QStringLiteral("DELETE FROM tehsil"));
+    notices.clear();
+    db::Bootstrap(g).run();
+    QVERIFY(notices.texts().last().endsWith(QStringLiteral(") in procedure CreateTableColum of Module DbColums")));
+    QVERIFY(notices.texts().last().startsWith(QStringLiteral("Error 1146 (")));
+    QCOMPARE(testing::rowCount(QStringLiteral("tehsil")), 0);
+}
+
+void TestBootstrap::quotationMoneyKeepsDecimals()
+{
+    testing::createSchema();
+    Gateway& g = Gateway::shared();
+    g.execute(QStringLiteral("INSERT INTO qoutmain (BillNo, DAT, TOTALBILL, NETBILL, ComAmount, drvrPhone, ClientOrderNo, "
+                             "Condtion, Broker) VALUES (0, '2026-01-02', ?, ?, ?, '', '', '', '')"),
+              {110.50, 99.99, 2.75});
+    db::ResultSet rs = g.query(QStringLiteral("SELECT TOTALBILL, NETBILL, ComAmount FROM QoutMain"));
+    QCOMPARE(rs.field(0).toDouble(), 110.5);
+    QCOMPARE(rs.field(1).toDouble(), 99.99);
+    QCOMPARE(rs.field(2).toDouble(), 2.75);
+}
+
+void TestBootstrap::urduItemNameSurvives()
+{
+    testing::createSchema();
+    Gateway& g = Gateway::shared();
+    const QString name = QStringLiteral("چائے کی پتی");
+    g.execute(QStringLiteral("INSERT INTO repiardetail (MBillNo, Descr) VALUES (1, ?)"), {name});
+    g.execute(QStringLiteral("INSERT INTO items (itmID, ItmName, iu) VALUES (0, 'Tea', ?)"), {name});
+    QCOMPARE(g.query(QStringLiteral("SELECT Descr FROM RepiarDetail")).text(0), name);
+    QCOMPARE(g.query(QStringLiteral("SELECT iu FROM items")).text(0), name);
+}
+
+QTEST_GUILESS_MAIN(TestBootstrap)
+#include "tst_bootstrap.moc"
