@@ -2,6 +2,7 @@
 // suits the program and prepares the database on it.
 #include "app/Config.h"
 #include "app/Services.h"
+#include "app/Users.h"
 #include "app/Session.h"
 #include "db/DbError.h"
 #include "db/Gateway.h"
@@ -10,6 +11,12 @@
 
 #include <QCoreApplication>
 #include <QTextStream>
+
+#include <termios.h>
+#include <unistd.h>
+#include <cstdio>
+#include <iostream>
+#include <string>
 
 namespace {
 
@@ -27,9 +34,11 @@ QTextStream& err()
 
 int usage()
 {
-    err() << "usage: quorbe-admin check | init\n"
-             "  check   connect with the configuration and report what the server lacks\n"
-             "  init    create the database's tables and run the bootstrap\n"
+    err() << "usage: quorbe-admin check | init | create-user NAME\n"
+             "  check        connect with the configuration and report what the server lacks\n"
+             "  init         create the database's tables and run the bootstrap\n"
+             "  create-user  add an administrator holding every right; the password is asked\n"
+             "               for without echo, or read from standard input when it is no terminal\n"
              "configuration: "
           << app::Config::filePath() << "\n";
     return 2;
@@ -98,6 +107,59 @@ int init()
     return problems == 0 && missing.isEmpty() ? 0 : 1;
 }
 
+QString readPassword(const char* prompt)
+{
+    if (!isatty(STDIN_FILENO)) {
+        std::string line;
+        std::getline(std::cin, line);
+        return QString::fromStdString(line).remove(u'\r');
+    }
+    err() << prompt;
+    err().flush();
+    termios old{};
+    tcgetattr(STDIN_FILENO, &old);
+    termios quiet = old;
+    quiet.c_lflag &= ~tcflag_t(ECHO);
+    tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+    std::string line;
+    std::getline(std::cin, line);
+    tcsetattr(STDIN_FILENO, TCSANOW, &old);
+    err() << "\n";
+    return QString::fromStdString(line);
+}
+
+int createUser(const QString& name)
+{
+    if (name.isEmpty() || name.size() > 10) {
+        err() << "a login name has 1 to 10 characters\n";
+        return 2;
+    }
+    const QString password = readPassword("Password: ");
+    if (isatty(STDIN_FILENO) && readPassword("Confirm Password: ") != password) {
+        err() << "Pwd is not same\n";
+        return 1;
+    }
+    if (password.isEmpty()) {
+        err() << "the password is empty\n";
+        return 1;
+    }
+    db::setNoticeSink([](const db::Notice& n) { err() << n.text << "\n"; });
+    try {
+        app::OpenConnection();
+        if (app::LoginNameExists(name)) {
+            err() << "a login named \"" << name << "\" already exists\n";
+            return 1;
+        }
+        const int id = app::CreateAdministrator(name, password);
+        app::WriteAuditLog(QStringLiteral("Saved - New logins - ") + name);
+        out() << "created login \"" << name << "\" (" << id << ") with every right\n";
+    } catch (const db::DbError& e) {
+        err() << e.description() << "\n";
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -112,5 +174,7 @@ int main(int argc, char** argv)
         return check();
     if (command == QLatin1String("init"))
         return init();
+    if (command == QLatin1String("create-user") && args.size() == 2)
+        return createUser(args.at(1));
     return usage();
 }

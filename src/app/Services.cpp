@@ -25,6 +25,7 @@ void OpenConnection()
     gateway.open(Config::load().database);
     try {
         db::schema::createMissingBaseTables(gateway);
+        db::schema::widenPasswordColumn(gateway);
     } catch (const db::DbError& e) {
         // A user without CREATE rights on a complete database still works.
         db::notifyError(e.description());

@@ -1,22 +1,28 @@
-// quorbe: start-up. Prepares the database; the windows come with the shell.
-#include "app/Services.h"
+// quorbe: start-up. Shows the login window; a successful login opens the
+// main window, and closing that ends the program.
 #include "app/Session.h"
-#include "db/DbError.h"
+#include "forms/common/Messenger.h"
+#include "forms/shell/FrmLogo.h"
+#include "forms/shell/MDIForm1.h"
+#include "forms/Registry.h"
 
-#include <QCoreApplication>
-#include <QTextStream>
+#include <QApplication>
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("quorbe"));
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("quorbe"));
     app::InitSession();
-    try {
-        app::OpenConnection();
-    } catch (const db::DbError& e) {
-        QTextStream(stderr) << e.description() << "\n";
-        return 1;
-    }
-    QTextStream(stdout) << "The database is prepared. The login window is not part of this version yet.\n";
-    return 0;
+    forms::Messenger::installAsNoticeSink();
+    forms::RegisterForms();
+
+    auto* login = new forms::FrmLogo;
+    login->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(login, &forms::FrmLogo::loggedIn, [] {
+        auto* main = new forms::MDIForm1;
+        main->setAttribute(Qt::WA_DeleteOnClose);
+        main->showMaximized();
+    });
+    login->show();
+    return application.exec();
 }

@@ -460,6 +460,17 @@ QStringList createMissingBaseTables(Gateway& gateway)
     return created;
 }
 
+bool widenPasswordColumn(Gateway& gateway)
+{
+    ResultSet rs = gateway.query(QStringLiteral(
+        "SELECT CHARACTER_MAXIMUM_LENGTH FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND "
+        "TABLE_NAME = 'logins' AND COLUMN_NAME = 'Pwd'"));
+    if (rs.eof() || rs.isNull(0) || rs.field(0).toLongLong() >= 128)
+        return false;
+    gateway.execute(QStringLiteral("ALTER TABLE logins MODIFY Pwd varchar(255) default NULL"));
+    return true;
+}
+
 QStringList missingTablesAndColumns(Gateway& gateway)
 {
     QMap<QString, QSet<QString>> present;

@@ -31,6 +31,10 @@ QVector<TableColumns> expectedTables();
 // Returns the tables created.
 QStringList createMissingBaseTables(Gateway& gateway);
 
+// Older databases keep passwords in a column too short for a hash; widen
+// it. Returns true when it was changed.
+bool widenPasswordColumn(Gateway& gateway);
+
 // Tables and columns the database lacks, as "table" or "table.column".
 QStringList missingTablesAndColumns(Gateway& gateway);
 

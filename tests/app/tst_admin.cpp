@@ -1,3 +1,4 @@
+#include "app/Passwords.h"
 #include "db/Gateway.h"
 #include "support/TestDb.h"
 
@@ -12,9 +13,10 @@ private slots:
     void initTestCase();
     void checkThenInitThenCheck();
     void checkRefusesCaseSensitiveServer();
+    void createUserFromStandardInput();
 
 private:
-    int run(const QStringList& args, QString* output, const QProcessEnvironment& env);
+    int run(const QStringList& args, QString* output, const QProcessEnvironment& env, const QByteArray& input = {});
     QProcessEnvironment m_env;
 };
 
@@ -25,12 +27,14 @@ void TestAdmin::initTestCase()
     m_env = QProcessEnvironment::systemEnvironment(); // freshDatabase pointed QUORBE_DB_* at the test database
 }
 
-int TestAdmin::run(const QStringList& args, QString* output, const QProcessEnvironment& env)
+int TestAdmin::run(const QStringList& args, QString* output, const QProcessEnvironment& env, const QByteArray& input)
 {
     QProcess p;
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(QStringLiteral(QUORBE_ADMIN_PATH), args);
+    p.write(input);
+    p.closeWriteChannel();
     if (!p.waitForFinished(60000))
         return -1;
     *output = QString::fromUtf8(p.readAll());
@@ -66,6 +70,24 @@ void TestAdmin::checkRefusesCaseSensitiveServer()
     QCOMPARE(run({QStringLiteral("check")}, &out, env), 1);
     QVERIFY2(out.contains(QStringLiteral("lower_case_table_names = 0")), qPrintable(out));
     QCOMPARE(run({QStringLiteral("bogus")}, &out, env), 2);
+}
+
+void TestAdmin::createUserFromStandardInput()
+{
+    QString out;
+    QCOMPARE(run({QStringLiteral("create-user"), QStringLiteral("Owner")}, &out, m_env, "pa'ss word\n"), 0);
+    QVERIFY2(out.contains(QStringLiteral("created login \"Owner\" (1000) with every right")), qPrintable(out));
+    QCOMPARE(run({QStringLiteral("create-user"), QStringLiteral("OWNER")}, &out, m_env, "other\n"), 1);
+    QVERIFY2(out.contains(QStringLiteral("already exists")), qPrintable(out));
+    QCOMPARE(run({QStringLiteral("create-user"), QStringLiteral("x")}, &out, m_env, "\n"), 1); // empty password
+    QCOMPARE(run({QStringLiteral("create-user"), QStringLiteral("ElevenChars")}, &out, m_env, "pw\n"), 2);
+
+    db::Gateway::shared().open(testing::serverSettings(qEnvironmentVariable("QUORBE_DB_NAME")));
+    db::ResultSet rs = db::Gateway::shared().query(QStringLiteral("select Pwd from logins where Usr = 'Owner'"));
+    QVERIFY(app::VerifyPassword(rs.text(0), QStringLiteral("pa'ss word")));
+    QVERIFY(testing::rowCount(QStringLiteral("loginrights")) > 20);
+    QCOMPARE(testing::rowCount(QStringLiteral("logins")), 1);
+    db::Gateway::shared().close();
 }
 
 QTEST_GUILESS_MAIN(TestAdmin)

@@ -1,0 +1,50 @@
+#include "app/MenuCatalogue.h"
+
+namespace app {
+
+const QVector<MenuItem>& MenuCatalogue()
+{
+    static const QVector<MenuItem> items = {
+        {"mnuFile", "File", "", ""},
+        {"mnuLogins", "Login", "mnuFile", ""},
+        {"mnuDefinations", "Definations", "", ""},
+        {"mnuCustomers", "Clients", "mnuDefinations", "Ctrl+T"},
+        {"mnuVendors", "Vendor", "mnuDefinations", "Ctrl+R"},
+        {"mnuInventory", "Inventory", "mnuDefinations", "Ctrl+I"},
+        {"dp", "-", "mnuDefinations", ""},
+        {"mnuMisc", "Misc", "mnuDefinations", ""},
+        {"mnuOperation", "Operation", "", ""},
+        {"mnuInvoice", "Bill / Invoice", "mnuOperation", "Ctrl+B"},
+        {"mnuRecovery", "Recovery", "mnuOperation", "Ctrl+Y"},
+        {"mnuPayments", "Payments", "mnuOperation", "Ctrl+M"},
+        {"mnuPurchaseOrder", "Purchase Order", "mnuOperation", "Ctrl+O"},
+        {"mnuReports", "Reports", "", ""},
+        {"mnuClients", "Clients", "mnuReports", "", true},
+        {"RptRecovery", "Recovery RPT", "mnuReports", ""},
+        {"RptPayment", "Payment RPT", "mnuReports", ""},
+        {"RptPurchaseReport", "Purchase RPT", "mnuReports", ""},
+        {"rptBusiness", "Invoice Listing", "mnuReports", ""},
+        {"rptInvoiceDetailListing", "Item Report", "mnuReports", ""},
+        {"rptAnnualReport", "Annual Report", "mnuReports", ""},
+        {"mnuLedger", "Ledger", "mnuReports", ""},
+        {"mnuItemStock", "Item Stock", "mnuReports", ""},
+        {"rptProfitLoss", "Profit / Loss", "mnuReports", ""},
+        {"mnuAdmin", "Admin", "", ""},
+        {"muQueryGenator", "Query Generator", "mnuAdmin", ""},
+        {"mnuUpdateStock", "Update Stock", "mnuAdmin", ""},
+        {"mnuUpdateBalance", "Update Balance", "mnuAdmin", ""},
+    };
+    return items;
+}
+
+QString RightsType(const QString& controlName)
+{
+    const QString head = controlName.left(3).toUpper();
+    if (head == QLatin1String("MNU"))
+        return QStringLiteral("Menu");
+    if (head == QLatin1String("RPT"))
+        return QStringLiteral("Reports");
+    return {};
+}
+
+} // namespace app

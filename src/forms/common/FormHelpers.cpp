@@ -1,0 +1,217 @@
+#include "forms/common/FormHelpers.h"
+
+#include "app/Session.h"
+#include "db/DbError.h"
+#include "db/Gateway.h"
+#include "forms/common/Messenger.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
+
+namespace forms {
+
+namespace {
+
+class AutoCompleteFilter : public QObject
+{
+public:
+    AutoCompleteFilter(QComboBox* combo) : QObject(combo), m_combo(combo) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        auto* key = static_cast<QKeyEvent*>(event);
+        const QString text = key->text();
+        if (text.size() != 1 || !text.at(0).isPrint() ||
+            (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+            return false;
+        QChar c = text.at(0);
+        ComboAutoComplete(m_combo, c);
+        return c.isNull();
+    }
+
+private:
+    QComboBox* m_combo;
+};
+
+} // namespace
+
+void ComboAutoComplete(QComboBox* combo, QChar& key)
+{
+    if (key == u'\b' || !combo || !combo->lineEdit())
+        return;
+    QLineEdit* edit = combo->lineEdit();
+    edit->insert(QString(key));
+    const int p = edit->cursorPosition();
+    const QString typed = edit->text();
+    const int found = combo->findText(typed.left(p), Qt::MatchStartsWith);
+    if (found >= 0) {
+        combo->setCurrentIndex(found);
+        edit->setText(combo->itemText(found));
+    } else {
+        // Nothing matches: keep what was typed so a new value can be entered.
+        edit->setText(typed);
+    }
+    const int length = int(edit->text().size());
+    edit->setSelection(length, p - length); // caret at p, the remainder selected
+    key = QChar();
+}
+
+void EnableAutoComplete(QComboBox* combo)
+{
+    if (!combo)
+        return;
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setCompleter(nullptr);
+    combo->lineEdit()->installEventFilter(new AutoCompleteFilter(combo));
+}
+
+bool ConfirmClear()
+{
+    return Messenger::question(QStringLiteral("         Are You sure to clear form"), QStringLiteral("Clear"));
+}
+
+bool ConfirmSave()
+{
+    return Messenger::question(QStringLiteral("         Are You sure to save  record"), QStringLiteral("Save"));
+}
+
+bool ConfirmExit()
+{
+    return Messenger::question(QStringLiteral("         Are You sure to Exit"), QStringLiteral("Exit"));
+}
+
+void ShowSaved()
+{
+    Messenger::information(QStringLiteral("         Record is saved"), QStringLiteral("Saved"));
+}
+
+namespace {
+void centerOnScreen(QWidget* form)
+{
+    if (!form)
+        return;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget())) {
+        if (sub->isMaximized() || !sub->mdiArea())
+            return;
+        const QRect area = sub->mdiArea()->viewport()->rect();
+        sub->move(area.center() - sub->rect().center());
+        return;
+    }
+    if (!form->isWindow() || form->isMaximized())
+        return;
+    if (QScreen* screen = form->screen())
+        form->move(screen->availableGeometry().center() - form->rect().center());
+}
+
+void paint(QWidget* w, const QColor& color)
+{
+    if (!w)
+        return;
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, color);
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+}
+} // namespace
+
+void CenterForm(QWidget* form, QWidget* /*frame*/)
+{
+    // The frame fills the form through its layout.
+    centerOnScreen(form);
+}
+
+void SetWhiteBackground(QWidget* form, QWidget* frame)
+{
+    paint(form, Qt::white);
+    paint(frame, Qt::white);
+}
+
+void CenterReportForm(QWidget* form, QWidget* frame)
+{
+    centerOnScreen(form);
+    const QColor menuBar = form ? form->palette().color(QPalette::Button) : QColor(Qt::lightGray);
+    paint(form, menuBar);
+    paint(frame, menuBar);
+}
+
+void SetDatePickerFormat(QWidget* form, const QString& controlName)
+{
+    auto* picker = form ? form->findChild<QDateTimeEdit*>(controlName) : nullptr;
+    if (!picker)
+        return;
+    picker->setLocale(QLocale::c()); // English month names
+    picker->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
+    picker->setDateTime(QDateTime::currentDateTime());
+}
+
+FormColorsValue& FormColors()
+{
+    static FormColorsValue colors;
+    return colors;
+}
+
+ButtonStyleValue& ButtonStyle()
+{
+    static ButtonStyleValue style;
+    return style;
+}
+
+void LoadColorScheme()
+{
+    FormColors() = FormColorsValue{};
+    try {
+        db::ResultSet rs = db::Gateway::shared().query(
+            QStringLiteral("Select * from ColorScheme where DefaultScheme = 1  And sType ='FormColor' and Eby =?"),
+            {app::session().CurrentUser});
+        for (; !rs.eof(); rs.moveNext()) {
+            FormColorsValue& c = FormColors();
+            c.color1 = rs.field(QStringLiteral("Color1")).toInt();
+            c.color2 = rs.field(QStringLiteral("Color2")).toInt();
+            c.color3 = rs.field(QStringLiteral("Color3")).toInt();
+            c.color4 = rs.field(QStringLiteral("Color4")).toInt();
+            c.color5 = rs.field(QStringLiteral("Color5")).toInt();
+            c.color6 = rs.field(QStringLiteral("Color6")).toInt();
+        }
+        ButtonStyle() = ButtonStyleValue{QStringLiteral("16777215"), QStringLiteral("16777215"), QStringLiteral("0"),
+                                         QStringLiteral("0"),        QStringLiteral("3"),        QStringLiteral("1"),
+                                         QStringLiteral("1")};
+    } catch (const db::DbError&) {
+    }
+}
+
+void CheckRightsBoxes(const QString& userName, QWidget* form)
+{
+    if (!form)
+        return;
+    try {
+        db::ResultSet rs = db::Gateway::shared().query(
+            QStringLiteral("select * from loginrights where updLogin=?"), {userName});
+        const QList<QCheckBox*> boxes = form->findChildren<QCheckBox*>();
+        for (; !rs.eof(); rs.moveNext()) {
+            const QString caption = rs.text(QStringLiteral("DisplayMnu"));
+            for (QCheckBox* box : boxes)
+                if (box->text() == caption)
+                    box->setChecked(true);
+        }
+    } catch (const db::DbError&) {
+    }
+}
+
+void SendGridMessage(QAbstractItemView* grid)
+{
+    if (grid)
+        grid->scrollToBottom();
+}
+
+} // namespace forms

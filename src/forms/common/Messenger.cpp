@@ -1,0 +1,130 @@
+#include "forms/common/Messenger.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace forms {
+
+namespace {
+struct State
+{
+    bool recording = false;
+    QVector<bool> answers;
+    QVector<Messenger::Message> recorded;
+};
+
+State& state()
+{
+    static State s;
+    return s;
+}
+
+QMessageBox::Icon boxIcon(Messenger::Icon icon)
+{
+    switch (icon) {
+    case Messenger::Icon::Information:
+        return QMessageBox::Information;
+    case Messenger::Icon::Critical:
+        return QMessageBox::Critical;
+    case Messenger::Icon::Question:
+        return QMessageBox::Question;
+    case Messenger::Icon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+} // namespace
+
+bool Messenger::present(Message message)
+{
+    State& s = state();
+    if (s.recording) {
+        if (message.question)
+            message.answer = s.answers.isEmpty() ? true : s.answers.takeFirst();
+        s.recorded << message;
+        return message.answer;
+    }
+    QMessageBox box(boxIcon(message.icon), message.title, message.text,
+                    message.question ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok,
+                    QApplication::activeWindow());
+    if (message.question)
+        box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
+}
+
+void Messenger::information(const QString& text, const QString& title)
+{
+    present({Icon::Information, text, title, false, false});
+}
+
+void Messenger::critical(const QString& text, const QString& title)
+{
+    present({Icon::Critical, text, title, false, false});
+}
+
+void Messenger::error(const QString& description)
+{
+    present({Icon::None, description, QString(), false, false});
+}
+
+bool Messenger::question(const QString& text, const QString& title, Icon icon)
+{
+    return present({icon, text, title, true, false});
+}
+
+void Messenger::show(const db::Notice& notice)
+{
+    Icon icon = Icon::None;
+    if (notice.icon == db::Notice::Icon::Information)
+        icon = Icon::Information;
+    else if (notice.icon == db::Notice::Icon::Critical)
+        icon = Icon::Critical;
+    present({icon, notice.text, notice.title, false, false});
+}
+
+void Messenger::installAsNoticeSink()
+{
+    db::setNoticeSink([](const db::Notice& n) { Messenger::show(n); });
+}
+
+void Messenger::startRecording()
+{
+    state().recording = true;
+    state().answers.clear();
+    state().recorded.clear();
+}
+
+void Messenger::stopRecording()
+{
+    state().recording = false;
+}
+
+bool Messenger::isRecording()
+{
+    return state().recording;
+}
+
+void Messenger::setNextAnswers(const QVector<bool>& answers)
+{
+    state().answers = answers;
+}
+
+const QVector<Messenger::Message>& Messenger::recorded()
+{
+    return state().recorded;
+}
+
+QStringList Messenger::recordedTexts()
+{
+    QStringList texts;
+    for (const Message& m : state().recorded)
+        texts << m.text;
+    return texts;
+}
+
+void Messenger::clearRecorded()
+{
+    state().recorded.clear();
+}
+
+} // namespace forms

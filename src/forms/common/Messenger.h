@@ -1,0 +1,53 @@
+#pragma once
+
+#include "db/Notice.h"
+
+#include <QString>
+#include <QVector>
+
+namespace forms {
+
+// Every message box of the program goes through here, with the system's own
+// texts, icons and titles. Tests switch it to recording: nothing is shown,
+// every message is kept and questions are answered from a script.
+class Messenger
+{
+public:
+    enum class Icon { None, Information, Critical, Question };
+
+    struct Message
+    {
+        Icon icon = Icon::None;
+        QString text;
+        QString title;
+        bool question = false;
+        bool answer = false; // for questions: what was answered
+    };
+
+    static void information(const QString& text, const QString& title);
+    static void critical(const QString& text, const QString& title);
+    // A plain error description: OK button, no title, no icon.
+    static void error(const QString& description);
+    // Yes/No; true for Yes.
+    static bool question(const QString& text, const QString& title, Icon icon = Icon::Information);
+    static void show(const db::Notice& notice);
+
+    // Routes the data layer's notices to the messenger.
+    static void installAsNoticeSink();
+
+    // Recording mode for tests.
+    static void startRecording();
+    static void stopRecording();
+    static bool isRecording();
+    // Answers for the next questions, in order; once used up, questions
+    // are answered Yes.
+    static void setNextAnswers(const QVector<bool>& answers);
+    static const QVector<Message>& recorded();
+    static QStringList recordedTexts();
+    static void clearRecorded();
+
+private:
+    static bool present(Message message);
+};
+
+} // namespace forms

@@ -1,0 +1,240 @@
+#include "forms/shell/FrmLogo.h"
+
+#include "app/Passwords.h"
+#include "app/Services.h"
+#include "app/Session.h"
+#include "core/Dates.h"
+#include "db/DbError.h"
+#include "db/Gateway.h"
+#include "forms/common/Messenger.h"
+#include "forms/shell/FrmFirstAdmin.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace forms {
+
+namespace {
+QPixmap loginPicture(const QString& title)
+{
+    QPixmap pix(220, 180);
+    QPainter p(&pix);
+    QLinearGradient g(0, 0, 0, pix.height());
+    g.setColorAt(0, QColor(12, 36, 97));
+    g.setColorAt(1, QColor(40, 90, 170));
+    p.fillRect(pix.rect(), g);
+    p.setPen(QColor(255, 255, 255, 60));
+    for (int i = -pix.height(); i < pix.width(); i += 18)
+        p.drawLine(i, pix.height(), i + pix.height(), 0);
+    p.setPen(Qt::white);
+    QFont f = p.font();
+    f.setPointSize(30);
+    f.setBold(true);
+    p.setFont(f);
+    p.drawText(pix.rect().adjusted(0, 0, 0, -30), Qt::AlignCenter, title.left(1));
+    f.setPointSize(10);
+    p.setFont(f);
+    p.drawText(pix.rect().adjusted(0, 90, 0, 0), Qt::AlignCenter, title);
+    return pix;
+}
+} // namespace
+
+FrmLogo::FrmLogo(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("FrmLogo"));
+    setWindowTitle(app::session().CompanyTitle);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0, 0, 128));
+    pal.setColor(QPalette::WindowText, Qt::white);
+    setPalette(pal);
+    setStyleSheet(QStringLiteral("FrmLogo { border: 1px solid black; }"));
+
+    auto* picture = new QLabel(this);
+    picture->setObjectName(QStringLiteral("picture"));
+    picture->setPixmap(loginPicture(app::session().CompanyTitle));
+    picture->setScaledContents(true);
+    picture->setMinimumSize(200, 170);
+
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("panel"));
+    m_banner = new QLabel(panel);
+    m_banner->setObjectName(QStringLiteral("banner"));
+    m_banner->setAlignment(Qt::AlignCenter);
+    QFont bold = m_banner->font();
+    bold.setBold(true);
+    bold.setPointSize(bold.pointSize() + 4);
+    m_banner->setFont(bold);
+
+    m_user = new QLineEdit(panel);
+    m_user->setObjectName(QStringLiteral("txtUserName"));
+    m_user->setMaxLength(15);
+    m_pass = new QLineEdit(panel);
+    m_pass->setObjectName(QStringLiteral("txtPass"));
+    m_pass->setMaxLength(15);
+    m_pass->setEchoMode(QLineEdit::Password);
+    m_login = new QPushButton(QStringLiteral("&Login"), panel);
+    m_login->setObjectName(QStringLiteral("CmdLogin"));
+
+    auto* fields = new QFormLayout;
+    fields->addRow(QStringLiteral("User Name"), m_user);
+    fields->addRow(QStringLiteral("Password"), m_pass);
+    auto* panelLayout = new QVBoxLayout(panel);
+    panelLayout->addWidget(m_banner);
+    panelLayout->addStretch();
+    panelLayout->addLayout(fields);
+    panelLayout->addWidget(m_login, 0, Qt::AlignRight);
+    panelLayout->addStretch();
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(1, 1, 8, 1);
+    layout->addWidget(picture, 1);
+    layout->addWidget(panel, 1);
+    resize(520, 210);
+
+    picture->installEventFilter(this);
+    panel->installEventFilter(this);
+    connect(m_login, &QPushButton::clicked, this, &FrmLogo::login);
+    connect(m_pass, &QLineEdit::returnPressed, this, &FrmLogo::login);
+
+    // Load: centre, empty the boxes, the banner, stale temporary files.
+    if (QScreen* screen = QApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    Clear();
+    m_banner->setText(app::session().CompanyTitle);
+    app::DeleteTempFiles();
+}
+
+void FrmLogo::Clear()
+{
+    m_user->clear();
+    m_pass->clear();
+}
+
+bool FrmLogo::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        // Double-clicking the picture or the panel ends the program at once.
+        QApplication::exit(0);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FrmLogo::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_offered) {
+        m_offered = true;
+        QTimer::singleShot(0, this, [this] { offerFirstAdministrator(true); });
+    }
+}
+
+bool FrmLogo::offerFirstAdministrator(bool quiet)
+{
+    try {
+        if (!db::Gateway::shared().isOpen())
+            app::OpenConnection();
+        if (db::Gateway::shared().query(QStringLiteral("select count(*) from logins")).field(0).toLongLong() > 0)
+            return false;
+    } catch (const db::DbError& e) {
+        if (!quiet)
+            Messenger::error(e.description());
+        return false;
+    }
+    FrmFirstAdmin dialog(this);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    m_user->setText(dialog.userName());
+    m_pass->clear();
+    m_pass->setFocus();
+    return true;
+}
+
+void FrmLogo::login()
+{
+    if (m_user->text().isEmpty() || m_pass->text().isEmpty()) {
+        Messenger::information(QStringLiteral("Enter User Name and Password"), app::session().MessageTitle);
+        return;
+    }
+    VrfLogin();
+}
+
+bool FrmLogo::VrfLogin()
+{
+    app::Session& s = app::session();
+    try {
+        app::OpenConnection();
+    } catch (const db::DbError& e) {
+        Messenger::error(e.description());
+        return false;
+    }
+    db::Gateway& g = db::Gateway::shared();
+    try {
+        if (g.query(QStringLiteral("select count(*) from logins")).field(0).toLongLong() == 0) {
+            offerFirstAdministrator(false);
+            return false;
+        }
+        db::ResultSet rs =
+            g.query(QStringLiteral("Select * from Logins where Usr =? and dsable=0"), {m_user->text()});
+        QString user;
+        QVariant id;
+        bool wasPlain = false;
+        for (; !rs.eof(); rs.moveNext()) {
+            if (app::VerifyPassword(rs.text(QStringLiteral("Pwd")), m_pass->text(), &wasPlain)) {
+                user = rs.text(QStringLiteral("Usr"));
+                id = rs.field(QStringLiteral("AutoID"));
+                break;
+            }
+        }
+        if (user.isEmpty()) {
+            Messenger::information(QStringLiteral("Invalid User Name / Password"), s.MessageTitle);
+            g.close();
+            return false;
+        }
+        if (wasPlain) {
+            // An older row kept its password as typed: from now on a hash.
+            try {
+                g.execute(QStringLiteral("update logins set Pwd =? where AutoID =?"),
+                          {app::HashPassword(m_pass->text()), id});
+            } catch (const db::DbError&) {
+            }
+        }
+        s.CurrentUser = user.toUpper();
+        LastClosingDate();
+        app::WriteAuditLog(QStringLiteral("Login Sucess"));
+        emit loggedIn();
+        close();
+        return true;
+    } catch (const db::DbError& e) {
+        Messenger::error(e.description());
+        return false;
+    }
+}
+
+void FrmLogo::LastClosingDate()
+{
+    try {
+        db::ResultSet rs = db::Gateway::shared().query(QStringLiteral("select max(Edate) as MxDate from Item_Closing "));
+        if (rs.eof())
+            return;
+        QDateTime when = rs.isNull(0) ? QDateTime::currentDateTime() : rs.field(0).toDateTime();
+        if (!when.isValid())
+            when = core::parseDateTime(rs.text(0));
+        if (when.isValid())
+            app::session().ClosingDate = QDateTime(when.date(), QTime(0, 0));
+    } catch (const db::DbError&) {
+    }
+}
+
+} // namespace forms

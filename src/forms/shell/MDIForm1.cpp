@@ -1,0 +1,276 @@
+#include "forms/shell/MDIForm1.h"
+
+#include "app/Config.h"
+#include "app/MenuCatalogue.h"
+#include "app/Session.h"
+#include "core/Dates.h"
+#include "db/DbError.h"
+#include "db/Gateway.h"
+#include "forms/common/FormHelpers.h"
+#include "forms/common/Messenger.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPainter>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace forms {
+
+namespace {
+
+QHash<QString, MDIForm1::FormFactory>& factories()
+{
+    static QHash<QString, MDIForm1::FormFactory> f;
+    return f;
+}
+
+struct BarButton
+{
+    const char* objectName;
+    const char* caption;
+    const char* opens; // key of the form
+    const char* right; // menu item whose right it follows
+};
+
+// The quotation forms have no menu item; they are sales documents and follow
+// the bill's right.
+const BarButton kBar[] = {
+    {"cmdClients", "Clients", "mnuCustomers", "mnuCustomers"},
+    {"cmdVendors", "Vendors", "mnuVendors", "mnuVendors"},
+    {"cmdInventory", "Inventory", "mnuInventory", "mnuInventory"},
+    {"cmdBill", "Bill", "mnuInvoice", "mnuInvoice"},
+    {"cmdRecovery", "Recovery", "mnuRecovery", "mnuRecovery"},
+    {"cmdPurchase", "Purchase", "mnuPurchaseOrder", "mnuPurchaseOrder"},
+    {"cmdPayments", "&Payments", "mnuPayments", "mnuPayments"},
+    {"cmdLedger", "Ledger", "mnuLedger", "mnuLedger"},
+    {"cmdStkReport", "STK Report", "mnuItemStock", "mnuItemStock"},
+    {"cmdQuotation", "Quotation", "Quotation", "mnuInvoice"},
+    {"cmdMaintaince", "Maintaince", "Maintaince", "mnuInvoice"},
+};
+
+QPixmap builtInBackground(const QSize& size)
+{
+    QPixmap pix(size.isEmpty() ? QSize(800, 600) : size);
+    QPainter p(&pix);
+    const FormColorsValue& c = FormColors();
+    QLinearGradient g(0, 0, pix.width(), pix.height());
+    g.setColorAt(0, QColor(c.color1, c.color2, c.color3));
+    g.setColorAt(1, QColor(c.color4, c.color5, c.color6));
+    p.fillRect(pix.rect(), g);
+    QFont f = p.font();
+    f.setPointSize(qMax(18, pix.height() / 14));
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(QColor(0, 60, 120, 70));
+    p.drawText(pix.rect(), Qt::AlignCenter, app::session().CompanyTitle);
+    return pix;
+}
+
+} // namespace
+
+MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("MDIForm1"));
+    m_area = new QMdiArea(this);
+    m_area->setObjectName(QStringLiteral("mdiArea"));
+    setCentralWidget(m_area);
+    buildMenus();
+    buildButtonBar();
+    buildStatusBar();
+
+    // Load, in order.
+    LoadColorScheme();
+    setWindowState(windowState() | Qt::WindowMaximized);
+    setWindowTitle(app::session().CompanyTitle);
+    app::Session& s = app::session();
+    findChild<QLabel*>(QStringLiteral("panelUser"))->setText(QStringLiteral("Login :  ") + s.CurrentUser);
+    s.ClosingDate = core::parseDateTime(core::FormatDbDateTime(QDateTime::currentDateTime().addDays(-1)));
+    findChild<QLabel*>(QStringLiteral("panelClosing"))
+        ->setText(QStringLiteral("Last Closing on : ") + core::shortDate(s.ClosingDate.date()));
+    findChild<QLabel*>(QStringLiteral("panelLoginAt"))
+        ->setText(QStringLiteral("Login at : ") + QLocale::c().toString(QTime::currentTime(), QStringLiteral("hh:mm:ss AP")));
+    DisablAllMenu();
+    LoadRights();
+    // "File" always; "Login" (users and rights) only for those granted it.
+    m_items.value(QStringLiteral("mnuFile"))->setEnabled(true);
+    updateButtonBar();
+
+    const QString picture = app::Config::load().backgroundPicture;
+    if (!picture.isEmpty())
+        m_background.load(picture);
+    paintBackground();
+}
+
+void MDIForm1::buildMenus()
+{
+    QHash<QString, QMenu*> menus;
+    for (const app::MenuItem& mi : app::MenuCatalogue()) {
+        const QString name = QString::fromLatin1(mi.controlName);
+        const QString caption = QString::fromLatin1(mi.caption);
+        const QString parentName = QString::fromLatin1(mi.parent);
+        QAction* action = nullptr;
+        if (parentName.isEmpty()) {
+            QMenu* menu = menuBar()->addMenu(caption);
+            menu->setObjectName(name);
+            menus.insert(name, menu);
+            action = menu->menuAction();
+        } else {
+            QMenu* menu = menus.value(parentName);
+            m_parentOf.insert(name, parentName);
+            if (caption == QLatin1String("-")) {
+                action = menu->addSeparator();
+            } else {
+                // A hidden item stays out of its menu; it still takes rights.
+                action = mi.hidden ? new QAction(caption, menu) : menu->addAction(caption);
+                const QString key = name;
+                connect(action, &QAction::triggered, this, [this, key] {
+                    if (canOpen(key))
+                        openForm(key);
+                });
+            }
+            if (*mi.shortcut)
+                action->setShortcut(QKeySequence(QString::fromLatin1(mi.shortcut)));
+        }
+        action->setObjectName(name);
+        m_items.insert(name, action);
+    }
+}
+
+void MDIForm1::buildButtonBar()
+{
+    auto* bar = addToolBar(QStringLiteral("Quick access"));
+    bar->setObjectName(QStringLiteral("ButtonBar"));
+    bar->setMovable(false);
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    for (const BarButton& b : kBar) {
+        auto* action = bar->addAction(QString::fromLatin1(b.caption));
+        action->setObjectName(QString::fromLatin1(b.objectName));
+        if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action)))
+            button->setMinimumWidth(64);
+        const QString key = QString::fromLatin1(b.opens);
+        m_buttons << qMakePair(action, key);
+        connect(action, &QAction::triggered, this, [this, key] {
+            if (canOpen(rightOf(key)))
+                openForm(key);
+        });
+    }
+}
+
+void MDIForm1::buildStatusBar()
+{
+    const char* panels[] = {"panelUser", "panelClosing", "panelLoginAt", "panelCaps", "panelNum"};
+    for (const char* name : panels) {
+        auto* label = new QLabel(this);
+        label->setObjectName(QString::fromLatin1(name));
+        label->setFrameShape(QFrame::StyledPanel);
+        statusBar()->addPermanentWidget(label, QByteArray(name) == "panelLoginAt" ? 1 : 0);
+    }
+    findChild<QLabel*>(QStringLiteral("panelCaps"))->setText(QStringLiteral("CAPS"));
+    findChild<QLabel*>(QStringLiteral("panelNum"))->setText(QStringLiteral("NUM"));
+}
+
+QString MDIForm1::rightOf(const QString& key) const
+{
+    for (const BarButton& b : kBar)
+        if (key == QLatin1String(b.opens))
+            return QString::fromLatin1(b.right);
+    return key;
+}
+
+void MDIForm1::DisablAllMenu()
+{
+    for (QAction* action : findChildren<QAction*>())
+        if (!app::RightsType(action->objectName()).isEmpty())
+            action->setEnabled(false);
+}
+
+void MDIForm1::LoadRights()
+{
+    try {
+        db::ResultSet rs = db::Gateway::shared().query(
+            QStringLiteral("select * from loginrights where updLogin=?"), {app::session().CurrentUser});
+        const QList<QAction*> actions = findChildren<QAction*>();
+        for (; !rs.eof(); rs.moveNext()) {
+            const QString caption = rs.text(QStringLiteral("DisplayMnu"));
+            for (QAction* action : actions)
+                if (!app::RightsType(action->objectName()).isEmpty() && action->text() == caption)
+                    action->setEnabled(true);
+        }
+    } catch (const db::DbError& e) {
+        // The menus stay disabled; say why.
+        Messenger::error(e.description());
+    }
+}
+
+void MDIForm1::updateButtonBar()
+{
+    for (const auto& [action, key] : m_buttons)
+        action->setEnabled(canOpen(rightOf(key)));
+}
+
+QAction* MDIForm1::item(const QString& controlName) const
+{
+    return m_items.value(controlName);
+}
+
+bool MDIForm1::canOpen(const QString& controlName) const
+{
+    for (QString name = controlName; !name.isEmpty(); name = m_parentOf.value(name)) {
+        QAction* action = m_items.value(name);
+        if (!action || !action->isEnabled())
+            return false;
+    }
+    return true;
+}
+
+void MDIForm1::registerForm(const QString& key, FormFactory factory)
+{
+    factories().insert(key, std::move(factory));
+}
+
+QWidget* MDIForm1::openForm(const QString& key)
+{
+    if (QMdiSubWindow* open = m_open.value(key)) {
+        m_area->setActiveSubWindow(open);
+        open->showMaximized();
+        open->raise();
+        return open->widget();
+    }
+    const FormFactory factory = factories().value(key);
+    if (!factory)
+        return nullptr;
+    QWidget* form = factory();
+    if (!form)
+        return nullptr;
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    QMdiSubWindow* sub = m_area->addSubWindow(form);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    m_open.insert(key, sub);
+    sub->showMaximized();
+    return form;
+}
+
+void MDIForm1::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    paintBackground();
+}
+
+void MDIForm1::paintBackground()
+{
+    const QSize size = m_area->viewport()->size();
+    if (size.isEmpty())
+        return;
+    const QPixmap pix = m_background.isNull()
+                            ? builtInBackground(size)
+                            : m_background.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    m_area->setBackground(QBrush(pix));
+}
+
+} // namespace forms

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPixmap>
+#include <QPointer>
+#include <functional>
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+
+namespace forms {
+
+// The main window: menus (rights-driven), the quick-access bar, the status
+// bar and the background, holding every business form as a child window.
+class MDIForm1 : public QMainWindow
+{
+    Q_OBJECT
+public:
+    using FormFactory = std::function<QWidget*()>;
+
+    explicit MDIForm1(QWidget* parent = nullptr);
+
+    // Every menu and report item disabled.
+    void DisablAllMenu();
+    // The items whose caption the user's rights rows name, enabled.
+    void LoadRights();
+
+    QAction* item(const QString& controlName) const;
+    // An item is reachable when it and the menu it sits in are enabled.
+    bool canOpen(const QString& controlName) const;
+
+    // Registers what a menu item or bar button opens, by its key (the menu
+    // item's control name, or the bar's own key for forms no menu item
+    // opens). Items without a form do nothing.
+    static void registerForm(const QString& key, FormFactory factory);
+
+    // Opens the form of a key as a maximised child, or brings the open one
+    // to the front. Returns the child form (null when not opened).
+    QWidget* openForm(const QString& key);
+    QMdiArea* mdiArea() const { return m_area; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildButtonBar();
+    void buildStatusBar();
+    void updateButtonBar();
+    void paintBackground();
+    QString rightOf(const QString& key) const;
+
+    QMdiArea* m_area;
+    QHash<QString, QAction*> m_items;
+    QHash<QString, QString> m_parentOf;
+    QHash<QString, QPointer<QMdiSubWindow>> m_open;
+    QList<QPair<QAction*, QString>> m_buttons; // bar button, key it opens
+    QPixmap m_background;
+};
+
+} // namespace forms

@@ -1,0 +1,220 @@
+#include "app/MenuCatalogue.h"
+#include "app/Passwords.h"
+#include "app/Session.h"
+#include "app/Users.h"
+#include "db/Gateway.h"
+#include "forms/common/Messenger.h"
+#include "forms/shell/FrmFirstAdmin.h"
+#include "forms/shell/FrmLogo.h"
+#include "support/TestDb.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+using db::Gateway;
+using forms::Messenger;
+
+class TestLogin : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void emptyBoxesAskForBoth();
+    void refusals_data();
+    void refusals();
+    void nameTakenFromTableUpperCased();
+    void closingDateAndLoginAudit();
+    void plainTextPasswordRewrittenAsHash();
+    void firstAdministratorOffered();
+    void unreachableDatabaseOneMessage();
+
+private:
+    bool attempt(forms::FrmLogo& login, const QString& user, const QString& pass);
+};
+
+void TestLogin::initTestCase()
+{
+    testing::freshDatabase();
+    testing::createSchema();
+    app::InitSession();
+    Messenger::startRecording();
+}
+
+void TestLogin::init()
+{
+    Gateway::shared().open(testing::serverSettings(qEnvironmentVariable("QUORBE_DB_NAME")));
+    testing::emptyAllTables();
+    app::session().CurrentUser.clear();
+    app::session().ClosingDate = {};
+    Messenger::clearRecorded();
+    app::CreateLogin(QStringLiteral("Admin"), QStringLiteral("s3cret"));
+    Messenger::clearRecorded();
+}
+
+bool TestLogin::attempt(forms::FrmLogo& login, const QString& user, const QString& pass)
+{
+    QSignalSpy spy(&login, &forms::FrmLogo::loggedIn);
+    login.findChild<QLineEdit*>(QStringLiteral("txtUserName"))->setText(user);
+    auto* passBox = login.findChild<QLineEdit*>(QStringLiteral("txtPass"));
+    passBox->setText(pass);
+    QTest::keyClick(passBox, Qt::Key_Return); // Enter in the password box logs in
+    return spy.count() == 1;
+}
+
+void TestLogin::emptyBoxesAskForBoth()
+{
+    forms::FrmLogo login;
+    QVERIFY(!attempt(login, QStringLiteral("Admin"), QString()));
+    QVERIFY(!attempt(login, QString(), QStringLiteral("x")));
+    QCOMPARE(Messenger::recordedTexts(),
+             QStringList({QStringLiteral("Enter User Name and Password"), QStringLiteral("Enter User Name and Password")}));
+    QCOMPARE(Messenger::recorded().first().title, QStringLiteral("Quorbe"));
+    QCOMPARE(testing::rowCount(QStringLiteral("logprofile")), 0);
+}
+
+void TestLogin::refusals_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("pass");
+    QTest::addColumn<bool>("disable");
+    QTest::newRow("wrong password") << "Admin" << "nope" << false;
+    QTest::newRow("unknown user") << "Zed" << "s3cret" << false;
+    QTest::newRow("disabled user") << "Admin" << "s3cret" << true;
+    QTest::newRow("quotes and sql") << "' or '1'='1" << "' or ''='" << false;
+    QTest::newRow("quoted name, right password") << "Admin' --" << "s3cret" << false;
+    QTest::newRow("hash typed as password") << "Admin" << "$argon2id$v=19$m=65536,t=2,p=1$x" << false;
+}
+
+void TestLogin::refusals()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, pass);
+    QFETCH(bool, disable);
+    if (disable)
+        Gateway::shared().execute(QStringLiteral("update logins set Dsable = 1"));
+    forms::FrmLogo login;
+    login.show();
+    QVERIFY(!attempt(login, user, pass));
+    QCOMPARE(Messenger::recordedTexts(), QStringList{QStringLiteral("Invalid User Name / Password")});
+    QCOMPARE(Messenger::recorded().first().icon, Messenger::Icon::Information);
+    QCOMPARE(app::session().CurrentUser, QString());
+    QVERIFY(login.isVisible());
+    QCOMPARE(login.findChild<QLineEdit*>(QStringLiteral("txtUserName"))->text(), user); // boxes as typed
+    Gateway::shared().open(testing::serverSettings(qEnvironmentVariable("QUORBE_DB_NAME")));
+    QCOMPARE(testing::rowCount(QStringLiteral("logprofile")), 0);
+    QCOMPARE(testing::rowCount(QStringLiteral("logins")), 1);
+}
+
+void TestLogin::nameTakenFromTableUpperCased()
+{
+    forms::FrmLogo login;
+    login.show();
+    QVERIFY(attempt(login, QStringLiteral("admin"), QStringLiteral("s3cret")));
+    QCOMPARE(app::session().CurrentUser, QStringLiteral("ADMIN"));
+    QVERIFY(!login.isVisible());
+    QCOMPARE(Messenger::recorded().size(), 0);
+    // The stored password is a hash, never the text.
+    const QString stored = Gateway::shared().query(QStringLiteral("select Pwd from logins")).text(0);
+    QVERIFY(stored.startsWith(QStringLiteral("$argon2id$")));
+    QVERIFY(!stored.contains(QStringLiteral("s3cret")));
+}
+
+void TestLogin::closingDateAndLoginAudit()
+{
+    forms::FrmLogo login;
+    QVERIFY(attempt(login, QStringLiteral("Admin"), QStringLiteral("s3cret")));
+    QCOMPARE(app::session().ClosingDate, QDateTime(QDate::currentDate(), QTime(0, 0)));
+    db::ResultSet rs = Gateway::shared().query(QStringLiteral("select Descr, Edate, Eby from LogProfile"));
+    QCOMPARE(rs.text(0), QStringLiteral("Login Sucess"));
+    QCOMPARE(rs.field(1).toDateTime(), QDateTime(QDate::currentDate().addDays(1), QTime(0, 0)));
+    QCOMPARE(rs.text(2), QStringLiteral("ADMIN"));
+
+    // With stock closings, the latest one's date (time of day dropped).
+    Gateway::shared().execute(
+        QStringLiteral("insert into Item_Closing (Edate) values ('2026-01-05 17:30:00'), ('2026-02-09 08:15:00')"));
+    forms::FrmLogo::LastClosingDate();
+    QCOMPARE(app::session().ClosingDate, QDateTime(QDate(2026, 2, 9), QTime(0, 0)));
+}
+
+void TestLogin::plainTextPasswordRewrittenAsHash()
+{
+    Gateway::shared().execute(
+        QStringLiteral("insert into logins (AutoID, Usr, Pwd, Dsable) values (1001, 'Old', 'plain1', 0)"));
+    forms::FrmLogo login;
+    QVERIFY(!attempt(login, QStringLiteral("Old"), QStringLiteral("PLAIN1")));
+    Messenger::clearRecorded();
+    QVERIFY(attempt(login, QStringLiteral("Old"), QStringLiteral("plain1")));
+    const QString stored =
+        Gateway::shared().query(QStringLiteral("select Pwd from logins where AutoID = 1001")).text(0);
+    QVERIFY(app::IsPasswordHash(stored));
+    QVERIFY(app::VerifyPassword(stored, QStringLiteral("plain1")));
+    forms::FrmLogo again;
+    QVERIFY(attempt(again, QStringLiteral("Old"), QStringLiteral("plain1")));
+}
+
+void TestLogin::firstAdministratorOffered()
+{
+    Gateway::shared().execute(QStringLiteral("delete from logins"));
+    forms::FrmLogo login;
+    bool dialogSeen = false;
+    // First the two boxes left unequal, then set right.
+    QTimer::singleShot(0, this, [&] {
+        auto* dialog = qobject_cast<forms::FrmFirstAdmin*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        dialogSeen = true;
+        dialog->findChild<QLineEdit*>(QStringLiteral("txtAdminName"))->setText(QStringLiteral("Boss"));
+        dialog->findChild<QLineEdit*>(QStringLiteral("txtAdminPass"))->setText(QStringLiteral("pw1"));
+        dialog->findChild<QLineEdit*>(QStringLiteral("txtAdminConf"))->setText(QStringLiteral("pw2"));
+        dialog->findChild<QPushButton*>(QStringLiteral("CmdCreate"))->click();
+        QVERIFY(dialog->isVisible());
+        dialog->findChild<QLineEdit*>(QStringLiteral("txtAdminConf"))->setText(QStringLiteral("pw1"));
+        dialog->findChild<QPushButton*>(QStringLiteral("CmdCreate"))->click();
+    });
+    QVERIFY(login.offerFirstAdministrator(false));
+    QVERIFY(dialogSeen);
+    QCOMPARE(Messenger::recordedTexts(),
+             QStringList({QStringLiteral("Pwd is not same"), QStringLiteral("         Record is saved")}));
+    QCOMPARE(login.findChild<QLineEdit*>(QStringLiteral("txtUserName"))->text(), QStringLiteral("Boss"));
+    db::ResultSet rs = Gateway::shared().query(QStringLiteral("select AutoID, Pwd from logins where Usr = 'Boss'"));
+    QCOMPARE(rs.field(0).toInt(), 1000);
+    QVERIFY(app::VerifyPassword(rs.text(1), QStringLiteral("pw1")));
+    // Every menu and report caption once, "Login" among them, in one save.
+    QSet<QString> captions;
+    for (const app::MenuItem& mi : app::MenuCatalogue())
+        if (!app::RightsType(QString::fromLatin1(mi.controlName)).isEmpty())
+            captions.insert(QString::fromLatin1(mi.caption));
+    db::ResultSet rights = Gateway::shared().query(
+        QStringLiteral("select count(*), count(distinct DisplayMnu), count(distinct SrNo), sum(DisplayMnu = 'Login') "
+                       "from loginrights where updLogin = 'Boss'"));
+    QCOMPARE(rights.field(0).toInt(), int(captions.size()));
+    QCOMPARE(rights.field(1).toInt(), int(captions.size()));
+    QCOMPARE(rights.field(2).toInt(), 1);
+    QCOMPARE(rights.field(3).toInt(), 1);
+    QVERIFY(testing::rowCount(QStringLiteral("menuname")) > 0);
+    // With a user present it is not offered again.
+    QVERIFY(!login.offerFirstAdministrator(false));
+}
+
+void TestLogin::unreachableDatabaseOneMessage()
+{
+    const QByteArray socket = qgetenv("QUORBE_DB_SOCKET");
+    qputenv("QUORBE_DB_SOCKET", "/tmp/quorbe-nowhere.sock");
+    forms::FrmLogo login;
+    login.show();
+    QVERIFY(!attempt(login, QStringLiteral("Admin"), QStringLiteral("s3cret")));
+    qputenv("QUORBE_DB_SOCKET", socket);
+    QCOMPARE(Messenger::recorded().size(), 1);
+    QVERIFY(Messenger::recorded().first().text.startsWith(QStringLiteral("Cannot connect to the database")));
+    QVERIFY(login.isVisible());
+    QVERIFY(login.findChild<QPushButton*>(QStringLiteral("CmdLogin"))->isEnabled());
+    // The next attempt, with the server back, goes through.
+    Messenger::clearRecorded();
+    QVERIFY(attempt(login, QStringLiteral("Admin"), QStringLiteral("s3cret")));
+}
+
+QTEST_MAIN(TestLogin)
+#include "tst_login.moc"

@@ -1,0 +1,145 @@
+#include "app/MenuCatalogue.h"
+#include "app/Session.h"
+#include "core/Dates.h"
+#include "db/Gateway.h"
+#include "forms/common/Messenger.h"
+#include "forms/shell/MDIForm1.h"
+#include "support/TestDb.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+
+using db::Gateway;
+using forms::MDIForm1;
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void noRightsOnlyFile();
+    void grantedCaptionEnablesEveryItemSoCaptioned();
+    void subItemNeedsItsMenu();
+    void loginItemOnlyWhenGranted();
+    void statusBar();
+
+private:
+    void grant(const QStringList& captions);
+};
+
+void TestMainWindow::initTestCase()
+{
+    testing::freshDatabase();
+    testing::createSchema();
+    app::InitSession();
+    forms::Messenger::startRecording();
+    // Stand-in forms, so opening can be observed.
+    for (const char* key : {"mnuCustomers", "mnuClients", "mnuInvoice", "mnuLogins", "Quotation", "mnuLedger"}) {
+        const QString name = QString::fromLatin1(key);
+        MDIForm1::registerForm(name, [name] {
+            auto* w = new QWidget;
+            w->setObjectName(name);
+            return w;
+        });
+    }
+}
+
+void TestMainWindow::init()
+{
+    testing::emptyAllTables();
+    app::session().CurrentUser = QStringLiteral("CLERK");
+}
+
+void TestMainWindow::grant(const QStringList& captions)
+{
+    for (const QString& c : captions)
+        Gateway::shared().execute(
+            QStringLiteral("insert into loginrights (SrNo, DisplayMnu, updLogin, Eby) values (0, ?, 'clerk', 'clerk')"), {c});
+}
+
+void TestMainWindow::noRightsOnlyFile()
+{
+    MDIForm1 w;
+    QStringList enabled;
+    for (QAction* a : w.findChildren<QAction*>())
+        if (!app::RightsType(a->objectName()).isEmpty() && a->isEnabled())
+            enabled << a->objectName();
+    QCOMPARE(enabled, QStringList{QStringLiteral("mnuFile")});
+    QVERIFY(!w.canOpen(QStringLiteral("mnuLogins")));
+    QVERIFY(!w.canOpen(QStringLiteral("muQueryGenator"))); // enabled itself, but Admin is not
+    QVERIFY(w.item(QStringLiteral("muQueryGenator"))->isEnabled());
+    // No bar button opens anything.
+    for (QAction* a : w.findChildren<QAction*>()) {
+        if (!a->objectName().startsWith(QStringLiteral("cmd")))
+            continue;
+        QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
+        a->trigger();
+    }
+    w.item(QStringLiteral("mnuCustomers"))->trigger();
+    QCOMPARE(w.mdiArea()->subWindowList().size(), 0);
+}
+
+void TestMainWindow::grantedCaptionEnablesEveryItemSoCaptioned()
+{
+    grant({QStringLiteral("Clients"), QStringLiteral("Definations")});
+    MDIForm1 w;
+    QVERIFY(w.item(QStringLiteral("mnuCustomers"))->isEnabled());
+    QVERIFY(w.item(QStringLiteral("mnuClients"))->isEnabled()); // the hidden report item too
+    QVERIFY(!w.item(QStringLiteral("mnuVendors"))->isEnabled());
+    QVERIFY(w.canOpen(QStringLiteral("mnuCustomers")));
+    QAction* button = w.findChild<QAction*>(QStringLiteral("cmdClients"));
+    QVERIFY(button->isEnabled());
+    QVERIFY(!w.findChild<QAction*>(QStringLiteral("cmdLedger"))->isEnabled());
+    // Each form opens once; asking again brings it forward.
+    button->trigger();
+    w.item(QStringLiteral("mnuCustomers"))->trigger();
+    QCOMPARE(w.mdiArea()->subWindowList().size(), 1);
+    QCOMPARE(w.mdiArea()->subWindowList().first()->widget()->objectName(), QStringLiteral("mnuCustomers"));
+}
+
+void TestMainWindow::subItemNeedsItsMenu()
+{
+    grant({QStringLiteral("Bill / Invoice")});
+    MDIForm1 w;
+    QVERIFY(w.item(QStringLiteral("mnuInvoice"))->isEnabled());
+    QVERIFY(!w.item(QStringLiteral("mnuOperation"))->isEnabled());
+    QVERIFY(!w.canOpen(QStringLiteral("mnuInvoice")));
+    w.item(QStringLiteral("mnuInvoice"))->trigger(); // as its shortcut would
+    QVERIFY(!w.findChild<QAction*>(QStringLiteral("cmdBill"))->isEnabled());
+    QVERIFY(!w.findChild<QAction*>(QStringLiteral("cmdQuotation"))->isEnabled());
+    QCOMPARE(w.mdiArea()->subWindowList().size(), 0);
+
+    grant({QStringLiteral("Operation")});
+    MDIForm1 granted;
+    QVERIFY(granted.canOpen(QStringLiteral("mnuInvoice")));
+    granted.findChild<QAction*>(QStringLiteral("cmdQuotation"))->trigger();
+    QCOMPARE(granted.mdiArea()->subWindowList().size(), 1);
+}
+
+void TestMainWindow::loginItemOnlyWhenGranted()
+{
+    grant({QStringLiteral("Login")});
+    MDIForm1 w;
+    QVERIFY(w.canOpen(QStringLiteral("mnuLogins")));
+    w.item(QStringLiteral("mnuLogins"))->trigger();
+    QCOMPARE(w.mdiArea()->subWindowList().size(), 1);
+}
+
+void TestMainWindow::statusBar()
+{
+    MDIForm1 w;
+    QCOMPARE(w.windowTitle(), QStringLiteral("Zorvane Solution"));
+    QCOMPARE(w.findChild<QLabel*>(QStringLiteral("panelUser"))->text(), QStringLiteral("Login :  CLERK"));
+    QCOMPARE(w.findChild<QLabel*>(QStringLiteral("panelClosing"))->text(),
+             QStringLiteral("Last Closing on : ") + core::shortDate(QDate::currentDate().addDays(-1)));
+    // From now on audit entries carry the moment the window loaded.
+    QVERIFY(qAbs(app::session().ClosingDate.addDays(1).secsTo(QDateTime::currentDateTime())) < 60);
+    QVERIFY(w.findChild<QLabel*>(QStringLiteral("panelLoginAt"))->text().startsWith(QStringLiteral("Login at : ")));
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
