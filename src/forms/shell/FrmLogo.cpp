@@ -53,12 +53,10 @@ FrmLogo::FrmLogo(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWind
 {
     setObjectName(QStringLiteral("FrmLogo"));
     setWindowTitle(app::session().CompanyTitle);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0, 0, 128));
-    pal.setColor(QPalette::WindowText, Qt::white);
-    setPalette(pal);
-    setStyleSheet(QStringLiteral("FrmLogo { border: 1px solid black; }"));
+    // Dark blue with a black frame.
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#FrmLogo { background: #000080; border: 1px solid black; }"
+                                 "#panel QLabel { color: white; }"));
 
     auto* picture = new QLabel(this);
     picture->setObjectName(QStringLiteral("picture"));

@@ -10,6 +10,8 @@
 #include "forms/common/Messenger.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMdiArea>
@@ -80,12 +82,15 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent)
     m_area = new QMdiArea(this);
     m_area->setObjectName(QStringLiteral("mdiArea"));
     setCentralWidget(m_area);
+    m_area->viewport()->installEventFilter(this);
     buildMenus();
     buildButtonBar();
     buildStatusBar();
 
     // Load, in order.
     LoadColorScheme();
+    if (QScreen* screen = QApplication::primaryScreen())
+        setGeometry(screen->availableGeometry()); // where no window manager maximises
     setWindowState(windowState() | Qt::WindowMaximized);
     setWindowTitle(app::session().CompanyTitle);
     app::Session& s = app::session();
@@ -256,10 +261,12 @@ QWidget* MDIForm1::openForm(const QString& key)
     return form;
 }
 
-void MDIForm1::resizeEvent(QResizeEvent* event)
+bool MDIForm1::eventFilter(QObject* watched, QEvent* event)
 {
-    QMainWindow::resizeEvent(event);
-    paintBackground();
+    // The background follows the client area's size.
+    if (watched == m_area->viewport() && event->type() == QEvent::Resize)
+        paintBackground();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MDIForm1::paintBackground()

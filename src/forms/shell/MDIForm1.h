@@ -43,7 +43,7 @@ public:
     QMdiArea* mdiArea() const { return m_area; }
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildMenus();
