@@ -241,7 +241,8 @@ void MDIForm1::registerForm(const QString& key, FormFactory factory)
 
 QWidget* MDIForm1::openForm(const QString& key)
 {
-    if (QMdiSubWindow* open = m_open.value(key)) {
+    QMdiSubWindow* open = m_open.value(key);
+    if (open && m_area->subWindowList().contains(open)) { // a closed one may await deletion
         m_area->setActiveSubWindow(open);
         open->showMaximized();
         open->raise();

@@ -1,0 +1,449 @@
+#include "forms/shell/frmLogins.h"
+
+#include "app/MenuCatalogue.h"
+#include "app/Passwords.h"
+#include "app/Services.h"
+#include "app/Session.h"
+#include "app/Users.h"
+#include "core/Dates.h"
+#include "core/Numbers.h"
+#include "db/DbError.h"
+#include "db/Gateway.h"
+#include "db/QueryHelpers.h"
+#include "db/Transaction.h"
+#include "forms/common/FormHelpers.h"
+#include "forms/common/ListFill.h"
+#include "forms/common/Messenger.h"
+#include "forms/shell/MDIForm1.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace forms {
+
+namespace {
+
+constexpr int kBoxesPerColumn = 18;
+
+QLineEdit* lineEdit(QWidget* parent, const char* name, int maxLength = 0, bool password = false)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    if (maxLength > 0)
+        e->setMaxLength(maxLength);
+    if (password)
+        e->setEchoMode(QLineEdit::Password);
+    return e;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+const QString& title()
+{
+    return app::session().MessageTitle;
+}
+
+} // namespace
+
+frmLogins::frmLogins(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmLogins"));
+    setWindowTitle(QStringLiteral("logins's Information"));
+
+    auto* caption = new QLabel(windowTitle(), this);
+    caption->setObjectName(QStringLiteral("lblCaption"));
+    QFont big = caption->font();
+    big.setPointSize(big.pointSize() + 6);
+    big.setBold(true);
+    caption->setFont(big);
+    caption->setMargin(6);
+
+    // Left panel: the two tabs and the two option buttons.
+    auto* tabs = new QTabWidget(this);
+    tabs->setObjectName(QStringLiteral("SSTab1"));
+    auto* newTab = new QWidget;
+    m_id = lineEdit(newTab, "txtLoginID");
+    m_id->setReadOnly(true);
+    m_name = lineEdit(newTab, "txtLoginName", 10);
+    m_newPass = lineEdit(newTab, "txtNewPass", 10, true);
+    m_confPass = lineEdit(newTab, "txtConfPass", 10, true);
+    auto* save = button(newTab, "cmdSave", QStringLiteral("&Save"));
+    auto* clear = button(newTab, "cmdClear", QStringLiteral("&Clear"));
+    auto* newForm = new QFormLayout(newTab);
+    newForm->addRow(QStringLiteral("Login ID"), m_id);
+    newForm->addRow(QStringLiteral("Login Name"), m_name);
+    newForm->addRow(QStringLiteral(" Password"), m_newPass);
+    newForm->addRow(QStringLiteral("Confirm Password"), m_confPass);
+    auto* newButtons = new QHBoxLayout;
+    newButtons->addWidget(save);
+    newButtons->addWidget(clear);
+    newForm->addRow(newButtons);
+
+    auto* updTab = new QWidget;
+    m_login = new QComboBox(updTab);
+    m_login->setObjectName(QStringLiteral("CmbLogin"));
+    // The password is never shown: a new one typed twice replaces it.
+    m_password = lineEdit(updTab, "txtpassword", 10, true);
+    m_password->setPlaceholderText(tr("unchanged"));
+    m_confirm = lineEdit(updTab, "txtConfPassword", 10, true);
+    m_disable = new QComboBox(updTab);
+    m_disable->setObjectName(QStringLiteral("cmbDisable"));
+    m_regOn = lineEdit(updTab, "txtRegOn");
+    m_regOn->setReadOnly(true);
+    auto* update = button(updTab, "cmdUpdate", QStringLiteral("Update Login"));
+    auto* refresh = button(updTab, "cmdRefresh", QStringLiteral("&Refresh"));
+    auto* selectAll = button(updTab, "cmdSelectAll", QStringLiteral("Select All"));
+    auto* deselectAll = button(updTab, "cmdDeselectAll", QStringLiteral("Deselect All"));
+    auto* enterAll = button(updTab, "cmdEnterAllMenu", QStringLiteral("Enter All Menu"));
+    auto* updForm = new QFormLayout(updTab);
+    updForm->addRow(QStringLiteral("Login Name"), m_login);
+    updForm->addRow(QStringLiteral("Password"), m_password);
+    updForm->addRow(QStringLiteral("Confirm Password"), m_confirm);
+    updForm->addRow(QStringLiteral("Disable"), m_disable);
+    updForm->addRow(QStringLiteral("Register On"), m_regOn);
+    auto* updButtons = new QGridLayout;
+    updButtons->addWidget(update, 0, 0);
+    updButtons->addWidget(refresh, 0, 1);
+    updButtons->addWidget(selectAll, 1, 0);
+    updButtons->addWidget(deselectAll, 1, 1);
+    updButtons->addWidget(enterAll, 2, 0, 1, 2);
+    updForm->addRow(updButtons);
+
+    tabs->addTab(newTab, QStringLiteral("New logins"));
+    tabs->addTab(updTab, QStringLiteral("Update logins"));
+
+    m_menus = new QRadioButton(QStringLiteral("Menus"), this);
+    m_menus->setObjectName(QStringLiteral("optMenus"));
+    m_reports = new QRadioButton(QStringLiteral("Reports"), this);
+    m_reports->setObjectName(QStringLiteral("optReports"));
+    auto* left = new QVBoxLayout;
+    left->addWidget(tabs);
+    left->addWidget(m_menus);
+    left->addWidget(m_reports);
+    left->addStretch();
+
+    // Right panel: a title and the two rights areas, one shown at a time.
+    m_title = new QLabel(this);
+    m_title->setObjectName(QStringLiteral("lblTitle"));
+    QFont bold = m_title->font();
+    bold.setBold(true);
+    m_title->setFont(bold);
+    m_menuArea = new QWidget;
+    m_menuArea->setObjectName(QStringLiteral("fraMenu"));
+    m_menuGrid = new QGridLayout(m_menuArea);
+    m_menuGrid->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    m_reportArea = new QWidget;
+    m_reportArea->setObjectName(QStringLiteral("fraReports"));
+    m_reportGrid = new QGridLayout(m_reportArea);
+    m_reportGrid->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    m_areas = new QStackedWidget(this);
+    for (QWidget* area : {m_menuArea, m_reportArea}) {
+        auto* scroll = new QScrollArea;
+        scroll->setWidget(area);
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        m_areas->addWidget(scroll);
+    }
+    auto* right = new QVBoxLayout;
+    right->addWidget(m_title);
+    right->addWidget(m_areas, 1);
+
+    auto* body = new QHBoxLayout;
+    body->addLayout(left);
+    body->addLayout(right, 1);
+    auto* main = new QVBoxLayout(this);
+    main->addWidget(caption);
+    main->addLayout(body, 1);
+    SetWhiteBackground(this, nullptr);
+
+    connect(save, &QPushButton::clicked, this, &frmLogins::saveNewLogin);
+    connect(update, &QPushButton::clicked, this, &frmLogins::updateLogin);
+    connect(selectAll, &QPushButton::clicked, this, [this] { Selection(true); });
+    connect(deselectAll, &QPushButton::clicked, this, [this] { Selection(false); });
+    connect(enterAll, &QPushButton::clicked, this, &frmLogins::enterAllMenu);
+    connect(m_menus, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            showMenus();
+    });
+    connect(m_reports, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            showReports();
+    });
+    connect(m_login, &QComboBox::currentIndexChanged, this, [this] { FndLogDetail(); });
+
+    // Load.
+    Clear();
+    fillLogins();
+    m_disable->addItems({QStringLiteral("No"), QStringLiteral("Yes")});
+    m_disable->setCurrentIndex(-1);
+    LoadChkBox();
+    m_menus->setChecked(true);
+    showMenus();
+}
+
+void frmLogins::fillLogins()
+{
+    FillComboFromTable(m_login, QStringLiteral("logins"), QStringLiteral("Usr"), 0);
+    const QSignalBlocker block(m_login);
+    m_login->model()->sort(0);
+    m_login->setCurrentIndex(-1);
+}
+
+void frmLogins::Clear()
+{
+    ClearNewLogin();
+    GenerateID();
+    UpdClear();
+    ClearChkBoxes();
+    m_menus->setChecked(true);
+}
+
+void frmLogins::ClearNewLogin()
+{
+    m_id->clear();
+    m_name->clear();
+    m_newPass->clear();
+    m_confPass->clear();
+}
+
+void frmLogins::UpdClear()
+{
+    m_password->clear();
+    m_confirm->clear();
+    m_regOn->clear();
+    m_disable->setCurrentIndex(-1);
+}
+
+void frmLogins::GenerateID()
+{
+    m_id->setText(QString::number(app::NextLoginId()));
+}
+
+void frmLogins::FndLogDetail()
+{
+    UpdClear();
+    ClearChkBoxes();
+    const QString name = m_login->currentText();
+    if (name.isEmpty())
+        return;
+    try {
+        db::ResultSet rs = db::Gateway::shared().query(QStringLiteral("select * from logins where Usr=?"), {name});
+        if (!rs.eof()) {
+            m_disable->setCurrentText(rs.field(QStringLiteral("Dsable")).toInt() == 0 ? QStringLiteral("No")
+                                                                                       : QStringLiteral("Yes"));
+            const QVariant registered = rs.field(QStringLiteral("Edate"));
+            m_regOn->setText(core::FormatDbDateTime(registered.isNull() ? QVariant(app::session().TodayText)
+                                                                        : registered));
+        }
+    } catch (const db::DbError& e) {
+        Messenger::information(e.description(), title());
+    } catch (const core::TypeMismatch&) {
+        Messenger::information(core::TypeMismatch::description(), title());
+    }
+    CheckRightsBoxes(name, this);
+}
+
+void frmLogins::loadBoxes(const QString& type, QWidget* area, QGridLayout* grid)
+{
+    for (QCheckBox* old : area->findChildren<QCheckBox*>())
+        delete old;
+    try {
+        db::ResultSet rs = db::Gateway::shared().query(
+            QStringLiteral("select * from menuname where MnuType=? order by DispName asc"), {type});
+        int i = 0;
+        for (; !rs.eof(); rs.moveNext(), ++i) {
+            auto* box = new QCheckBox(rs.text(QStringLiteral("DispName")), area);
+            box->setObjectName(QStringLiteral("chk%1%2").arg(type).arg(i + 1));
+            grid->addWidget(box, i % kBoxesPerColumn, i / kBoxesPerColumn);
+        }
+    } catch (const db::DbError& e) {
+        Messenger::error(e.description());
+    }
+}
+
+void frmLogins::LoadChkBox()
+{
+    loadBoxes(QStringLiteral("Menu"), m_menuArea, m_menuGrid);
+    LoadChkBoxREPORT();
+}
+
+void frmLogins::LoadChkBoxREPORT()
+{
+    loadBoxes(QStringLiteral("Reports"), m_reportArea, m_reportGrid);
+}
+
+QList<QCheckBox*> frmLogins::rightsBoxes() const
+{
+    return m_menuArea->findChildren<QCheckBox*>() + m_reportArea->findChildren<QCheckBox*>();
+}
+
+void frmLogins::SaveRights(const QString& userName)
+{
+    db::Gateway& g = db::Gateway::shared();
+    const double number = db::SelectMax(QStringLiteral("SrNo"), QStringLiteral("loginrights")) + 1;
+    for (QCheckBox* box : rightsBoxes()) {
+        if (!box->isChecked())
+            continue;
+        try {
+            g.execute(QStringLiteral("insert into LoginRights(SrNo,DisplayMnu,updLogin,Edate,Eby) values(?,?,?,?,?)"),
+                      {number, box->text(), userName, app::session().TodayText, userName});
+        } catch (const db::DbError&) {
+            // One right that cannot be written does not stop the others.
+        }
+    }
+}
+
+void frmLogins::ClearChkBoxes()
+{
+    for (QCheckBox* box : rightsBoxes())
+        if (box->isChecked())
+            box->setChecked(false);
+}
+
+void frmLogins::Selection(bool value)
+{
+    for (QCheckBox* box : rightsBoxes())
+        box->setChecked(value);
+}
+
+void frmLogins::showMenus()
+{
+    m_areas->setCurrentIndex(0);
+    m_title->setText(QStringLiteral("logins Rights - Forms"));
+}
+
+void frmLogins::showReports()
+{
+    m_areas->setCurrentIndex(1);
+    m_title->setText(QStringLiteral("logins Rights - Reports"));
+}
+
+void frmLogins::saveNewLogin()
+{
+    if (m_id->text().isEmpty() || m_name->text().isEmpty() || m_newPass->text().isEmpty() ||
+        m_confPass->text().isEmpty()) {
+        Messenger::information(QStringLiteral("Plz Fill Form Completely"), title());
+        return;
+    }
+    if (m_newPass->text() != m_confPass->text()) {
+        Messenger::information(QStringLiteral("Pwd is not same"), title());
+        return;
+    }
+    const QString name = m_name->text();
+    try {
+        // Rights are kept by name: two users of one name would share them.
+        if (app::LoginNameExists(name)) {
+            Messenger::information(QStringLiteral("Login Name already exists"), title());
+            return;
+        }
+        const QVariant id = m_id->text().toInt();
+        if (!ConfirmSave())
+            return;
+        GenerateID();
+        db::Gateway::shared().execute(
+            QStringLiteral("insert into logins (AutoID,Usr,Pwd,Edate,Eby) values ( ?,?,?,?,? )"),
+            {id, name, app::HashPassword(m_newPass->text()), app::session().TodayText, QString()});
+        SaveRights(name);
+        fillLogins();
+        app::WriteAuditLog(QStringLiteral("Saved - New logins - ") + name);
+        ShowSaved();
+        Clear();
+    } catch (const db::DbError& e) {
+        Messenger::error(e.description());
+    }
+}
+
+void frmLogins::updateLogin()
+{
+    const QString name = m_login->currentText();
+    if (name.isEmpty()) {
+        Messenger::information(QStringLiteral("Select logins Name Firstly"), title());
+        return;
+    }
+    if (m_password->text() != m_confirm->text()) {
+        Messenger::information(QStringLiteral("Pwd is not same"), title());
+        return;
+    }
+    if (!ConfirmSave())
+        return;
+    db::Gateway& g = db::Gateway::shared();
+    try {
+        // All or nothing: a failure keeps the old rights and password.
+        db::Transaction t(g);
+        g.execute(QStringLiteral("delete from loginrights where updLogin= ?"), {name});
+        if (!m_password->text().isEmpty())
+            g.execute(QStringLiteral("update logins set Pwd =? where Usr =?"),
+                      {app::HashPassword(m_password->text()), name});
+        g.execute(QStringLiteral("update logins set Dsable=? where Usr=?"),
+                  {m_disable->currentText() == QLatin1String("Yes") ? 1 : 0, name});
+        SaveRights(name);
+        t.commit();
+    } catch (const db::DbError& e) {
+        Messenger::error(e.description());
+        return;
+    }
+    Messenger::information(QStringLiteral("Record is Updated"), title());
+    fillLogins();
+    app::WriteAuditLog(QStringLiteral("Updated - logins Rights - ") + name);
+    UpdClear();
+    ClearChkBoxes();
+}
+
+void frmLogins::enterAllMenu()
+{
+    // The items of the main window this form sits in; without one (as when
+    // shown alone), the same catalogue the main window is built from.
+    MDIForm1* main = nullptr;
+    for (QWidget* w = parentWidget(); w && !main; w = w->parentWidget())
+        main = qobject_cast<MDIForm1*>(w);
+    db::Gateway& g = db::Gateway::shared();
+    try {
+        db::Transaction t(g);
+        if (main) {
+            g.execute(QStringLiteral("delete from menuname"));
+            for (QAction* action : main->findChildren<QAction*>()) {
+                const QString type = app::RightsType(action->objectName());
+                if (type.isEmpty())
+                    continue;
+                g.execute(QStringLiteral("insert into menuname (DispName,ProgName,MnuType) values(?,?,?)"),
+                          {action->text(), action->objectName(), type});
+            }
+        } else {
+            app::RebuildMenuCatalogue();
+        }
+        t.commit();
+    } catch (const db::DbError& e) {
+        Messenger::error(e.description());
+        return;
+    }
+    Messenger::information(QStringLiteral("Record is Updated"), title());
+    closeWindow();
+}
+
+void frmLogins::closeWindow()
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->close();
+    else
+        close();
+}
+
+} // namespace forms

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QStackedWidget;
+
+namespace forms {
+
+// Users and their rights: new users, a user's password and disabled flag,
+// the menu and report items granted, and the catalogue of grantable items.
+class frmLogins : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit frmLogins(QWidget* parent = nullptr);
+
+    void Clear();
+    void ClearNewLogin();
+    void UpdClear();
+    void GenerateID();
+    void FndLogDetail();
+    void LoadChkBox();
+    void LoadChkBoxREPORT();
+    void SaveRights(const QString& userName);
+    void ClearChkBoxes();
+    void Selection(bool value);
+
+    // The buttons.
+    void saveNewLogin();
+    void updateLogin();
+    void enterAllMenu();
+    void showMenus();
+    void showReports();
+
+    QList<QCheckBox*> rightsBoxes() const;
+
+private:
+    void fillLogins();
+    void loadBoxes(const QString& type, QWidget* area, QGridLayout* grid);
+    void closeWindow();
+
+    QLineEdit* m_id;
+    QLineEdit* m_name;
+    QLineEdit* m_newPass;
+    QLineEdit* m_confPass;
+    QComboBox* m_login;
+    QLineEdit* m_password;
+    QLineEdit* m_confirm;
+    QComboBox* m_disable;
+    QLineEdit* m_regOn;
+    QRadioButton* m_menus;
+    QRadioButton* m_reports;
+    QLabel* m_title;
+    QStackedWidget* m_areas;
+    QWidget* m_menuArea;
+    QWidget* m_reportArea;
+    QGridLayout* m_menuGrid;
+    QGridLayout* m_reportGrid;
+};
+
+} // namespace forms
