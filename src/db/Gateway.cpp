@@ -109,6 +109,11 @@ void Gateway::open(const ConnectionSettings& settings)
     m_settings = settings;
     connect(settings, true);
     const ServerInfo info = serverInfo();
+    // One dialect for every workstation, whatever the server's defaults: a
+    // value that does not fit its column is an error, never a silent 0, and
+    // lists may group rows without naming every column.
+    execute(QStringLiteral("SET SESSION sql_mode = 'STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,"
+                           "NO_ENGINE_SUBSTITUTION'"));
     if (info.lowerCaseTableNames != 1) {
         close();
         throw DbError(QStringLiteral(
@@ -160,7 +165,7 @@ QSqlQuery Gateway::run(const QString& sql, const QVariantList& params)
         // the server; reconnect once, unless a transaction was in flight.
         if (attempt == 0 && !m_inTransaction && (code == kServerGoneAway || code == kServerLost)) {
             try {
-                connect(m_settings, true);
+                open(m_settings);
                 continue;
             } catch (const DbError&) {
             }

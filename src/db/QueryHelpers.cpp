@@ -3,6 +3,7 @@
 #include "core/Numbers.h"
 #include "db/DbError.h"
 #include "db/Notice.h"
+#include "db/Transaction.h"
 
 namespace db {
 
@@ -117,6 +118,40 @@ QStringList ListFromSql(const QString& sql, const QVariantList& params, Gateway&
     } catch (const DbError&) {
     }
     return items;
+}
+
+qint64 InsertNumbered(const QString& table, const QString& keyColumn, const QStringList& columns,
+                      const QVariantList& values, qint64 first, Gateway& gateway)
+{
+    const auto insert = [&] {
+        const qint64 key = gateway
+                               .query(QStringLiteral("select coalesce(max(%1), ?) + 1 from %2 for update")
+                                          .arg(keyColumn, table),
+                                      {first - 1})
+                               .field(0)
+                               .toLongLong();
+        QStringList marks(columns.size() + 1, QStringLiteral("?"));
+        QVariantList params{key};
+        params += values;
+        gateway.execute(QStringLiteral("insert into %1 (%2) values (%3)")
+                            .arg(table, (QStringList{keyColumn} + columns).join(u','), marks.join(u',')),
+                        params);
+        return key;
+    };
+    if (gateway.inTransaction())
+        return insert();
+    constexpr int kDeadlock = 1213;
+    for (int attempt = 0;; ++attempt) {
+        try {
+            Transaction t(gateway);
+            const qint64 key = insert();
+            t.commit();
+            return key;
+        } catch (const DbError& e) {
+            if (e.number() != kDeadlock || attempt >= 4)
+                throw;
+        }
+    }
 }
 
 const QStringList& AccountTypes()

@@ -57,6 +57,13 @@ QVector<ListItem> ListFromTable(const QString& table, const QString& field, int 
 // The first field of each row of a query whose first field is not null.
 QStringList ListFromSql(const QString& sql, const QVariantList& params = {}, Gateway& gateway = Gateway::shared());
 
+// Inserts a row whose key is the largest stored key plus one (`first` in an
+// empty table), read under a lock so two workstations saving at once never
+// take the same number. Runs in the caller's transaction when one is open,
+// else in its own. Returns the key.
+qint64 InsertNumbered(const QString& table, const QString& keyColumn, const QStringList& columns,
+                      const QVariantList& values, qint64 first = 0, Gateway& gateway = Gateway::shared());
+
 const QStringList& AccountTypes();
 const QStringList& PaymentModes();
 

@@ -7,10 +7,11 @@ namespace db {
 namespace {
 const QString kNotFound = QStringLiteral(
     "Item cannot be found in the collection corresponding to the requested name or ordinal.");
-const QString kNoRow = QStringLiteral(
+} // namespace
+
+const QString kNoCurrentRecord = QStringLiteral(
     "Either BOF or EOF is True, or the current record has been deleted. Requested operation requires a current "
     "record.");
-} // namespace
 
 ResultSet::ResultSet() : m_data(std::make_shared<Data>()) {}
 
@@ -65,7 +66,7 @@ QVariant ResultSet::field(int index) const
     if (index < 0 || index >= columnCount())
         throw DbError(kNotFound);
     if (eof())
-        throw DbError(kNoRow);
+        throw DbError(kNoCurrentRecord);
     return m_data->rows[m_data->position].value(index);
 }
 

@@ -7,6 +7,9 @@
 
 namespace db {
 
+// What reading a row that is not there reports.
+extern const QString kNoCurrentRecord;
+
 // The rows of one query, read in full when the query ran, walked forward
 // with eof()/moveNext(). Field names are matched without regard to case.
 // Copies share the same rows and position.

@@ -1,5 +1,8 @@
 #include "forms/Registry.h"
 
+#include "forms/master/AccountForm.h"
+#include "forms/master/FrmItems.h"
+#include "forms/master/frmMislenus.h"
 #include "forms/shell/MDIForm1.h"
 #include "forms/shell/frmLogins.h"
 
@@ -9,6 +12,10 @@ void RegisterForms()
 {
     // Each business form adds its line here as it lands.
     MDIForm1::registerForm(QStringLiteral("mnuLogins"), [] { return new frmLogins; });
+    MDIForm1::registerForm(QStringLiteral("mnuMisc"), [] { return new frmMislenus; });
+    MDIForm1::registerForm(QStringLiteral("mnuInventory"), [] { return new FrmItems; });
+    MDIForm1::registerForm(QStringLiteral("mnuCustomers"), [] { return new FrmClietns; });
+    MDIForm1::registerForm(QStringLiteral("mnuVendors"), [] { return new frmVendor; });
 }
 
 } // namespace forms

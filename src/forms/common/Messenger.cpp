@@ -62,6 +62,11 @@ void Messenger::critical(const QString& text, const QString& title)
     present({Icon::Critical, text, title, false, false});
 }
 
+void Messenger::message(const QString& text, const QString& title)
+{
+    present({Icon::None, text, title, false, false});
+}
+
 void Messenger::error(const QString& description)
 {
     present({Icon::None, description, QString(), false, false});

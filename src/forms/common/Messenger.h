@@ -26,6 +26,8 @@ public:
 
     static void information(const QString& text, const QString& title);
     static void critical(const QString& text, const QString& title);
+    // A plain message: no icon, OK button.
+    static void message(const QString& text, const QString& title = {});
     // A plain error description: OK button, no title, no icon.
     static void error(const QString& description);
     // Yes/No; true for Yes.

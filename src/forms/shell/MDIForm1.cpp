@@ -83,6 +83,12 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent)
     m_area->setObjectName(QStringLiteral("mdiArea"));
     setCentralWidget(m_area);
     m_area->viewport()->installEventFilter(this);
+    // Forms that lay themselves out anew each time they come to the front.
+    connect(m_area, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow* sub) {
+        QWidget* form = sub ? sub->widget() : nullptr;
+        if (form && form->metaObject()->indexOfMethod("FormActivate()") >= 0)
+            QMetaObject::invokeMethod(form, "FormActivate");
+    });
     buildMenus();
     buildButtonBar();
     buildStatusBar();

@@ -1,0 +1,482 @@
+#include "forms/master/FrmItems.h"
+
+#include "app/Services.h"
+#include "app/Session.h"
+#include "core/Numbers.h"
+#include "db/DbError.h"
+#include "db/Gateway.h"
+#include "db/QueryHelpers.h"
+#include "forms/common/DataGrid.h"
+#include "forms/common/FormHelpers.h"
+#include "forms/common/ListFill.h"
+#include "forms/common/MasterFrame.h"
+#include "forms/common/Messenger.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace forms {
+
+namespace {
+
+QLineEdit* field(QWidget* parent, const char* name, int maxLength = 0)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    if (maxLength > 0)
+        e->setMaxLength(maxLength);
+    return e;
+}
+
+QComboBox* list(QWidget* parent, const char* name)
+{
+    auto* c = new QComboBox(parent);
+    c->setObjectName(QString::fromLatin1(name));
+    return c;
+}
+
+void fillSorted(QComboBox* combo, const QString& table, const QString& column, const db::Clause& clause)
+{
+    FillComboFromTable(combo, table, column, 0, clause);
+    const QSignalBlocker block(combo);
+    combo->model()->sort(0);
+    combo->setCurrentIndex(-1);
+}
+
+// A stored number as the forms show it: 110.50 reads "110.5", null empty.
+QString shown(const db::ResultSet& rs, const QString& column)
+{
+    const QVariant v = rs.field(column);
+    if (v.isNull())
+        return {};
+    bool numeric = false;
+    const double d = v.toDouble(&numeric);
+    return numeric && v.typeId() != QMetaType::QString ? core::numberText(d) : v.toString();
+}
+
+// A numeric field's value to bind: empty means no value, otherwise the whole
+// text must be a number.
+QVariant numberOrNull(const QString& text, bool* ok)
+{
+    *ok = true;
+    if (text.trimmed().isEmpty())
+        return QVariant();
+    if (!core::isStrictNumber(text)) {
+        *ok = false;
+        return QVariant();
+    }
+    return core::strictNumber(text);
+}
+
+QString titleQuorbe()
+{
+    return app::session().MessageTitle;
+}
+
+} // namespace
+
+FrmItems::FrmItems(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("FrmItems"));
+    setWindowTitle(QStringLiteral(" Inventory"));
+    m_frame = new MasterFrame(windowTitle(), this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_frame);
+
+    // Explorer.
+    auto* addNew = m_frame->addLink("lblAddNew", QStringLiteral("Add New Item"));
+    auto* showAll = m_frame->addLink("lblShowAll", QStringLiteral("Show All Items"));
+    auto* looking = new QLabel(QStringLiteral("Looking for"));
+    looking->setObjectName(QStringLiteral("lblLooking"));
+    m_search = field(nullptr, "txtSearch");
+    auto* searchButton = new QPushButton(QStringLiteral("Sea&rch"));
+    searchButton->setObjectName(QStringLiteral("cmdSearch"));
+    m_frame->explorer()->addSpacing(12);
+    m_frame->explorer()->addWidget(looking);
+    m_frame->explorer()->addWidget(m_search);
+    m_frame->explorer()->addWidget(searchButton);
+    m_frame->explorer()->addStretch();
+
+    // Entry panel.
+    QWidget* entry = m_frame->entryPanel();
+    m_itemId = field(entry, "txtitemid");
+    m_itemId->hide();
+    m_stockNo = field(entry, "txtitmcode");
+    m_category = list(entry, "CmbLanguage");
+    m_subCategory = list(entry, "CmbType");
+    m_name = field(entry, "txtItm", 200);
+    m_serial = field(entry, "txtManfac");
+    m_partNo = field(entry, "txtPartNo");
+    m_salePrice = field(entry, "txtSalePrice");
+    m_purPrice = field(entry, "txtPurPrice");
+    m_minStock = field(entry, "txtMinStk");
+    m_disable = new QCheckBox(QStringLiteral("Disable"), entry);
+    m_disable->setObjectName(QStringLiteral("ChkDsable"));
+    m_save = new QPushButton(QStringLiteral("&Save"), entry);
+    m_save->setObjectName(QStringLiteral("CmdSave"));
+    auto* clear = new QPushButton(QStringLiteral("&Clear"), entry);
+    clear->setObjectName(QStringLiteral("CmdClear"));
+    auto* prev = new QPushButton(QStringLiteral("&<<"), entry);
+    prev->setObjectName(QStringLiteral("CmdPrevious"));
+    auto* nextButton = new QPushButton(QStringLiteral("&>>"), entry);
+    nextButton->setObjectName(QStringLiteral("CmdNext"));
+
+    auto* hidden = new QWidget(entry);
+    hidden->setObjectName(QStringLiteral("fraHidden"));
+    hidden->hide();
+    m_urdu = field(hidden, "txtIu");
+    m_farma = field(hidden, "txtFrma");
+    m_opStock = field(hidden, "txtOpStk");
+    m_perBundle = field(hidden, "txtPrBundle");
+    m_curStock = field(hidden, "txtCurStk");
+    m_height = field(hidden, "txtHeight");
+    m_width = field(hidden, "txtWidth");
+    m_gram = field(hidden, "txtGram");
+    m_unit = list(hidden, "CmbUnit");
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Stock No"), m_stockNo);
+    form->addRow(QStringLiteral("Catagory"), m_category);
+    form->addRow(QStringLiteral("Sub Catagory"), m_subCategory);
+    form->addRow(QStringLiteral("Description"), m_name);
+    form->addRow(QStringLiteral("Serial No"), m_serial);
+    form->addRow(QStringLiteral("Item Code"), m_partNo);
+    form->addRow(QStringLiteral("Purchase Price"), m_purPrice);
+    form->addRow(QStringLiteral("Sale Price"), m_salePrice);
+    form->addRow(QStringLiteral("Min Stock"), m_minStock);
+    form->addRow(QString(), m_disable);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {m_save, clear, prev, nextButton})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    auto* entryLayout = new QVBoxLayout(entry);
+    auto* narrow = new QWidget(entry);
+    narrow->setMaximumWidth(560);
+    auto* narrowLayout = new QVBoxLayout(narrow);
+    narrowLayout->addLayout(form);
+    narrowLayout->addLayout(buttons);
+    entryLayout->addWidget(narrow);
+    entryLayout->addStretch();
+
+    m_enterChain = {m_stockNo, m_name, m_category, m_subCategory, m_purPrice, m_salePrice, m_minStock, m_save};
+    for (QWidget* w : m_enterChain)
+        w->installEventFilter(this);
+
+    connect(addNew, &QPushButton::clicked, m_frame, &MasterFrame::showEntry);
+    connect(showAll, &QPushButton::clicked, m_frame, &MasterFrame::showList);
+    connect(searchButton, &QPushButton::clicked, this, &FrmItems::search);
+    connect(m_search, &QLineEdit::returnPressed, this, &FrmItems::search);
+    connect(m_frame->grid(), &DataGrid::rowDoubleClicked, this,
+            [this](int row) { LoadItem(m_frame->grid()->text(row, 4)); });
+    connect(m_save, &QPushButton::clicked, this, &FrmItems::save);
+    connect(clear, &QPushButton::clicked, this, &FrmItems::Clear);
+    connect(prev, &QPushButton::clicked, this, &FrmItems::previous);
+    connect(nextButton, &QPushButton::clicked, this, &FrmItems::next);
+
+    Clear();
+}
+
+bool FrmItems::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            const qsizetype at = m_enterChain.indexOf(static_cast<QWidget*>(watched));
+            if (at >= 0) {
+                // Enter walks the fields; on the Save button it goes back to the prices.
+                QWidget* nextField = watched == m_save ? m_purPrice : m_enterChain.at(at + 1);
+                nextField->setFocus();
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FrmItems::FormActivate()
+{
+    SetWhiteBackground(this, nullptr);
+    m_frame->showList();
+}
+
+void FrmItems::Clear()
+{
+    m_itemId->setText(core::numberText(db::SelectMax(QStringLiteral("itmID"), QStringLiteral("Items")) + 1));
+    m_save->setText(QStringLiteral("&Save"));
+    fillSorted(m_unit, QStringLiteral("units"), QStringLiteral("Unit_Name"), db::Clause(" "));
+    ClearSub();
+}
+
+void FrmItems::ClearSub()
+{
+    m_stockNo->clear();
+    m_name->clear();
+    fillSorted(m_category, QStringLiteral("miscdesc"), QStringLiteral("descripton"),
+               db::Clause(" where typ=?", {QStringLiteral("Catagory")}));
+    fillSorted(m_subCategory, QStringLiteral("miscdesc"), QStringLiteral("descripton"),
+               db::Clause(" where typ=?", {QStringLiteral("Sub Catagory")}));
+    for (QLineEdit* e : {m_purPrice, m_salePrice, m_minStock, m_search, m_urdu, m_farma, m_opStock, m_perBundle,
+                         m_curStock, m_height, m_width, m_gram})
+        e->clear();
+    m_disable->setChecked(false);
+    FillGird();
+    m_serial->clear();
+    m_partNo->clear();
+    // Stock numbers are compared as numbers: "10" follows "9".
+    m_stockNo->setText(core::numberText(db::SelectMax(QStringLiteral("ItmCod+0"), QStringLiteral("items")) + 1));
+}
+
+void FrmItems::LoadItem(const QString& key)
+{
+    ClearSub();
+    try {
+        db::ResultSet rs =
+            db::Gateway::shared().query(QStringLiteral("select * from Items where itmID =?"), {key});
+        if (!rs.eof()) {
+            const auto set = [&](QLineEdit* e, const char* column) {
+                try {
+                    e->setText(shown(rs, QString::fromLatin1(column)));
+                } catch (const db::DbError&) {
+                }
+            };
+            set(m_itemId, "itmID");
+            set(m_stockNo, "ItmCod");
+            set(m_name, "ItmName");
+            set(m_serial, "manufacture");
+            set(m_partNo, "PartNo");
+            set(m_salePrice, "SalePrice");
+            set(m_purPrice, "PurpRICE");
+            set(m_minStock, "MinStk");
+            set(m_urdu, "iu");
+            set(m_farma, "Frma");
+            set(m_opStock, "OpStk");
+            set(m_perBundle, "PrBundle");
+            m_category->setCurrentIndex(m_category->findText(rs.text(QStringLiteral("Language"))));
+            m_subCategory->setCurrentIndex(m_subCategory->findText(rs.text(QStringLiteral("ItmType"))));
+            m_unit->setCurrentIndex(m_unit->findText(rs.text(QStringLiteral("unit"))));
+            m_disable->setChecked(rs.field(QStringLiteral("dsable")).toInt() != 0);
+            m_curStock->setText(core::numberText(rs.field(QStringLiteral("OpStk")).toDouble() +
+                                                 rs.field(QStringLiteral("PrcStk")).toDouble()));
+        }
+    } catch (const db::DbError&) {
+    }
+    m_frame->showEntry();
+    m_save->setText(QStringLiteral("&Update"));
+}
+
+void FrmItems::save()
+{
+    if (m_save->text() != QLatin1String("&Save")) {
+        UpdateItem();
+        return;
+    }
+    try {
+        saveNew();
+    } catch (const db::DbError& e) {
+        Messenger::error(e.description());
+    }
+}
+
+bool FrmItems::saveNew()
+{
+    db::Gateway& g = db::Gateway::shared();
+    if (!g.query(QStringLiteral("select PartNo from items WHERE PartNo = ?"), {m_partNo->text()}).eof()) {
+        Messenger::information(QStringLiteral("Part No already entered"), titleQuorbe());
+        return false;
+    }
+    if (m_category->currentIndex() < 0) {
+        Messenger::information(QStringLiteral("Fill Form Completely"), titleQuorbe());
+        return false;
+    }
+    // An empty list has no first entry to take.
+    if (m_subCategory->currentIndex() < 0 && m_subCategory->count() == 0)
+        throw db::DbError(QStringLiteral("Invalid property value: the Sub Catagory list is empty."));
+    if (m_unit->currentIndex() < 0 && m_unit->count() == 0)
+        throw db::DbError(QStringLiteral("Invalid property value: the list of units is empty."));
+    if (m_subCategory->currentIndex() < 0)
+        m_subCategory->setCurrentIndex(0);
+    if (m_unit->currentIndex() < 0)
+        m_unit->setCurrentIndex(0);
+    if (m_salePrice->text().isEmpty() || m_purPrice->text().isEmpty()) {
+        Messenger::information(QStringLiteral("Fill Form Completely"), titleQuorbe());
+        return false;
+    }
+    if (m_perBundle->text().isEmpty())
+        m_perBundle->setText(QStringLiteral("1"));
+
+    // Every number is read whole before anything is stored: "12abc" is no price.
+    QStringList wrong;
+    const auto number = [&](QLineEdit* e, const QString& caption, bool zeroWhenEmpty) -> QVariant {
+        bool ok = false;
+        QVariant v = numberOrNull(e->text(), &ok);
+        if (!ok)
+            wrong << caption;
+        if (v.isNull() && zeroWhenEmpty)
+            v = 0;
+        return v;
+    };
+    const QVariant purchase = number(m_purPrice, QStringLiteral("Purchase Price"), false);
+    const QVariant sale = number(m_salePrice, QStringLiteral("Sale Price"), false);
+    const QVariant minStock = number(m_minStock, QStringLiteral("Min Stock"), false);
+    const QVariant farma = number(m_farma, QStringLiteral("Farma"), true);
+    const QVariant opStock = number(m_opStock, QStringLiteral("Op Stock"), true);
+    const QVariant height = number(m_height, QStringLiteral("Height"), true);
+    const QVariant width = number(m_width, QStringLiteral("Width"), true);
+    const QVariant gram = number(m_gram, QStringLiteral("Gram"), true);
+    const QVariant perBundle = number(m_perBundle, QStringLiteral("Per Bundle"), true);
+    if (!wrong.isEmpty()) {
+        Messenger::information(QStringLiteral("Type mismatch: %1 must be a number.").arg(wrong.join(QStringLiteral(", "))),
+                               titleQuorbe());
+        return false;
+    }
+
+    db::InsertNumbered(
+        QStringLiteral("Items"), QStringLiteral("itmID"),
+        {"ItmCod", "ItmName", "Language", "ItmType", "PurpRICE", "iu", "SalePrice", "MinStk", "Frma", "OpStk",
+         "Height", "Width", "Gram", "unit", "PrcStk", "PrBundle", "Eby", "Edate", "dsable", "manufacture", "PartNo"},
+        {m_stockNo->text(), m_name->text(), m_category->currentText(), m_subCategory->currentText(), purchase,
+         m_urdu->text(), sale, minStock, farma, opStock, height, width, gram, m_unit->currentText(), 0, perBundle,
+         app::session().CurrentUser, app::session().TodayText, 0, m_serial->text(), m_partNo->text()});
+    Messenger::information(QStringLiteral("Record is Saved"), QStringLiteral("QUORBE"));
+    app::WriteAuditLog(QStringLiteral("Item Saved - ") + m_name->text());
+    Clear();
+    return true;
+}
+
+void FrmItems::UpdateItem()
+{
+    db::Gateway& g = db::Gateway::shared();
+    const QString key = m_itemId->text();
+    QStringList notStored;
+    // One statement per column; one that cannot be stored does not stop the
+    // others, but the user is told which were not.
+    const auto text = [&](const char* column, const QString& value) {
+        try {
+            g.execute(QStringLiteral("update items set %1 =? where itmID =?").arg(QLatin1String(column)), {value, key});
+        } catch (const db::DbError&) {
+            notStored << QString::fromLatin1(column);
+        }
+    };
+    const auto number = [&](const char* column, QLineEdit* e, const QString& caption, bool shownField) {
+        bool ok = false;
+        const QVariant v = numberOrNull(e->text(), &ok);
+        // A shown field must hold a number; a field of the hidden panels goes
+        // back as it was read, empty included.
+        if (!ok || (shownField && v.isNull())) {
+            notStored << caption;
+            return;
+        }
+        try {
+            g.execute(QStringLiteral("update items set %1 =? where itmID =?").arg(QLatin1String(column)), {v, key});
+        } catch (const db::DbError&) {
+            notStored << caption;
+        }
+    };
+    text("ItmCod", m_stockNo->text());
+    text("ItmName", m_name->text());
+    text("Language", m_category->currentText());
+    text("ItmType", m_subCategory->currentText());
+    number("PurpRICE", m_purPrice, QStringLiteral("Purchase Price"), true);
+    number("MinStk", m_minStock, QStringLiteral("Min Stock"), true);
+    number("Frma", m_farma, QStringLiteral("Farma"), false);
+    number("OpStk", m_opStock, QStringLiteral("Op Stock"), false);
+    number("PrBundle", m_perBundle, QStringLiteral("Per Bundle"), false);
+    number("SalePrice", m_salePrice, QStringLiteral("Sale Price"), true);
+    text("Iu", m_urdu->text());
+    text("manufacture", m_serial->text());
+    try {
+        g.execute(QStringLiteral("update items set Dsable =? where itmID =?"), {m_disable->isChecked() ? 1 : 0, key});
+    } catch (const db::DbError&) {
+        notStored << QStringLiteral("Disable");
+    }
+    if (notStored.isEmpty())
+        Messenger::information(QStringLiteral("Record is Updated"), QString());
+    else
+        Messenger::information(QStringLiteral("Record is Updated, except %1: not stored, the value is not a number.")
+                                   .arg(notStored.join(QStringLiteral(", "))),
+                               QString());
+}
+
+void FrmItems::step(bool back)
+{
+    const QString column = QStringLiteral("itmID");
+    const QString table = QStringLiteral("items");
+    const auto unbounded = [&] { return back ? db::SelectMax(column, table) : db::SelectMin(column, table); };
+    const QString text = m_itemId->text();
+    if (!core::isStrictNumber(text)) {
+        m_itemId->setText(core::numberText(unbounded())); // the error path: set, not shown
+        return;
+    }
+    double target;
+    if (text.trimmed() == QLatin1String("-1")) {
+        target = unbounded();
+    } else {
+        const double from = core::strictNumber(text);
+        target = back ? db::SelectMax(column, table, db::Clause(" where  itmID < ?", {from}))
+                      : db::SelectMin(column, table, db::Clause(" where  itmID > ?", {from}));
+    }
+    m_itemId->setText(core::numberText(target));
+    LoadItem(m_itemId->text());
+}
+
+void FrmItems::previous()
+{
+    step(true);
+}
+
+void FrmItems::next()
+{
+    step(false);
+}
+
+void FrmItems::search()
+{
+    FillGird(QStringLiteral(" and ItmName like ?"), {QStringLiteral("%") + m_search->text() + QStringLiteral("%")});
+    m_frame->showList();
+}
+
+void FrmItems::GridHead()
+{
+    m_frame->grid()->setColumns({{QStringLiteral("Sr #"), 500, Qt::AlignHCenter},
+                                 {QStringLiteral("Catagory"), 1500},
+                                 {QStringLiteral("Item"), 3000},
+                                 {QStringLiteral("Sale Rate"), 1000},
+                                 {QStringLiteral("AutoID"), 0},
+                                 {QStringLiteral("Manufacture"), 1500},
+                                 {QStringLiteral("Part No"), 1500},
+                                 {QStringLiteral("Stock No"), 1500},
+                                 {QStringLiteral("Sub Catagory"), 1500}});
+    m_frame->grid()->setMergedColumn(1);
+}
+
+void FrmItems::FillGird(const QString& condition, const QVariantList& params)
+{
+    GridHead();
+    try {
+        db::ResultSet rs = db::Gateway::shared().query(
+            QStringLiteral("select * from items where dsable = 0 ") + condition +
+                QStringLiteral(" group by Language,ItmName"),
+            params);
+        QVector<QStringList> rows;
+        rows.reserve(rs.rowCount());
+        for (qint64 n = 1; !rs.eof(); rs.moveNext(), ++n)
+            rows << QStringList{QString::number(n),           rs.text(QStringLiteral("Language")),
+                                rs.text(QStringLiteral("ItmName")), shown(rs, QStringLiteral("SalePrice")),
+                                rs.text(QStringLiteral("itmID")),   rs.text(QStringLiteral("manufacture")),
+                                rs.text(QStringLiteral("PartNo")),  rs.text(QStringLiteral("ItmCod")),
+                                rs.text(QStringLiteral("ItmType"))};
+        m_frame->grid()->setRows(std::move(rows));
+    } catch (const db::DbError& e) {
+        Messenger::error(e.description());
+    }
+}
+
+} // namespace forms

@@ -1,0 +1,251 @@
+#include "forms/master/frmMislenus.h"
+
+#include "app/Services.h"
+#include "app/Session.h"
+#include "core/Numbers.h"
+#include "db/DbError.h"
+#include "db/Gateway.h"
+#include "db/QueryHelpers.h"
+#include "forms/common/DataGrid.h"
+#include "forms/common/FormHelpers.h"
+#include "forms/common/Messenger.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace forms {
+
+namespace {
+const QStringList kTypes = {QStringLiteral("Accounts Head"), QStringLiteral("Catagory"), QStringLiteral("Item Type"),
+                            QStringLiteral("Sub Catagory"), QStringLiteral("Tax")};
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+} // namespace
+
+frmMislenus::frmMislenus(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmMislenus"));
+    setWindowTitle(QStringLiteral(" Miscellaneous"));
+
+    auto* caption = new QLabel(windowTitle(), this);
+    caption->setObjectName(QStringLiteral("lblCaption"));
+    caption->setFont(QFont(QStringLiteral("Arial"), 18));
+    caption->setAlignment(Qt::AlignCenter);
+    caption->setStyleSheet(QStringLiteral("#lblCaption { background: #dfefff; color: #003366; }"));
+
+    auto* explorer = new QLabel(
+        QStringLiteral("Miscellaneous is used  to catagorized your items . you can also defined item types here"), this);
+    explorer->setObjectName(QStringLiteral("lblExplorer"));
+    explorer->setWordWrap(true);
+    explorer->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    explorer->setFixedWidth(200);
+    explorer->setMargin(8);
+    explorer->setStyleSheet(QStringLiteral("#lblExplorer { background: #eef5fb; }"));
+
+    m_autoId = new QLineEdit(this);
+    m_autoId->setObjectName(QStringLiteral("txtautoid"));
+    m_autoId->setReadOnly(true);
+    m_desc = new QLineEdit(this);
+    m_desc->setObjectName(QStringLiteral("txtdesc"));
+    m_type = new QComboBox(this);
+    m_type->setObjectName(QStringLiteral("CmbType"));
+    m_prod = new QCheckBox(QStringLiteral("&Production Item"), this);
+    m_prod->setObjectName(QStringLiteral("ChkProd"));
+    m_prod->hide();
+    m_save = button(this, "CmdSave", QStringLiteral("Save"));
+    auto* clear = button(this, "AMButton1", QStringLiteral("Clear"));
+    auto* prev = button(this, "AMButton2", QStringLiteral("<<"));
+    auto* nextButton = button(this, "AMButton3", QStringLiteral(">>"));
+    m_grid = new DataGrid(this);
+    m_grid->setObjectName(QStringLiteral("FGrid"));
+    m_grid->setMergedColumn(1);
+
+    auto* fields = new QFormLayout;
+    fields->addRow(QStringLiteral("Auto ID"), m_autoId);
+    fields->addRow(QStringLiteral("Description"), m_desc);
+    fields->addRow(QStringLiteral("Type"), m_type);
+    fields->addRow(m_prod);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {m_save, clear, prev, nextButton})
+        buttons->addWidget(b);
+    auto* centre = new QVBoxLayout;
+    centre->addLayout(fields);
+    centre->addLayout(buttons);
+    centre->addStretch();
+    auto* body = new QHBoxLayout;
+    body->addWidget(explorer);
+    body->addLayout(centre);
+    body->addWidget(m_grid, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(caption);
+    layout->addLayout(body, 1);
+    SetWhiteBackground(this, nullptr);
+
+    connect(m_save, &QPushButton::clicked, this, &frmMislenus::save);
+    connect(clear, &QPushButton::clicked, this, &frmMislenus::Clear);
+    connect(prev, &QPushButton::clicked, this, &frmMislenus::previous);
+    connect(nextButton, &QPushButton::clicked, this, &frmMislenus::next);
+    connect(m_grid, &DataGrid::rowDoubleClicked, this,
+            [this](int row) { FndNavMain(core::lenientNumber(m_grid->text(row, 4))); });
+
+    Clear();
+}
+
+void frmMislenus::FormActivate()
+{
+    SetWhiteBackground(this, nullptr);
+}
+
+void frmMislenus::Clear()
+{
+    m_save->setText(QStringLiteral("Save"));
+    ClearSub();
+    m_autoId->setText(core::numberText(db::SelectMax(QStringLiteral("autoid"), QStringLiteral("miscdesc")) + 1));
+    FillGird();
+}
+
+void frmMislenus::ClearSub()
+{
+    m_desc->clear();
+    const QSignalBlocker block(m_type);
+    m_type->clear();
+    m_type->addItems(kTypes);
+    m_type->setCurrentIndex(-1);
+    m_prod->setChecked(false);
+}
+
+void frmMislenus::save()
+{
+    if (m_save->text() != QLatin1String("Save")) {
+        UpdateRecord();
+        return;
+    }
+    if (m_desc->text().isEmpty()) {
+        Messenger::information(QStringLiteral("Fill Form Completely"), app::session().MessageTitle);
+        return;
+    }
+    try {
+        db::InsertNumbered(QStringLiteral("miscdesc"), QStringLiteral("autoid"),
+                           {QStringLiteral("descripton"), QStringLiteral("typ"), QStringLiteral("ProdITem"),
+                            QStringLiteral("dsable"), QStringLiteral("Eby"), QStringLiteral("Edate")},
+                           {m_desc->text(), m_type->currentText(), m_prod->isChecked() ? 1 : 0, 0,
+                            app::session().CurrentUser, QDateTime::currentDateTime()});
+        Messenger::information(QStringLiteral("Record is Saved"), QStringLiteral("QUORBE"));
+        app::WriteAuditLog(QStringLiteral("Misc Saved - ") + m_desc->text() + QStringLiteral(" -> ") +
+                           m_type->currentText());
+        Clear();
+    } catch (const db::DbError& e) {
+        Messenger::error(e.description());
+    }
+}
+
+void frmMislenus::UpdateRecord()
+{
+    try {
+        db::Gateway& g = db::Gateway::shared();
+        const QVariant id = m_autoId->text();
+        if (g.query(QStringLiteral("select autoid from miscdesc where autoid = ?"), {id}).eof())
+            throw db::DbError(db::kNoCurrentRecord);
+        g.execute(QStringLiteral("update miscdesc set descripton = ?, typ = ?, ProdITem = ?, dsable = 0, Eby = ?, "
+                                 "Edate = ? where autoid = ?"),
+                  {m_desc->text(), m_type->currentText(), m_prod->isChecked() ? 1 : 0, app::session().CurrentUser,
+                   QDateTime::currentDateTime(), id});
+        Messenger::information(QStringLiteral("Record is Updated"), QStringLiteral("QUORBE"));
+        app::WriteAuditLog(QStringLiteral("Misc Updated - ") + m_desc->text() + QStringLiteral(" -> ") +
+                           m_type->currentText());
+        Clear();
+    } catch (const db::DbError& e) {
+        Messenger::error(e.description());
+    }
+}
+
+void frmMislenus::FndNavMain(qint64 number)
+{
+    ClearSub();
+    try {
+        db::ResultSet rs =
+            db::Gateway::shared().query(QStringLiteral("select * from miscdesc where autoid=?"), {number});
+        if (!rs.eof()) {
+            m_autoId->setText(rs.text(QStringLiteral("autoid")));
+            m_desc->setText(rs.text(QStringLiteral("descripton")));
+            m_type->setCurrentIndex(m_type->findText(rs.text(QStringLiteral("typ")), Qt::MatchFixedString));
+            m_prod->setChecked(rs.field(QStringLiteral("ProdITem")).toInt() != 0);
+        }
+    } catch (const db::DbError&) {
+    }
+    m_save->setText(QStringLiteral("Update"));
+}
+
+void frmMislenus::step(bool back)
+{
+    const QString column = QStringLiteral("autoid");
+    const QString table = QStringLiteral("miscdesc");
+    const auto unbounded = [&] { return back ? db::SelectMax(column, table) : db::SelectMin(column, table); };
+    const QString text = m_autoId->text();
+    if (!text.isEmpty() && !core::isStrictNumber(text)) {
+        m_autoId->setText(core::numberText(unbounded())); // no number to step from
+        return;
+    }
+    double target;
+    if (text.isEmpty() || core::strictNumber(text) == -1) {
+        target = unbounded();
+    } else {
+        const double from = core::strictNumber(text);
+        target = back ? db::SelectMax(column, table, db::Clause(" where  autoid < ?", {from}))
+                      : db::SelectMin(column, table, db::Clause("  where autoid > ?", {from}));
+    }
+    m_autoId->setText(core::numberText(target));
+    FndNavMain(qint64(target));
+}
+
+void frmMislenus::previous()
+{
+    step(true);
+}
+
+void frmMislenus::next()
+{
+    step(false);
+}
+
+void frmMislenus::GridHead()
+{
+    const bool prodVisible = m_prod->isVisible();
+    m_grid->setColumns({{QStringLiteral("Sr #"), 500, Qt::AlignHCenter},
+                        {QStringLiteral("Type"), 2000},
+                        {QStringLiteral("Description"), prodVisible ? 3500 : 4000},
+                        {QStringLiteral("Prod Item"), prodVisible ? 1000 : 0},
+                        {QStringLiteral("AutoID"), 0}});
+}
+
+void frmMislenus::FillGird()
+{
+    GridHead();
+    try {
+        db::ResultSet rs = db::Gateway::shared().query(
+            QStringLiteral("select * from miscdesc where dsable = 0 group by typ,descripton"));
+        QVector<QStringList> rows;
+        rows.reserve(rs.rowCount());
+        for (qint64 n = 1; !rs.eof(); rs.moveNext(), ++n)
+            rows << QStringList{QString::number(n), rs.text(QStringLiteral("typ")),
+                                rs.text(QStringLiteral("descripton")), rs.text(QStringLiteral("ProdITem")),
+                                rs.text(QStringLiteral("autoid"))};
+        m_grid->setRows(std::move(rows));
+    } catch (const db::DbError& e) {
+        Messenger::error(e.description());
+    }
+}
+
+} // namespace forms

@@ -1,0 +1,213 @@
+#include "app/Session.h"
+#include "db/Gateway.h"
+#include "forms/common/DataGrid.h"
+#include "forms/common/Messenger.h"
+#include "forms/master/FrmItems.h"
+#include "support/FormDriver.h"
+#include "support/TestDb.h"
+
+using db::Gateway;
+using forms::Messenger;
+using namespace testing;
+
+class TestItems : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void firstItemIsZero();
+    void refusals_data();
+    void refusals();
+    void disableOnlyOnUpdate();
+    void updateSaysWhatWasNotStored();
+    void steppingWrapsThroughEmptyRecord();
+    void listGroupsAndSearches();
+    void stockNumbersCountOn();
+
+private:
+    static void fillNewItem(forms::FrmItems& f, const QString& name, const QString& code)
+    {
+        setText(&f, "txtItm", name);
+        setText(&f, "txtPartNo", code);
+        choose(&f, "CmbLanguage", QStringLiteral("Books"));
+        setText(&f, "txtSalePrice", QStringLiteral("110.50"));
+        setText(&f, "txtPurPrice", QStringLiteral("90"));
+        setText(&f, "txtMinStk", QStringLiteral("5"));
+    }
+};
+
+void TestItems::initTestCase()
+{
+    freshDatabase();
+    createSchema();
+    app::InitSession();
+    Messenger::startRecording();
+}
+
+void TestItems::init()
+{
+    emptyAllTables();
+    Gateway::shared().execute(QStringLiteral(
+        "insert into miscdesc (autoid, descripton, typ) values (0,'Books','Catagory'), (1,'Novel','Sub Catagory'), "
+        "(2,'Atlas','Sub Catagory')"));
+    Gateway::shared().execute(QStringLiteral("insert into units values ('Pcs'), ('Box')"));
+    app::session().CurrentUser = QStringLiteral("ALI");
+    Messenger::clearRecorded();
+}
+
+void TestItems::firstItemIsZero()
+{
+    forms::FrmItems f;
+    QCOMPARE(text(&f, "txtitemid"), QStringLiteral("0"));
+    QCOMPARE(text(&f, "txtitmcode"), QStringLiteral("0"));
+    fillNewItem(f, QStringLiteral("کتاب O'Brien"), QStringLiteral("P-1"));
+    click(&f, "CmdSave");
+    QCOMPARE(Messenger::recordedTexts(), QStringList{QStringLiteral("Record is Saved")});
+    QCOMPARE(Messenger::recorded()[0].title, QStringLiteral("QUORBE"));
+    db::ResultSet rs = Gateway::shared().query(QStringLiteral(
+        "select itmID, ItmName, ItmType, unit, SalePrice, PurpRICE, MinStk, PrBundle, PrcStk, OpStk, dsable, Eby from items"));
+    QCOMPARE(rs.field(0).toInt(), 0);
+    QCOMPARE(rs.text(1), QStringLiteral("کتاب O'Brien"));
+    QCOMPARE(rs.text(2), QStringLiteral("Atlas")); // the first of the sorted list
+    QCOMPARE(rs.text(3), QStringLiteral("Box"));
+    QCOMPARE(rs.field(4).toDouble(), 110.5);
+    QCOMPARE(rs.field(5).toDouble(), 90.0);
+    QCOMPARE(rs.field(6).toDouble(), 5.0);
+    QCOMPARE(rs.field(7).toDouble(), 1.0);
+    QCOMPARE(rs.field(8).toDouble(), 0.0);
+    QCOMPARE(rs.field(9).toDouble(), 0.0);
+    QCOMPARE(rs.field(10).toInt(), 0);
+    QCOMPARE(rs.text(11), QStringLiteral("ALI"));
+    QCOMPARE(rowCount(QStringLiteral("logprofile")), 1);
+    // Ready for the next one.
+    QCOMPARE(text(&f, "txtitemid"), QStringLiteral("1"));
+    QCOMPARE(text(&f, "txtItm"), QString());
+    QCOMPARE(child<forms::DataGrid>(&f, "FGrid")->rows(), 1);
+}
+
+void TestItems::refusals_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("part no taken") << "txtPartNo" << "P-9" << "Part No already entered";
+    QTest::newRow("purchase price empty") << "txtPurPrice" << "" << "Fill Form Completely";
+    QTest::newRow("sale price empty") << "txtSalePrice" << "" << "Fill Form Completely";
+    QTest::newRow("half-typed price") << "txtSalePrice" << "12abc" << "Type mismatch: Sale Price must be a number.";
+    QTest::newRow("min stock words") << "txtMinStk" << "ten" << "Type mismatch: Min Stock must be a number.";
+}
+
+void TestItems::refusals()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    QFETCH(QString, message);
+    Gateway::shared().execute(QStringLiteral("insert into items (itmID, ItmName, PartNo, dsable) values (3, 'x', 'P-9', 0)"));
+    forms::FrmItems f;
+    fillNewItem(f, QStringLiteral("Atlas of Asia"), QStringLiteral("P-2"));
+    setText(&f, field.toLatin1().constData(), value);
+    click(&f, "CmdSave");
+    QCOMPARE(Messenger::recordedTexts(), QStringList{message});
+    QCOMPARE(Messenger::recorded()[0].title, QStringLiteral("Quorbe"));
+    QCOMPARE(rowCount(QStringLiteral("items")), 1);
+    QCOMPARE(text(&f, "txtItm"), QStringLiteral("Atlas of Asia")); // nothing typed is lost
+}
+
+void TestItems::disableOnlyOnUpdate()
+{
+    forms::FrmItems f;
+    fillNewItem(f, QStringLiteral("Globe"), QStringLiteral("G"));
+    child<QCheckBox>(&f, "ChkDsable")->setChecked(true);
+    click(&f, "CmdSave");
+    QCOMPARE(Gateway::shared().query(QStringLiteral("select dsable from items")).field(0).toInt(), 0);
+    QCOMPARE(child<forms::DataGrid>(&f, "FGrid")->rows(), 1);
+
+    f.LoadItem(QStringLiteral("0"));
+    QCOMPARE(child<QPushButton>(&f, "CmdSave")->text(), QStringLiteral("&Update"));
+    child<QCheckBox>(&f, "ChkDsable")->setChecked(true);
+    click(&f, "CmdSave");
+    QCOMPARE(Messenger::recordedTexts().last(), QStringLiteral("Record is Updated"));
+    QCOMPARE(Gateway::shared().query(QStringLiteral("select dsable from items")).field(0).toInt(), 1);
+    f.FillGird();
+    QCOMPARE(child<forms::DataGrid>(&f, "FGrid")->rows(), 0);
+}
+
+void TestItems::updateSaysWhatWasNotStored()
+{
+    Gateway::shared().execute(QStringLiteral(
+        "insert into items (itmID, ItmName, Language, SalePrice, PurpRICE, MinStk, OpStk, PrcStk, iu, dsable) "
+        "values (4, 'Globe', 'Books', 10, 8, 3, NULL, 7, 'گلوب', 0)"));
+    forms::FrmItems f;
+    f.LoadItem(QStringLiteral("4"));
+    QCOMPARE(text(&f, "txtSalePrice"), QStringLiteral("10"));
+    QCOMPARE(text(&f, "txtCurStk"), QStringLiteral("7"));
+    setText(&f, "txtItm", QStringLiteral("Globe XL"));
+    setText(&f, "txtMinStk", QString());
+    setText(&f, "txtSalePrice", QStringLiteral("12x"));
+    setText(&f, "txtPurPrice", QStringLiteral("9.25"));
+    click(&f, "CmdSave");
+    QCOMPARE(Messenger::recordedTexts(),
+             QStringList{QStringLiteral("Record is Updated, except Min Stock, Sale Price: not stored, the value is not a number.")});
+    db::ResultSet rs = Gateway::shared().query(QStringLiteral("select ItmName, MinStk, SalePrice, PurpRICE, OpStk, iu, PrcStk from items"));
+    QCOMPARE(rs.text(0), QStringLiteral("Globe XL"));
+    QCOMPARE(rs.field(1).toDouble(), 3.0);
+    QCOMPARE(rs.field(2).toDouble(), 10.0);
+    QCOMPARE(rs.field(3).toDouble(), 9.25);
+    QVERIFY(rs.isNull(4)); // the hidden opening stock went back as it was
+    QCOMPARE(rs.text(5), QStringLiteral("گلوب"));
+    QCOMPARE(rs.field(6).toDouble(), 7.0);
+    QCOMPARE(child<QPushButton>(&f, "CmdSave")->text(), QStringLiteral("&Update"));
+}
+
+void TestItems::steppingWrapsThroughEmptyRecord()
+{
+    Gateway::shared().execute(QStringLiteral(
+        "insert into items (itmID, ItmName, dsable) values (2, 'b', 0), (5, 'c', 0), (9, 'd', 0)"));
+    forms::FrmItems f;
+    const auto at = [&] { return text(&f, "txtitemid") + u'/' + text(&f, "txtItm"); };
+    click(&f, "CmdPrevious"); // a fresh form steps back to the last item
+    QCOMPARE(at(), QStringLiteral("9/d"));
+    click(&f, "CmdPrevious");
+    click(&f, "CmdPrevious");
+    QCOMPARE(at(), QStringLiteral("2/b"));
+    click(&f, "CmdPrevious");
+    QCOMPARE(at(), QStringLiteral("-1/"));
+    QCOMPARE(child<QPushButton>(&f, "CmdSave")->text(), QStringLiteral("&Update"));
+    click(&f, "CmdPrevious");
+    QCOMPARE(at(), QStringLiteral("9/d"));
+    click(&f, "CmdNext"); // past the last: key 0, no such item
+    QCOMPARE(at(), QStringLiteral("0/"));
+    click(&f, "CmdNext");
+    QCOMPARE(at(), QStringLiteral("2/b"));
+    setText(&f, "txtitemid", QStringLiteral("x"));
+    click(&f, "CmdPrevious"); // not a number: set to the largest key, not shown
+    QCOMPARE(at(), QStringLiteral("9/b"));
+}
+
+void TestItems::listGroupsAndSearches()
+{
+    Gateway::shared().execute(QStringLiteral(
+        "insert into items (itmID, ItmName, Language, dsable) values (0, 'Globe', 'Books', 0), (1, 'Globe', 'Books', 0), "
+        "(2, 'Atlas', 'Books', 0), (3, 'Pen', 'Office', 0), (4, 'O''Hara map', 'Books', 0)"));
+    forms::FrmItems f;
+    auto* grid = child<forms::DataGrid>(&f, "FGrid");
+    QCOMPARE(grid->rows(), 4);
+    QCOMPARE(grid->model()->index(1, 1).data().toString(), QString()); // Books shown once
+    setText(&f, "txtSearch", QStringLiteral("'H"));
+    click(&f, "cmdSearch");
+    QCOMPARE(grid->rows(), 1);
+    QCOMPARE(grid->text(0, 2), QStringLiteral("O'Hara map"));
+    emit grid->rowDoubleClicked(0);
+    QCOMPARE(text(&f, "txtItm"), QStringLiteral("O'Hara map"));
+}
+
+void TestItems::stockNumbersCountOn()
+{
+    Gateway::shared().execute(QStringLiteral("insert into items (itmID, ItmName, ItmCod) values (0, 'a', '9'), (1, 'b', '10')"));
+    forms::FrmItems f;
+    QCOMPARE(text(&f, "txtitmcode"), QStringLiteral("11"));
+}
+
+QTEST_MAIN(TestItems)
+#include "tst_items.moc"
