@@ -123,7 +123,8 @@ const QVector<Table>& baseTables()
                       {"dsable", kFlag},
                       {"Eby", kShort},
                       {"Edate", kDateTime}},
-                     {"PRIMARY KEY (`itmID`)", "KEY `ix_items_name` (`ItmName`)", "KEY `ix_items_partno` (`PartNo`)"}});
+                     {"PRIMARY KEY (`itmID`)", "KEY `ix_items_name` (`ItmName`)", "KEY `ix_items_partno` (`PartNo`)",
+                      "KEY `ix_items_list` (`dsable`,`Language`,`ItmName`)"}});
 
         // billmain is the shared header layout plus the bill's sales tax.
         QVector<Column> bill = fromLayout(headerLayout());

@@ -506,7 +506,10 @@ void AccountForm::FillGird(const QString& condition, const QVariantList& params)
         QVariantList all{m_kind.clientType};
         all += params;
         db::ResultSet rs = db::Gateway::shared().query(
-            QStringLiteral("select * from ac_subcodes where dsable = 0 and ClientType = ?") + condition, all);
+            QStringLiteral("select Districts, SubAc, Mobile, Id, ContactPerson, Address, ClientType from ac_subcodes "
+                           "where dsable = 0 and ClientType = ?") +
+                condition,
+            all);
         QVector<QStringList> rows;
         rows.reserve(rs.rowCount());
         for (qint64 n = 1; !rs.eof(); rs.moveNext(), ++n)

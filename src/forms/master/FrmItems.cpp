@@ -462,8 +462,10 @@ void FrmItems::FillGird(const QString& condition, const QVariantList& params)
     GridHead();
     try {
         db::ResultSet rs = db::Gateway::shared().query(
-            QStringLiteral("select * from items where dsable = 0 ") + condition +
-                QStringLiteral(" group by Language,ItmName"),
+            // Only the listed columns: a list may hold tens of thousands of items.
+            QStringLiteral("select Language, ItmName, SalePrice, itmID, manufacture, PartNo, ItmCod, ItmType from items "
+                           "where dsable = 0 ") +
+                condition + QStringLiteral(" group by Language,ItmName"),
             params);
         QVector<QStringList> rows;
         rows.reserve(rs.rowCount());

@@ -1,0 +1,35 @@
+# Sourced by scripts/test and scripts/bench: starts throwaway private
+# database servers in a temporary folder, stops them on exit, and exports
+# what the test support reads (QUORBE_TEST_SOCKET, _USER, _PASSWORD; the
+# case-sensitive server's QUORBE_TEST_CS_SOCKET).
+tmp=$(mktemp -d /tmp/qt.XXXXXX)
+cleanup_throwaway() {
+  "$root/scripts/localdb" stop --dir "$tmp/db" || true
+  "$root/scripts/localdb" stop --dir "$tmp/cs" || true
+  rm -rf "$tmp"
+}
+trap cleanup_throwaway EXIT
+
+export QUORBE_NO_PROVISION=1
+"$root/scripts/localdb" start --dir "$tmp/db" --fast
+if [ "${1:-}" != "--one" ]; then
+  # A server that compares table names with regard to case, which the
+  # program must refuse.
+  "$root/scripts/localdb" start --dir "$tmp/cs" --fast --case-sensitive
+fi
+
+pw=$(head -c 24 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 20)
+for d in db cs; do
+  [ -f "$tmp/$d/my.cnf" ] || continue
+  mariadb --defaults-file="$tmp/$d/my.cnf" -uroot <<SQL
+CREATE USER IF NOT EXISTS 'tester'@'localhost' IDENTIFIED BY '$pw';
+GRANT ALL PRIVILEGES ON *.* TO 'tester'@'localhost';
+SQL
+done
+
+export QUORBE_TEST_SOCKET="$tmp/db/mysqld.sock"
+export QUORBE_TEST_CS_SOCKET="$tmp/cs/mysqld.sock"
+export QUORBE_TEST_USER=tester
+export QUORBE_TEST_PASSWORD="$pw"
+export QUORBE_CONFIG="$tmp/quorbe.ini"   # never the user's own configuration
+export QT_QPA_PLATFORM=offscreen
