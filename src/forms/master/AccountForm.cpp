@@ -8,6 +8,7 @@
 #include "db/Gateway.h"
 #include "db/QueryHelpers.h"
 #include "db/Transaction.h"
+#include "forms/common/Controls.h"
 #include "forms/common/DataGrid.h"
 #include "forms/common/FormHelpers.h"
 #include "forms/common/ListFill.h"
@@ -66,32 +67,8 @@ const AccountKind& AccountKind::vendors()
 
 namespace {
 
-QLineEdit* field(QWidget* parent, const char* name, int maxLength = 70)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    if (maxLength > 0)
-        e->setMaxLength(maxLength);
-    return e;
-}
-
-QCheckBox* flag(QWidget* parent, const char* name)
-{
-    auto* c = new QCheckBox(parent);
-    c->setObjectName(QString::fromLatin1(name));
-    return c;
-}
-
-// A stored value as the fields show it; a null shows as empty.
-QString shown(const db::ResultSet& rs, const char* column)
-{
-    const QVariant v = rs.field(QString::fromLatin1(column));
-    if (v.isNull())
-        return {};
-    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
-        return core::numberText(v.toDouble());
-    return v.toString();
-}
+// Text fields hold at most this many characters.
+constexpr int kTextLength = 70;
 
 // A number field of a new account: empty stores 0, otherwise the whole text
 // must be a number.
@@ -117,7 +94,7 @@ AccountForm::AccountForm(const AccountKind& kind, QWidget* parent) : QWidget(par
 
     auto* addNew = m_frame->addLink("lblAddNew", kind.addNewLink);
     auto* showAll = m_frame->addLink("lblShowAll", kind.showAllLink);
-    m_search = field(nullptr, "txtSearch", 0);
+    m_search = LineEdit(nullptr, "txtSearch");
     m_searchCity = new QComboBox;
     m_searchCity->setObjectName(QStringLiteral("CmbCity"));
     m_searchCity->installEventFilter(this);
@@ -133,22 +110,22 @@ AccountForm::AccountForm(const AccountKind& kind, QWidget* parent) : QWidget(par
     ex->addStretch();
 
     QWidget* entry = m_frame->entryPanel();
-    m_id = field(entry, "txtClnID", 0);
+    m_id = LineEdit(entry, "txtClnID");
     m_id->hide();
-    m_number = field(entry, "txtCustomerNo");
+    m_number = LineEdit(entry, "txtCustomerNo", kTextLength);
     m_number->setAlignment(Qt::AlignRight);
-    m_name = field(entry, "ClientName", 50);
-    m_contact = field(entry, "txtCP");
-    m_attn = field(entry, "txtAttn");
-    m_mobile = field(entry, "txtMobile");
-    m_address = field(entry, "txtAddress");
-    m_office = field(entry, "txtOffice");
+    m_name = LineEdit(entry, "ClientName", 50);
+    m_contact = LineEdit(entry, "txtCP", kTextLength);
+    m_attn = LineEdit(entry, "txtAttn", kTextLength);
+    m_mobile = LineEdit(entry, "txtMobile", kTextLength);
+    m_address = LineEdit(entry, "txtAddress", kTextLength);
+    m_office = LineEdit(entry, "txtOffice", kTextLength);
     m_city = new QComboBox(entry);
     m_city->setObjectName(QStringLiteral("CmbDistrcit"));
-    m_postal = field(entry, "txtPostalCode");
-    m_country = field(entry, "txtCountry");
-    m_web = field(entry, "txtWebSite");
-    m_email = field(entry, "txtEmail");
+    m_postal = LineEdit(entry, "txtPostalCode", kTextLength);
+    m_country = LineEdit(entry, "txtCountry", kTextLength);
+    m_web = LineEdit(entry, "txtWebSite", kTextLength);
+    m_email = LineEdit(entry, "txtEmail", kTextLength);
     m_save = new QPushButton(QStringLiteral("&Save"), entry);
     m_save->setObjectName(QStringLiteral("CmdSave"));
     auto* clear = new QPushButton(QStringLiteral("&Clear"), entry);
@@ -165,15 +142,15 @@ AccountForm::AccountForm(const AccountKind& kind, QWidget* parent) : QWidget(par
     auto* hidden = new QWidget(entry);
     hidden->setObjectName(QStringLiteral("fraHidden"));
     hidden->hide();
-    m_opening = field(hidden, "txtOpBal", 0);
-    m_credit = field(hidden, "txtCreditLimit");
-    m_commission = field(hidden, "txtComission");
-    m_adda = field(hidden, "txtAdda");
-    m_tehsil = field(hidden, "txtTehsil");
-    m_sector = field(hidden, "txtSector");
-    m_institute = flag(hidden, "ChkInstitute");
-    m_sample = flag(hidden, "ChkSampleAc");
-    m_disable = flag(hidden, "ChkDsable");
+    m_opening = LineEdit(hidden, "txtOpBal");
+    m_credit = LineEdit(hidden, "txtCreditLimit", kTextLength);
+    m_commission = LineEdit(hidden, "txtComission", kTextLength);
+    m_adda = LineEdit(hidden, "txtAdda", kTextLength);
+    m_tehsil = LineEdit(hidden, "txtTehsil", kTextLength);
+    m_sector = LineEdit(hidden, "txtSector", kTextLength);
+    m_institute = Named<QCheckBox>(hidden, "ChkInstitute");
+    m_sample = Named<QCheckBox>(hidden, "ChkSampleAc");
+    m_disable = Named<QCheckBox>(hidden, "ChkDsable");
     m_type = new QComboBox(hidden);
     m_type->setObjectName(QStringLiteral("CmbAcType"));
     FillAccountTypes(m_type);
@@ -243,12 +220,8 @@ void AccountForm::FormActivate()
 
 void AccountForm::fillCities()
 {
-    for (QComboBox* c : {m_city, m_searchCity}) {
-        FillComboFromTable(c, QStringLiteral("Districts"), QStringLiteral("DisName"), 0, db::Clause(" "));
-        const QSignalBlocker block(c);
-        c->model()->sort(0);
-        c->setCurrentIndex(-1);
-    }
+    for (QComboBox* c : {m_city, m_searchCity})
+        FillSortedList(c, QStringLiteral("Districts"), QStringLiteral("DisName"), db::Clause(" "));
 }
 
 void AccountForm::proposeNumber()
@@ -291,28 +264,28 @@ void AccountForm::LoadAccount(qint64 id)
     try {
         db::ResultSet rs = db::Gateway::shared().query(QStringLiteral("select * from ac_subcodes where Id = ?"), {id});
         if (!rs.eof()) {
-            m_id->setText(shown(rs, "Id"));
-            m_name->setText(shown(rs, "SubAc"));
-            m_contact->setText(shown(rs, "ContactPerson"));
-            m_city->setCurrentIndex(m_city->findText(shown(rs, "Districts")));
-            m_address->setText(shown(rs, "Address"));
-            m_commission->setText(shown(rs, "FixPerage"));
-            m_number->setText(shown(rs, m_kind.isVendor ? "VendorNo" : "CustomerNo"));
-            m_mobile->setText(shown(rs, "Mobile"));
-            m_office->setText(shown(rs, "Office"));
-            m_adda->setText(shown(rs, "Adda"));
-            m_credit->setText(shown(rs, "CreditLimit"));
+            m_id->setText(FieldText(rs, QStringLiteral("Id")));
+            m_name->setText(FieldText(rs, QStringLiteral("SubAc")));
+            m_contact->setText(FieldText(rs, QStringLiteral("ContactPerson")));
+            m_city->setCurrentIndex(m_city->findText(FieldText(rs, QStringLiteral("Districts"))));
+            m_address->setText(FieldText(rs, QStringLiteral("Address")));
+            m_commission->setText(FieldText(rs, QStringLiteral("FixPerage")));
+            m_number->setText(FieldText(rs, m_kind.numberColumn));
+            m_mobile->setText(FieldText(rs, QStringLiteral("Mobile")));
+            m_office->setText(FieldText(rs, QStringLiteral("Office")));
+            m_adda->setText(FieldText(rs, QStringLiteral("Adda")));
+            m_credit->setText(FieldText(rs, QStringLiteral("CreditLimit")));
             m_institute->setChecked(rs.field(QStringLiteral("Institute")).toInt() != 0);
             m_sample->setChecked(rs.field(QStringLiteral("SampleAc")).toInt() != 0);
-            m_opening->setText(shown(rs, "OpeningBalance"));
-            m_postal->setText(shown(rs, "PostalCode"));
-            m_country->setText(shown(rs, "Country"));
-            m_web->setText(shown(rs, "WebSite"));
-            m_email->setText(shown(rs, "Email"));
-            m_attn->setText(shown(rs, "Attn"));
+            m_opening->setText(FieldText(rs, QStringLiteral("OpeningBalance")));
+            m_postal->setText(FieldText(rs, QStringLiteral("PostalCode")));
+            m_country->setText(FieldText(rs, QStringLiteral("Country")));
+            m_web->setText(FieldText(rs, QStringLiteral("WebSite")));
+            m_email->setText(FieldText(rs, QStringLiteral("Email")));
+            m_attn->setText(FieldText(rs, QStringLiteral("Attn")));
             if (m_kind.isVendor) {
                 // The stored type goes back as it was, whatever it is now.
-                m_type->addItem(shown(rs, "ClientType"));
+                m_type->addItem(FieldText(rs, QStringLiteral("ClientType")));
                 m_type->setCurrentIndex(m_type->count() - 1);
             }
         }
@@ -513,9 +486,9 @@ void AccountForm::FillGird(const QString& condition, const QVariantList& params)
         QVector<QStringList> rows;
         rows.reserve(rs.rowCount());
         for (qint64 n = 1; !rs.eof(); rs.moveNext(), ++n)
-            rows << QStringList{QString::number(n),          shown(rs, "Districts"), shown(rs, "SubAc"),
-                                shown(rs, "Mobile"),         shown(rs, "Id"),        shown(rs, "ContactPerson"),
-                                shown(rs, "Address"),        shown(rs, "ClientType")};
+            rows << QStringList{QString::number(n),          FieldText(rs, QStringLiteral("Districts")), FieldText(rs, QStringLiteral("SubAc")),
+                                FieldText(rs, QStringLiteral("Mobile")),         FieldText(rs, QStringLiteral("Id")),        FieldText(rs, QStringLiteral("ContactPerson")),
+                                FieldText(rs, QStringLiteral("Address")),        FieldText(rs, QStringLiteral("ClientType"))};
         m_frame->grid()->setRows(std::move(rows));
     } catch (const db::DbError& e) {
         Messenger::error(e.description());

@@ -6,6 +6,7 @@
 #include "db/DbError.h"
 #include "db/Gateway.h"
 #include "db/QueryHelpers.h"
+#include "forms/common/Controls.h"
 #include "forms/common/DataGrid.h"
 #include "forms/common/FormHelpers.h"
 #include "forms/common/ListFill.h"
@@ -25,41 +26,6 @@
 namespace forms {
 
 namespace {
-
-QLineEdit* field(QWidget* parent, const char* name, int maxLength = 0)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    if (maxLength > 0)
-        e->setMaxLength(maxLength);
-    return e;
-}
-
-QComboBox* list(QWidget* parent, const char* name)
-{
-    auto* c = new QComboBox(parent);
-    c->setObjectName(QString::fromLatin1(name));
-    return c;
-}
-
-void fillSorted(QComboBox* combo, const QString& table, const QString& column, const db::Clause& clause)
-{
-    FillComboFromTable(combo, table, column, 0, clause);
-    const QSignalBlocker block(combo);
-    combo->model()->sort(0);
-    combo->setCurrentIndex(-1);
-}
-
-// A stored number as the forms show it: 110.50 reads "110.5", null empty.
-QString shown(const db::ResultSet& rs, const QString& column)
-{
-    const QVariant v = rs.field(column);
-    if (v.isNull())
-        return {};
-    bool numeric = false;
-    const double d = v.toDouble(&numeric);
-    return numeric && v.typeId() != QMetaType::QString ? core::numberText(d) : v.toString();
-}
 
 // A numeric field's value to bind: empty means no value, otherwise the whole
 // text must be a number.
@@ -96,7 +62,7 @@ FrmItems::FrmItems(QWidget* parent) : QWidget(parent)
     auto* showAll = m_frame->addLink("lblShowAll", QStringLiteral("Show All Items"));
     auto* looking = new QLabel(QStringLiteral("Looking for"));
     looking->setObjectName(QStringLiteral("lblLooking"));
-    m_search = field(nullptr, "txtSearch");
+    m_search = LineEdit(nullptr, "txtSearch");
     auto* searchButton = new QPushButton(QStringLiteral("Sea&rch"));
     searchButton->setObjectName(QStringLiteral("cmdSearch"));
     m_frame->explorer()->addSpacing(12);
@@ -107,17 +73,17 @@ FrmItems::FrmItems(QWidget* parent) : QWidget(parent)
 
     // Entry panel.
     QWidget* entry = m_frame->entryPanel();
-    m_itemId = field(entry, "txtitemid");
+    m_itemId = LineEdit(entry, "txtitemid");
     m_itemId->hide();
-    m_stockNo = field(entry, "txtitmcode");
-    m_category = list(entry, "CmbLanguage");
-    m_subCategory = list(entry, "CmbType");
-    m_name = field(entry, "txtItm", 200);
-    m_serial = field(entry, "txtManfac");
-    m_partNo = field(entry, "txtPartNo");
-    m_salePrice = field(entry, "txtSalePrice");
-    m_purPrice = field(entry, "txtPurPrice");
-    m_minStock = field(entry, "txtMinStk");
+    m_stockNo = LineEdit(entry, "txtitmcode");
+    m_category = Named<QComboBox>(entry, "CmbLanguage");
+    m_subCategory = Named<QComboBox>(entry, "CmbType");
+    m_name = LineEdit(entry, "txtItm", 200);
+    m_serial = LineEdit(entry, "txtManfac");
+    m_partNo = LineEdit(entry, "txtPartNo");
+    m_salePrice = LineEdit(entry, "txtSalePrice");
+    m_purPrice = LineEdit(entry, "txtPurPrice");
+    m_minStock = LineEdit(entry, "txtMinStk");
     m_disable = new QCheckBox(QStringLiteral("Disable"), entry);
     m_disable->setObjectName(QStringLiteral("ChkDsable"));
     m_save = new QPushButton(QStringLiteral("&Save"), entry);
@@ -132,15 +98,15 @@ FrmItems::FrmItems(QWidget* parent) : QWidget(parent)
     auto* hidden = new QWidget(entry);
     hidden->setObjectName(QStringLiteral("fraHidden"));
     hidden->hide();
-    m_urdu = field(hidden, "txtIu");
-    m_farma = field(hidden, "txtFrma");
-    m_opStock = field(hidden, "txtOpStk");
-    m_perBundle = field(hidden, "txtPrBundle");
-    m_curStock = field(hidden, "txtCurStk");
-    m_height = field(hidden, "txtHeight");
-    m_width = field(hidden, "txtWidth");
-    m_gram = field(hidden, "txtGram");
-    m_unit = list(hidden, "CmbUnit");
+    m_urdu = LineEdit(hidden, "txtIu");
+    m_farma = LineEdit(hidden, "txtFrma");
+    m_opStock = LineEdit(hidden, "txtOpStk");
+    m_perBundle = LineEdit(hidden, "txtPrBundle");
+    m_curStock = LineEdit(hidden, "txtCurStk");
+    m_height = LineEdit(hidden, "txtHeight");
+    m_width = LineEdit(hidden, "txtWidth");
+    m_gram = LineEdit(hidden, "txtGram");
+    m_unit = Named<QComboBox>(hidden, "CmbUnit");
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Stock No"), m_stockNo);
@@ -211,7 +177,7 @@ void FrmItems::Clear()
 {
     m_itemId->setText(core::numberText(db::SelectMax(QStringLiteral("itmID"), QStringLiteral("Items")) + 1));
     m_save->setText(QStringLiteral("&Save"));
-    fillSorted(m_unit, QStringLiteral("units"), QStringLiteral("Unit_Name"), db::Clause(" "));
+    FillSortedList(m_unit, QStringLiteral("units"), QStringLiteral("Unit_Name"), db::Clause(" "));
     ClearSub();
 }
 
@@ -219,9 +185,9 @@ void FrmItems::ClearSub()
 {
     m_stockNo->clear();
     m_name->clear();
-    fillSorted(m_category, QStringLiteral("miscdesc"), QStringLiteral("descripton"),
+    FillSortedList(m_category, QStringLiteral("miscdesc"), QStringLiteral("descripton"),
                db::Clause(" where typ=?", {QStringLiteral("Catagory")}));
-    fillSorted(m_subCategory, QStringLiteral("miscdesc"), QStringLiteral("descripton"),
+    FillSortedList(m_subCategory, QStringLiteral("miscdesc"), QStringLiteral("descripton"),
                db::Clause(" where typ=?", {QStringLiteral("Sub Catagory")}));
     for (QLineEdit* e : {m_purPrice, m_salePrice, m_minStock, m_search, m_urdu, m_farma, m_opStock, m_perBundle,
                          m_curStock, m_height, m_width, m_gram})
@@ -243,7 +209,7 @@ void FrmItems::LoadItem(const QString& key)
         if (!rs.eof()) {
             const auto set = [&](QLineEdit* e, const char* column) {
                 try {
-                    e->setText(shown(rs, QString::fromLatin1(column)));
+                    e->setText(FieldText(rs, QString::fromLatin1(column)));
                 } catch (const db::DbError&) {
                 }
             };
@@ -407,24 +373,10 @@ void FrmItems::UpdateItem()
 
 void FrmItems::step(bool back)
 {
-    const QString column = QStringLiteral("itmID");
-    const QString table = QStringLiteral("items");
-    const auto unbounded = [&] { return back ? db::SelectMax(column, table) : db::SelectMin(column, table); };
-    const QString text = m_itemId->text();
-    if (!core::isStrictNumber(text)) {
-        m_itemId->setText(core::numberText(unbounded())); // the error path: set, not shown
-        return;
-    }
-    double target;
-    if (text.trimmed() == QLatin1String("-1")) {
-        target = unbounded();
-    } else {
-        const double from = core::strictNumber(text);
-        target = back ? db::SelectMax(column, table, db::Clause(" where  itmID < ?", {from}))
-                      : db::SelectMin(column, table, db::Clause(" where  itmID > ?", {from}));
-    }
-    m_itemId->setText(core::numberText(target));
-    LoadItem(m_itemId->text());
+    const SteppedKey to = StepKey(QStringLiteral("itmID"), QStringLiteral("items"), m_itemId->text(), back);
+    m_itemId->setText(core::numberText(to.key));
+    if (to.show)
+        LoadItem(m_itemId->text());
 }
 
 void FrmItems::previous()
@@ -471,7 +423,7 @@ void FrmItems::FillGird(const QString& condition, const QVariantList& params)
         rows.reserve(rs.rowCount());
         for (qint64 n = 1; !rs.eof(); rs.moveNext(), ++n)
             rows << QStringList{QString::number(n),           rs.text(QStringLiteral("Language")),
-                                rs.text(QStringLiteral("ItmName")), shown(rs, QStringLiteral("SalePrice")),
+                                rs.text(QStringLiteral("ItmName")), FieldText(rs, QStringLiteral("SalePrice")),
                                 rs.text(QStringLiteral("itmID")),   rs.text(QStringLiteral("manufacture")),
                                 rs.text(QStringLiteral("PartNo")),  rs.text(QStringLiteral("ItmCod")),
                                 rs.text(QStringLiteral("ItmType"))};

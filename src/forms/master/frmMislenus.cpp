@@ -6,6 +6,7 @@
 #include "db/DbError.h"
 #include "db/Gateway.h"
 #include "db/QueryHelpers.h"
+#include "forms/common/Controls.h"
 #include "forms/common/DataGrid.h"
 #include "forms/common/FormHelpers.h"
 #include "forms/common/Messenger.h"
@@ -24,13 +25,6 @@ namespace forms {
 namespace {
 const QStringList kTypes = {QStringLiteral("Accounts Head"), QStringLiteral("Catagory"), QStringLiteral("Item Type"),
                             QStringLiteral("Sub Catagory"), QStringLiteral("Tax")};
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
 } // namespace
 
 frmMislenus::frmMislenus(QWidget* parent) : QWidget(parent)
@@ -63,10 +57,10 @@ frmMislenus::frmMislenus(QWidget* parent) : QWidget(parent)
     m_prod = new QCheckBox(QStringLiteral("&Production Item"), this);
     m_prod->setObjectName(QStringLiteral("ChkProd"));
     m_prod->hide();
-    m_save = button(this, "CmdSave", QStringLiteral("Save"));
-    auto* clear = button(this, "AMButton1", QStringLiteral("Clear"));
-    auto* prev = button(this, "AMButton2", QStringLiteral("<<"));
-    auto* nextButton = button(this, "AMButton3", QStringLiteral(">>"));
+    m_save = Button(this, "CmdSave", QStringLiteral("Save"));
+    auto* clear = Button(this, "AMButton1", QStringLiteral("Clear"));
+    auto* prev = Button(this, "AMButton2", QStringLiteral("<<"));
+    auto* nextButton = Button(this, "AMButton3", QStringLiteral(">>"));
     m_grid = new DataGrid(this);
     m_grid->setObjectName(QStringLiteral("FGrid"));
     m_grid->setMergedColumn(1);
@@ -190,24 +184,12 @@ void frmMislenus::FndNavMain(qint64 number)
 
 void frmMislenus::step(bool back)
 {
-    const QString column = QStringLiteral("autoid");
-    const QString table = QStringLiteral("miscdesc");
-    const auto unbounded = [&] { return back ? db::SelectMax(column, table) : db::SelectMin(column, table); };
-    const QString text = m_autoId->text();
-    if (!text.isEmpty() && !core::isStrictNumber(text)) {
-        m_autoId->setText(core::numberText(unbounded())); // no number to step from
-        return;
-    }
-    double target;
-    if (text.isEmpty() || core::strictNumber(text) == -1) {
-        target = unbounded();
-    } else {
-        const double from = core::strictNumber(text);
-        target = back ? db::SelectMax(column, table, db::Clause(" where  autoid < ?", {from}))
-                      : db::SelectMin(column, table, db::Clause("  where autoid > ?", {from}));
-    }
-    m_autoId->setText(core::numberText(target));
-    FndNavMain(qint64(target));
+    // An empty number steps from the ends, like -1.
+    const QString from = m_autoId->text().isEmpty() ? QStringLiteral("-1") : m_autoId->text();
+    const SteppedKey to = StepKey(QStringLiteral("autoid"), QStringLiteral("miscdesc"), from, back);
+    m_autoId->setText(core::numberText(to.key));
+    if (to.show)
+        FndNavMain(qint64(to.key));
 }
 
 void frmMislenus::previous()

@@ -11,6 +11,7 @@
 #include "db/Gateway.h"
 #include "db/QueryHelpers.h"
 #include "db/Transaction.h"
+#include "forms/common/Controls.h"
 #include "forms/common/FormHelpers.h"
 #include "forms/common/ListFill.h"
 #include "forms/common/Messenger.h"
@@ -38,24 +39,6 @@ namespace {
 
 constexpr int kBoxesPerColumn = 18;
 
-QLineEdit* lineEdit(QWidget* parent, const char* name, int maxLength = 0, bool password = false)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    if (maxLength > 0)
-        e->setMaxLength(maxLength);
-    if (password)
-        e->setEchoMode(QLineEdit::Password);
-    return e;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
-
 const QString& title()
 {
     return app::session().MessageTitle;
@@ -80,13 +63,13 @@ frmLogins::frmLogins(QWidget* parent) : QWidget(parent)
     auto* tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("SSTab1"));
     auto* newTab = new QWidget;
-    m_id = lineEdit(newTab, "txtLoginID");
+    m_id = LineEdit(newTab, "txtLoginID");
     m_id->setReadOnly(true);
-    m_name = lineEdit(newTab, "txtLoginName", 10);
-    m_newPass = lineEdit(newTab, "txtNewPass", 10, true);
-    m_confPass = lineEdit(newTab, "txtConfPass", 10, true);
-    auto* save = button(newTab, "cmdSave", QStringLiteral("&Save"));
-    auto* clear = button(newTab, "cmdClear", QStringLiteral("&Clear"));
+    m_name = LineEdit(newTab, "txtLoginName", 10);
+    m_newPass = LineEdit(newTab, "txtNewPass", 10, true);
+    m_confPass = LineEdit(newTab, "txtConfPass", 10, true);
+    auto* save = Button(newTab, "cmdSave", QStringLiteral("&Save"));
+    auto* clear = Button(newTab, "cmdClear", QStringLiteral("&Clear"));
     auto* newForm = new QFormLayout(newTab);
     newForm->addRow(QStringLiteral("Login ID"), m_id);
     newForm->addRow(QStringLiteral("Login Name"), m_name);
@@ -101,18 +84,18 @@ frmLogins::frmLogins(QWidget* parent) : QWidget(parent)
     m_login = new QComboBox(updTab);
     m_login->setObjectName(QStringLiteral("CmbLogin"));
     // The password is never shown: a new one typed twice replaces it.
-    m_password = lineEdit(updTab, "txtpassword", 10, true);
+    m_password = LineEdit(updTab, "txtpassword", 10, true);
     m_password->setPlaceholderText(tr("unchanged"));
-    m_confirm = lineEdit(updTab, "txtConfPassword", 10, true);
+    m_confirm = LineEdit(updTab, "txtConfPassword", 10, true);
     m_disable = new QComboBox(updTab);
     m_disable->setObjectName(QStringLiteral("cmbDisable"));
-    m_regOn = lineEdit(updTab, "txtRegOn");
+    m_regOn = LineEdit(updTab, "txtRegOn");
     m_regOn->setReadOnly(true);
-    auto* update = button(updTab, "cmdUpdate", QStringLiteral("Update Login"));
-    auto* refresh = button(updTab, "cmdRefresh", QStringLiteral("&Refresh"));
-    auto* selectAll = button(updTab, "cmdSelectAll", QStringLiteral("Select All"));
-    auto* deselectAll = button(updTab, "cmdDeselectAll", QStringLiteral("Deselect All"));
-    auto* enterAll = button(updTab, "cmdEnterAllMenu", QStringLiteral("Enter All Menu"));
+    auto* update = Button(updTab, "cmdUpdate", QStringLiteral("Update Login"));
+    auto* refresh = Button(updTab, "cmdRefresh", QStringLiteral("&Refresh"));
+    auto* selectAll = Button(updTab, "cmdSelectAll", QStringLiteral("Select All"));
+    auto* deselectAll = Button(updTab, "cmdDeselectAll", QStringLiteral("Deselect All"));
+    auto* enterAll = Button(updTab, "cmdEnterAllMenu", QStringLiteral("Enter All Menu"));
     auto* updForm = new QFormLayout(updTab);
     updForm->addRow(QStringLiteral("Login Name"), m_login);
     updForm->addRow(QStringLiteral("Password"), m_password);
@@ -201,10 +184,7 @@ frmLogins::frmLogins(QWidget* parent) : QWidget(parent)
 
 void frmLogins::fillLogins()
 {
-    FillComboFromTable(m_login, QStringLiteral("logins"), QStringLiteral("Usr"), 0);
-    const QSignalBlocker block(m_login);
-    m_login->model()->sort(0);
-    m_login->setCurrentIndex(-1);
+    FillSortedList(m_login, QStringLiteral("logins"), QStringLiteral("Usr"), {});
 }
 
 void frmLogins::Clear()

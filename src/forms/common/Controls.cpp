@@ -1,0 +1,61 @@
+#include "forms/common/Controls.h"
+
+#include "core/Numbers.h"
+#include "forms/common/ListFill.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+namespace forms {
+
+QLineEdit* LineEdit(QWidget* parent, const char* name, int maxLength, bool password)
+{
+    auto* e = Named<QLineEdit>(parent, name);
+    if (maxLength > 0)
+        e->setMaxLength(maxLength);
+    if (password)
+        e->setEchoMode(QLineEdit::Password);
+    return e;
+}
+
+QPushButton* Button(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* b = Named<QPushButton>(parent, name);
+    b->setText(caption);
+    return b;
+}
+
+void FillSortedList(QComboBox* combo, const QString& table, const QString& column, const db::Clause& clause)
+{
+    FillComboFromTable(combo, table, column, 0, clause);
+    const QSignalBlocker block(combo);
+    combo->model()->sort(0);
+    combo->setCurrentIndex(-1);
+}
+
+QString FieldText(const db::ResultSet& rs, const QString& column)
+{
+    const QVariant v = rs.field(column);
+    if (v.isNull())
+        return {};
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
+        return core::numberText(v.toDouble());
+    return v.toString();
+}
+
+SteppedKey StepKey(const QString& column, const QString& table, const QString& from, bool back)
+{
+    const auto unbounded = [&] { return back ? db::SelectMax(column, table) : db::SelectMin(column, table); };
+    if (!core::isStrictNumber(from))
+        return {unbounded(), false};
+    const double key = core::strictNumber(from);
+    if (key == -1)
+        return {unbounded(), true};
+    const double found = back ? db::SelectMax(column, table, db::Clause(" where " + column + " < ?", {key}))
+                              : db::SelectMin(column, table, db::Clause(" where " + column + " > ?", {key}));
+    return {found, true};
+}
+
+} // namespace forms

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "db/QueryHelpers.h"
+#include "db/ResultSet.h"
+
+#include <QString>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace forms {
+
+// Controls carry their names as objectName, so rights, tests and tooling find them.
+template <class W> W* Named(QWidget* parent, const char* name)
+{
+    auto* w = new W(parent);
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+QLineEdit* LineEdit(QWidget* parent, const char* name, int maxLength = 0, bool password = false);
+QPushButton* Button(QWidget* parent, const char* name, const QString& caption);
+
+// A drop-down filled from a table, sorted, with nothing chosen.
+void FillSortedList(QComboBox* combo, const QString& table, const QString& column, const db::Clause& clause);
+
+// A stored value as a field shows it: numbers in their shortest form
+// (110.50 reads "110.5"), a null as the empty text.
+QString FieldText(const db::ResultSet& rs, const QString& column);
+
+// Stepping through records in key order ("<<" and ">>"): the nearest key
+// below (`back`) or above `from`; from -1 the largest or smallest key. When
+// `from` is not a number the largest or smallest key is returned with
+// `show` false: it is set, not loaded.
+struct SteppedKey
+{
+    double key;
+    bool show;
+};
+SteppedKey StepKey(const QString& column, const QString& table, const QString& from, bool back);
+
+} // namespace forms
