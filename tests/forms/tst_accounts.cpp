@@ -273,7 +273,7 @@ void TestAccounts::searchAndLongLists()
     QCOMPARE(grid->text(40000, 0), QStringLiteral("40001"));
     setText(&f, "txtSearch", QStringLiteral("O'B"));
     choose(&f, "CmbCity", QStringLiteral("Multan"));
-    click(&f, "cmdSearch");
+    QTest::keyClick(child<QComboBox>(&f, "CmbCity"), Qt::Key_Return); // Enter in the City list searches
     QCOMPARE(grid->rows(), 1);
     QCOMPARE(grid->text(0, 2), QStringLiteral("O'Brien"));
     emit grid->rowDoubleClicked(0);

@@ -29,7 +29,8 @@ MasterFrame::MasterFrame(const QString& caption, QWidget* parent) : QWidget(pare
         "#fraExplorer { background: #eef5fb; }"
         "#fraExplorer QPushButton[link=\"true\"] { border: none; text-align: left; font-weight: bold; "
         "color: #003399; padding: 2px; }"
-        "#fraExplorer QPushButton[link=\"true\"]:hover { font-weight: normal; text-decoration: underline; }"));
+        "#fraExplorer QPushButton[link=\"true\"]:hover { font-weight: normal; text-decoration: underline; }"
+        "#fraExplorer QLabel#lblLooking:hover { text-decoration: underline; }"));
     m_explorer = new QVBoxLayout(panel);
 
     m_stack = new QStackedWidget(this);

@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -209,6 +210,19 @@ AccountForm::AccountForm(const AccountKind& kind, QWidget* parent) : QWidget(par
         connect(m_delete, &QPushButton::clicked, this, &AccountForm::deleteAccount);
 
     Clear();
+}
+
+bool AccountForm::eventFilter(QObject* watched, QEvent* event)
+{
+    // Enter in the explorer's City list searches, as in the search box.
+    if (watched == m_searchCity && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            search();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void AccountForm::FormActivate()

@@ -52,6 +52,9 @@ public:
     void search();
     void deleteAccount();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void saveNew();
     void proposeNumber();

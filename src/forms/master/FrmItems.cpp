@@ -62,6 +62,7 @@ FrmItems::FrmItems(QWidget* parent) : QWidget(parent)
     auto* showAll = m_frame->addLink("lblShowAll", QStringLiteral("Show All Items"));
     auto* looking = new QLabel(QStringLiteral("Looking for"));
     looking->setObjectName(QStringLiteral("lblLooking"));
+    looking->setAttribute(Qt::WA_Hover);
     m_search = LineEdit(nullptr, "txtSearch");
     auto* searchButton = new QPushButton(QStringLiteral("Sea&rch"));
     searchButton->setObjectName(QStringLiteral("cmdSearch"));
