@@ -24,6 +24,7 @@ private slots:
     void errorCarriesServerDescription();
     void refusals_data();
     void refusals();
+    void droppedConnectionReopened();
 };
 
 void TestGateway::initTestCase()
@@ -168,6 +169,28 @@ void TestGateway::refusals()
     }
     QVERIFY(!g.isOpen());
     QVERIFY_THROWS_EXCEPTION(DbError, g.query(QStringLiteral("SELECT 1")));
+}
+
+void TestGateway::droppedConnectionReopened()
+{
+    Gateway& g = Gateway::shared();
+    const auto dropShared = [&g] {
+        const qint64 id = g.query(QStringLiteral("SELECT CONNECTION_ID()")).field(0).toLongLong();
+        Gateway other;
+        other.open(testing::serverSettings());
+        other.execute(QStringLiteral("KILL CONNECTION ?"), {id});
+    };
+    // Outside a transaction the next statement reconnects and goes through.
+    dropShared();
+    g.execute(QStringLiteral("INSERT INTO sample (Id) VALUES (1)"));
+    QCOMPARE(testing::rowCount(QStringLiteral("sample")), 1);
+    // Inside one it fails: what the transaction had done is gone with it.
+    g.beginTransaction();
+    g.execute(QStringLiteral("INSERT INTO sample (Id) VALUES (2)"));
+    dropShared();
+    QVERIFY_THROWS_EXCEPTION(DbError, g.execute(QStringLiteral("INSERT INTO sample (Id) VALUES (3)")));
+    g.open(g.settings());
+    QCOMPARE(testing::rowCount(QStringLiteral("sample")), 1);
 }
 
 QTEST_GUILESS_MAIN(TestGateway)

@@ -6,6 +6,8 @@
 #include "support/FormDriver.h"
 #include "support/TestDb.h"
 
+#include <QApplication>
+
 using db::Gateway;
 using forms::Messenger;
 using namespace testing;
@@ -24,6 +26,7 @@ private slots:
     void steppingWrapsThroughEmptyRecord();
     void listGroupsAndSearches();
     void stockNumbersCountOn();
+    void enterWalksTheFields();
 
 private:
     static void fillNewItem(forms::FrmItems& f, const QString& name, const QString& code)
@@ -207,6 +210,25 @@ void TestItems::stockNumbersCountOn()
     Gateway::shared().execute(QStringLiteral("insert into items (itmID, ItmName, ItmCod) values (0, 'a', '9'), (1, 'b', '10')"));
     forms::FrmItems f;
     QCOMPARE(text(&f, "txtitmcode"), QStringLiteral("11"));
+}
+
+void TestItems::enterWalksTheFields()
+{
+    forms::FrmItems f;
+    f.show();
+    QApplication::setActiveWindow(&f);
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    f.LoadItem(QStringLiteral("-1")); // the entry panel in front
+    QWidget* at = child<QLineEdit>(&f, "txtitmcode");
+    at->setFocus();
+    QStringList visited;
+    for (int i = 0; i < 8; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(visited, QStringList({"txtItm", "CmbLanguage", "CmbType", "txtPurPrice", "txtSalePrice", "txtMinStk",
+                                   "CmdSave", "txtPurPrice"}));
+    QCOMPARE(Messenger::recorded().size(), 0); // Enter on Save moves on, it does not save
 }
 
 QTEST_MAIN(TestItems)
