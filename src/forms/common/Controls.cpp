@@ -4,6 +4,7 @@
 #include "forms/common/ListFill.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -25,6 +26,17 @@ QPushButton* Button(QWidget* parent, const char* name, const QString& caption)
     auto* b = Named<QPushButton>(parent, name);
     b->setText(caption);
     return b;
+}
+
+QLabel* CaptionBox(QWidget* parent, const QString& caption)
+{
+    auto* box = Named<QLabel>(parent, "lblCaption");
+    box->setText(caption);
+    box->setAlignment(Qt::AlignCenter);
+    box->setFont(QFont(QStringLiteral("Arial"), 18));
+    box->setMinimumHeight(585 / 15);
+    box->setStyleSheet(QStringLiteral("#lblCaption { background: #dfefff; color: #003366; }"));
+    return box;
 }
 
 void FillSortedList(QComboBox* combo, const QString& table, const QString& column, const db::Clause& clause)

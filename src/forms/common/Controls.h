@@ -6,6 +6,7 @@
 #include <QString>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -21,6 +22,8 @@ template <class W> W* Named(QWidget* parent, const char* name)
 }
 QLineEdit* LineEdit(QWidget* parent, const char* name, int maxLength = 0, bool password = false);
 QPushButton* Button(QWidget* parent, const char* name, const QString& caption);
+// The caption box across the top of an entry form, repeating its caption.
+QLabel* CaptionBox(QWidget* parent, const QString& caption);
 
 // A drop-down filled from a table, sorted, with nothing chosen.
 void FillSortedList(QComboBox* combo, const QString& table, const QString& column, const db::Clause& clause);

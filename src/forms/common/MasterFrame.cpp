@@ -1,5 +1,6 @@
 #include "forms/common/MasterFrame.h"
 
+#include "forms/common/Controls.h"
 #include "forms/common/DataGrid.h"
 #include "forms/common/FormHelpers.h"
 
@@ -14,13 +15,7 @@ namespace forms {
 
 MasterFrame::MasterFrame(const QString& caption, QWidget* parent) : QWidget(parent)
 {
-    m_caption = new QLabel(caption, this);
-    m_caption->setObjectName(QStringLiteral("lblCaption"));
-    m_caption->setAlignment(Qt::AlignCenter);
-    QFont f(QStringLiteral("Arial"), 18);
-    m_caption->setFont(f);
-    m_caption->setMinimumHeight(585 / 15);
-    m_caption->setStyleSheet(QStringLiteral("#lblCaption { background: #dfefff; color: #003366; }"));
+    m_caption = CaptionBox(this, caption);
 
     auto* panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("fraExplorer"));

@@ -32,11 +32,7 @@ frmMislenus::frmMislenus(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("frmMislenus"));
     setWindowTitle(QStringLiteral(" Miscellaneous"));
 
-    auto* caption = new QLabel(windowTitle(), this);
-    caption->setObjectName(QStringLiteral("lblCaption"));
-    caption->setFont(QFont(QStringLiteral("Arial"), 18));
-    caption->setAlignment(Qt::AlignCenter);
-    caption->setStyleSheet(QStringLiteral("#lblCaption { background: #dfefff; color: #003366; }"));
+    QLabel* caption = CaptionBox(this, windowTitle());
 
     auto* explorer = new QLabel(
         QStringLiteral("Miscellaneous is used  to catagorized your items . you can also defined item types here"), this);

@@ -51,13 +51,7 @@ frmLogins::frmLogins(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("frmLogins"));
     setWindowTitle(QStringLiteral("logins's Information"));
 
-    auto* caption = new QLabel(windowTitle(), this);
-    caption->setObjectName(QStringLiteral("lblCaption"));
-    QFont big = caption->font();
-    big.setPointSize(big.pointSize() + 6);
-    big.setBold(true);
-    caption->setFont(big);
-    caption->setMargin(6);
+    QLabel* caption = CaptionBox(this, windowTitle());
 
     // Left panel: the two tabs and the two option buttons.
     auto* tabs = new QTabWidget(this);
