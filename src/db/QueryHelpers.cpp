@@ -5,6 +5,8 @@
 #include "db/Notice.h"
 #include "db/Transaction.h"
 
+#include <QScopeGuard>
+
 namespace db {
 
 namespace {
@@ -124,12 +126,11 @@ qint64 InsertNumbered(const QString& table, const QString& keyColumn, const QStr
                       const QVariantList& values, qint64 first, Gateway& gateway)
 {
     const auto insert = [&] {
-        const qint64 key = gateway
-                               .query(QStringLiteral("select coalesce(max(%1), ?) + 1 from %2 for update")
-                                          .arg(keyColumn, table),
-                                      {first - 1})
-                               .field(0)
-                               .toLongLong();
+        // A locking read sees the latest committed key (a bare MAX() would be
+        // answered from the index without a lock).
+        ResultSet last = gateway.query(
+            QStringLiteral("select %1 from %2 order by %1 desc limit 1 for update").arg(keyColumn, table));
+        const qint64 key = last.eof() || last.isNull(0) ? first : last.field(0).toLongLong() + 1;
         QStringList marks(columns.size() + 1, QStringLiteral("?"));
         QVariantList params{key};
         params += values;
@@ -140,6 +141,22 @@ qint64 InsertNumbered(const QString& table, const QString& keyColumn, const QStr
     };
     if (gateway.inTransaction())
         return insert();
+
+    // Workstations numbering the same table take turns: two locking reads of
+    // the last key would otherwise both lock the gap after it and deadlock
+    // on their inserts.
+    const QString lockName = QStringLiteral("quorbe.") + table.toLower();
+    if (gateway.query(QStringLiteral("select get_lock(?, 20)"), {lockName}).field(0).toInt() != 1)
+        throw DbError(QStringLiteral("Another workstation is saving in %1 and did not finish: try again.").arg(table));
+    const auto release = qScopeGuard([&] {
+        try {
+            gateway.query(QStringLiteral("select release_lock(?)"), {lockName});
+        } catch (const DbError&) {
+        }
+    });
+    // A writer that does not take turns (an older program) may still win a
+    // number; then the next one is taken.
+    constexpr int kDuplicateKey = 1062;
     constexpr int kDeadlock = 1213;
     for (int attempt = 0;; ++attempt) {
         try {
@@ -148,7 +165,7 @@ qint64 InsertNumbered(const QString& table, const QString& keyColumn, const QStr
             t.commit();
             return key;
         } catch (const DbError& e) {
-            if (e.number() != kDeadlock || attempt >= 4)
+            if ((e.number() != kDeadlock && e.number() != kDuplicateKey) || attempt >= 4)
                 throw;
         }
     }
