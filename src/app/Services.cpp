@@ -6,18 +6,13 @@
 #include "db/DbError.h"
 #include "db/Gateway.h"
 #include "db/Notice.h"
+#include "db/QueryHelpers.h"
 #include "db/Schema.h"
 
 #include <QDir>
 #include <QSysInfo>
 
 namespace app {
-
-namespace {
-constexpr int kDuplicateKey = 1062;
-constexpr int kDeadlock = 1213;
-constexpr int kLockWaitTimeout = 1205;
-} // namespace
 
 void OpenConnection()
 {
@@ -37,19 +32,13 @@ void WriteAuditLog(const QString& text)
 {
     const Session& s = session();
     const QVariant when = s.ClosingDate.isValid() ? QVariant(s.ClosingDate.addDays(1)) : QVariant();
-    // The number is taken in the same statement as the insert; when another
-    // workstation took it first the key refuses and the entry is tried again.
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        try {
-            db::Gateway::shared().execute(
-                QStringLiteral("insert into LogProfile(AutoID,Comp,Eby,Edate,Descr) "
-                               "select coalesce(max(AutoID),-1)+1,?,?,?,? from LogProfile"),
-                {ComputerName(), s.CurrentUser, when, text});
-            return;
-        } catch (const db::DbError& e) {
-            if (e.number() != kDuplicateKey && e.number() != kDeadlock && e.number() != kLockWaitTimeout)
-                return;
-        }
+    try {
+        db::InsertNumbered(QStringLiteral("LogProfile"), QStringLiteral("AutoID"),
+                           {QStringLiteral("Comp"), QStringLiteral("Eby"), QStringLiteral("Edate"),
+                            QStringLiteral("Descr")},
+                           {ComputerName(), s.CurrentUser, when, text});
+    } catch (const db::DbError&) {
+        // The audit never stops the action that called it.
     }
 }
 

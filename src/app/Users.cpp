@@ -23,9 +23,10 @@ bool LoginNameExists(const QString& name)
                 .eof();
 }
 
-int CreateLogin(const QString& name, const QString& password)
+int CreateLogin(const QString& name, const QString& password, int id)
 {
-    const int id = NextLoginId();
+    if (id < 0)
+        id = NextLoginId();
     db::Gateway::shared().execute(
         QStringLiteral("insert into logins (AutoID,Usr,Pwd,Edate,Eby,Dsable) values ( ?,?,?,?,?,0 )"),
         {id, name, HashPassword(password), session().TodayText, QString()});

@@ -10,8 +10,9 @@ namespace app {
 int NextLoginId();
 bool LoginNameExists(const QString& name);
 
-// Adds an active user with a hashed password. Returns the new number.
-int CreateLogin(const QString& name, const QString& password);
+// Adds an active user with a hashed password, numbered `id` or, when -1,
+// the next login number. Returns the number.
+int CreateLogin(const QString& name, const QString& password, int id = -1);
 
 // Adds a user who holds every menu and report right (the "Login" item
 // included) and, when the grantable catalogue is empty, fills it from the

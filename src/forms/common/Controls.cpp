@@ -57,6 +57,14 @@ QString FieldText(const db::ResultSet& rs, const QString& column)
     return v.toString();
 }
 
+QVariant FieldNumber(const QString& text, bool* ok)
+{
+    *ok = text.trimmed().isEmpty() || core::isStrictNumber(text);
+    if (!*ok || text.trimmed().isEmpty())
+        return QVariant();
+    return core::strictNumber(text);
+}
+
 SteppedKey StepKey(const QString& column, const QString& table, const QString& from, bool back)
 {
     const auto unbounded = [&] { return back ? db::SelectMax(column, table) : db::SelectMin(column, table); };

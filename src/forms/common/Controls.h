@@ -32,6 +32,10 @@ void FillSortedList(QComboBox* combo, const QString& table, const QString& colum
 // (110.50 reads "110.5"), a null as the empty text.
 QString FieldText(const db::ResultSet& rs, const QString& column);
 
+// A number field's value to store: an empty field has none (null); otherwise
+// the whole text must be a number, else *ok is false.
+QVariant FieldNumber(const QString& text, bool* ok);
+
 // Stepping through records in key order ("<<" and ">>"): the nearest key
 // below (`back`) or above `from`; from -1 the largest or smallest key. When
 // `from` is not a number the largest or smallest key is returned with

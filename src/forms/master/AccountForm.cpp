@@ -75,11 +75,11 @@ constexpr int kTextLength = 70;
 // must be a number.
 QVariant numberOrZero(const QString& text, const QString& caption)
 {
-    if (text.trimmed().isEmpty())
-        return 0;
-    if (!core::isStrictNumber(text))
+    bool ok = false;
+    const QVariant value = FieldNumber(text, &ok);
+    if (!ok)
         throw db::DbError(QStringLiteral("Type mismatch: %1 \"%2\" is not a number.").arg(caption, text));
-    return core::strictNumber(text);
+    return value.isNull() ? QVariant(0) : value;
 }
 
 } // namespace

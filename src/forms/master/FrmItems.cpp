@@ -27,20 +27,6 @@ namespace forms {
 
 namespace {
 
-// A numeric field's value to bind: empty means no value, otherwise the whole
-// text must be a number.
-QVariant numberOrNull(const QString& text, bool* ok)
-{
-    *ok = true;
-    if (text.trimmed().isEmpty())
-        return QVariant();
-    if (!core::isStrictNumber(text)) {
-        *ok = false;
-        return QVariant();
-    }
-    return core::strictNumber(text);
-}
-
 QString titleQuorbe()
 {
     return app::session().MessageTitle;
@@ -283,7 +269,7 @@ bool FrmItems::saveNew()
     QStringList wrong;
     const auto number = [&](QLineEdit* e, const QString& caption, bool zeroWhenEmpty) -> QVariant {
         bool ok = false;
-        QVariant v = numberOrNull(e->text(), &ok);
+        QVariant v = FieldNumber(e->text(), &ok);
         if (!ok)
             wrong << caption;
         if (v.isNull() && zeroWhenEmpty)
@@ -334,7 +320,7 @@ void FrmItems::UpdateItem()
     };
     const auto number = [&](const char* column, QLineEdit* e, const QString& caption, bool shownField) {
         bool ok = false;
-        const QVariant v = numberOrNull(e->text(), &ok);
+        const QVariant v = FieldNumber(e->text(), &ok);
         // A shown field must hold a number; a field of the hidden panels goes
         // back as it was read, empty included.
         if (!ok || (shownField && v.isNull())) {

@@ -328,13 +328,11 @@ void frmLogins::saveNewLogin()
             Messenger::information(QStringLiteral("Login Name already exists"), title());
             return;
         }
-        const QVariant id = m_id->text().toInt();
+        const int id = m_id->text().toInt();
         if (!ConfirmSave())
             return;
         GenerateID();
-        db::Gateway::shared().execute(
-            QStringLiteral("insert into logins (AutoID,Usr,Pwd,Edate,Eby) values ( ?,?,?,?,? )"),
-            {id, name, app::HashPassword(m_newPass->text()), app::session().TodayText, QString()});
+        app::CreateLogin(name, m_newPass->text(), id);
         SaveRights(name);
         fillLogins();
         app::WriteAuditLog(QStringLiteral("Saved - New logins - ") + name);
