@@ -25,9 +25,11 @@ int main(int argc, char** argv)
     db::Gateway& g = db::Gateway::shared();
     const QString seq = QStringLiteral("seq_1_to_%1").arg(rows);
     g.execute(QStringLiteral("insert into ac_subcodes (Id, SubAc, ClientType, Districts, Mobile, dsable) "
-                             "select seq, concat('Client ', seq), 'Clients', 'Lahore', '0300', 0 from ") + seq);
+                             "select seq, concat('Client ', seq), 'Clients', 'Lahore', '0300', 0 from ") +
+              seq);
     g.execute(QStringLiteral("insert into items (itmID, ItmName, Language, SalePrice, dsable) "
-                             "select seq, concat('Item ', seq), concat('Cat ', seq % 40), seq / 3, 0 from ") + seq);
+                             "select seq, concat('Item ', seq), concat('Cat ', seq % 40), seq / 3, 0 from ") +
+              seq);
 
     QTextStream out(stdout);
     const auto measure = [&](const char* what, auto&& build) {

@@ -2,8 +2,8 @@
 // suits the program and prepares the database on it.
 #include "app/Config.h"
 #include "app/Services.h"
-#include "app/Users.h"
 #include "app/Session.h"
+#include "app/Users.h"
 #include "db/DbError.h"
 #include "db/Gateway.h"
 #include "db/Notice.h"
@@ -12,11 +12,11 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
-#include <termios.h>
-#include <unistd.h>
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <termios.h>
+#include <unistd.h>
 
 namespace {
 
@@ -103,7 +103,8 @@ int init()
     for (const QString& m : missing)
         err() << "still missing: " << m << "\n";
     if (problems == 0 && missing.isEmpty())
-        out() << "database \"" << config.database.database << "\" at " << config.database.where() << " is ready\n";
+        out() << "database \"" << config.database.database << "\" at " << config.database.where()
+              << " is ready\n";
     return problems == 0 && missing.isEmpty() ? 0 : 1;
 }
 

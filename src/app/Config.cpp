@@ -23,7 +23,8 @@ QString homeFolder(const char* xdgVariable, const char* fallback)
 
 QString Config::filePath()
 {
-    return envOr("QUORBE_CONFIG", homeFolder("XDG_CONFIG_HOME", ".config") + QStringLiteral("/quorbe/quorbe.ini"));
+    return envOr("QUORBE_CONFIG",
+                 homeFolder("XDG_CONFIG_HOME", ".config") + QStringLiteral("/quorbe/quorbe.ini"));
 }
 
 QString Config::defaultSocket()
@@ -42,16 +43,21 @@ Config Config::load()
     if (c.database.port <= 0)
         c.database.port = 3306;
     // Without a host or socket anywhere, the private server of this user.
-    const QString socket = ini.value(QStringLiteral("socket"), host.isEmpty() ? defaultSocket() : QString()).toString();
-    c.database.socket = envOr("QUORBE_DB_SOCKET", qEnvironmentVariableIsSet("QUORBE_DB_HOST") ? QString() : socket);
-    c.database.database = envOr("QUORBE_DB_NAME", ini.value(QStringLiteral("name"), QStringLiteral("zorvane")).toString());
-    c.database.user = envOr("QUORBE_DB_USER", ini.value(QStringLiteral("user"), QStringLiteral("quorbe")).toString());
+    const QString socket =
+        ini.value(QStringLiteral("socket"), host.isEmpty() ? defaultSocket() : QString()).toString();
+    c.database.socket =
+        envOr("QUORBE_DB_SOCKET", qEnvironmentVariableIsSet("QUORBE_DB_HOST") ? QString() : socket);
+    c.database.database =
+        envOr("QUORBE_DB_NAME", ini.value(QStringLiteral("name"), QStringLiteral("zorvane")).toString());
+    c.database.user =
+        envOr("QUORBE_DB_USER", ini.value(QStringLiteral("user"), QStringLiteral("quorbe")).toString());
     c.database.password = envOr("QUORBE_DB_PASSWORD", ini.value(QStringLiteral("password")).toString());
     ini.endGroup();
 
     c.addressLine = ini.value(QStringLiteral("company/address")).toString();
     c.phoneLine = ini.value(QStringLiteral("company/phone")).toString();
-    c.backgroundPicture = envOr("QUORBE_BACKGROUND", ini.value(QStringLiteral("display/background")).toString());
+    c.backgroundPicture =
+        envOr("QUORBE_BACKGROUND", ini.value(QStringLiteral("display/background")).toString());
     c.renameUser = ini.value(QStringLiteral("accounts/rename_user"), c.renameUser).toString();
     return c;
 }

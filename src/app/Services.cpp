@@ -33,10 +33,10 @@ void WriteAuditLog(const QString& text)
     const Session& s = session();
     const QVariant when = s.ClosingDate.isValid() ? QVariant(s.ClosingDate.addDays(1)) : QVariant();
     try {
-        db::InsertNumbered(QStringLiteral("LogProfile"), QStringLiteral("AutoID"),
-                           {QStringLiteral("Comp"), QStringLiteral("Eby"), QStringLiteral("Edate"),
-                            QStringLiteral("Descr")},
-                           {ComputerName(), s.CurrentUser, when, text});
+        db::InsertNumbered(
+            QStringLiteral("LogProfile"), QStringLiteral("AutoID"),
+            {QStringLiteral("Comp"), QStringLiteral("Eby"), QStringLiteral("Edate"), QStringLiteral("Descr")},
+            {ComputerName(), s.CurrentUser, when, text});
     } catch (const db::DbError&) {
         // The audit never stops the action that called it.
     }

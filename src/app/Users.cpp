@@ -58,8 +58,9 @@ int CreateAdministrator(const QString& name, const QString& password)
         if (RightsType(QString::fromLatin1(item.controlName)).isEmpty() || granted.contains(caption))
             continue;
         granted << caption;
-        g.execute(QStringLiteral("insert into LoginRights(SrNo,DisplayMnu,updLogin,Edate,Eby) values(?,?,?,?,?)"),
-                  {srNo, caption, name, session().TodayText, name});
+        g.execute(
+            QStringLiteral("insert into LoginRights(SrNo,DisplayMnu,updLogin,Edate,Eby) values(?,?,?,?,?)"),
+            {srNo, caption, name, session().TodayText, name});
     }
     if (g.query(QStringLiteral("select count(*) from menuname")).field(0).toInt() == 0)
         RebuildMenuCatalogue();

@@ -1,10 +1,10 @@
 // quorbe: start-up. Shows the login window; a successful login opens the
 // main window, and closing that ends the program.
 #include "app/Session.h"
+#include "forms/Registry.h"
 #include "forms/common/Messenger.h"
 #include "forms/shell/FrmLogo.h"
 #include "forms/shell/MDIForm1.h"
-#include "forms/Registry.h"
 
 #include <QApplication>
 

@@ -30,8 +30,8 @@ QDateTime parseDateTime(const QString& text)
     if (t.isEmpty())
         return {};
     static const char* const dateTimeFormats[] = {
-        "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy/MM/dd HH:mm:ss",
-        "dd-MMM-yyyy HH:mm:ss", "dd/MM/yyyy HH:mm:ss",
+        "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss",  "yyyy-MM-dd HH:mm",
+        "yyyy/MM/dd HH:mm:ss", "dd-MMM-yyyy HH:mm:ss", "dd/MM/yyyy HH:mm:ss",
     };
     for (const char* f : dateTimeFormats) {
         QDateTime dt = english().toDateTime(t, QString::fromLatin1(f));
@@ -39,7 +39,8 @@ QDateTime parseDateTime(const QString& text)
             return dt;
     }
     static const char* const dateFormats[] = {
-        "yyyy-MM-dd", "yyyy/MM/dd", "dd-MMM-yyyy", "d-MMM-yyyy", "dd-MMM-yy", "d-MMM-yy", "dd/MM/yyyy", "d/M/yyyy",
+        "yyyy-MM-dd", "yyyy/MM/dd", "dd-MMM-yyyy", "d-MMM-yyyy",
+        "dd-MMM-yy",  "d-MMM-yy",   "dd/MM/yyyy",  "d/M/yyyy",
     };
     for (const char* f : dateFormats) {
         QDate d = english().toDate(t, QString::fromLatin1(f));

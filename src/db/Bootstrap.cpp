@@ -23,7 +23,10 @@ QString errorText(const DbError& e)
 
 } // namespace
 
-Bootstrap::Bootstrap(Gateway& gateway, QString currentUser) : m_gateway(gateway), m_user(std::move(currentUser)) {}
+Bootstrap::Bootstrap(Gateway& gateway, QString currentUser)
+    : m_gateway(gateway), m_user(std::move(currentUser))
+{
+}
 
 void Bootstrap::run()
 {
@@ -41,8 +44,8 @@ bool Bootstrap::IsTableExits(const QString& name)
         ++m_statements;
         return !m_gateway.query(sql, {m_gateway.databaseName(), name}).eof();
     } catch (const DbError& e) {
-        notify(Notice{QStringLiteral("IsTableExits\n") + e.description() + u'\n' + sql, QStringLiteral("Tessarix"),
-                      Notice::Icon::Information});
+        notify(Notice{QStringLiteral("IsTableExits\n") + e.description() + u'\n' + sql,
+                      QStringLiteral("Tessarix"), Notice::Icon::Information});
         return false;
     }
 }
@@ -63,28 +66,32 @@ void Bootstrap::CreateMissingTables()
 {
     using schema::createStatement;
     createTable(QStringLiteral("CreateTableQoutDetail"), QStringLiteral("Qoutdetail"),
-                createStatement(QStringLiteral("  CREATE TABLE `qoutdetail` ("), schema::detailLayout(), kDetailKey,
-                                kDetailTail));
+                createStatement(QStringLiteral("  CREATE TABLE `qoutdetail` ("), schema::detailLayout(),
+                                kDetailKey, kDetailTail));
     createTable(QStringLiteral("CreateTableQoutMain"), QStringLiteral("Qoutmain"),
-                createStatement(QStringLiteral(" CREATE TABLE `qoutmain` ("), schema::headerLayout(), kHeaderKey,
-                                kHeaderTail));
+                createStatement(QStringLiteral(" CREATE TABLE `qoutmain` ("), schema::headerLayout(),
+                                kHeaderKey, kHeaderTail));
     createTable(QStringLiteral("CreateTableRepiarMain"), QStringLiteral("Repiarmain"),
-                createStatement(QStringLiteral(" CREATE TABLE `Repiarmain` ("), schema::headerLayout(), kHeaderKey,
-                                kHeaderTail));
+                createStatement(QStringLiteral(" CREATE TABLE `Repiarmain` ("), schema::headerLayout(),
+                                kHeaderKey, kHeaderTail));
     createTable(QStringLiteral("CreateTableRepiarDetail"), QStringLiteral("Repiardetail"),
-                createStatement(QStringLiteral("  CREATE TABLE `Repiardetail` ("), schema::detailLayout(), kDetailKey,
-                                kDetailTail));
+                createStatement(QStringLiteral("  CREATE TABLE `Repiardetail` ("), schema::detailLayout(),
+                                kDetailKey, kDetailTail));
 }
 
 void Bootstrap::CreateTableColum()
 {
     try {
         AddColumnIfMissing(QStringLiteral("Clients"), QStringLiteral("SysFix"), QStringLiteral("int(10)"));
-        AddColumnIfMissing(QStringLiteral("qoutmain"), QStringLiteral("Subj"), QStringLiteral("Varchar(2000)"));
+        AddColumnIfMissing(QStringLiteral("qoutmain"), QStringLiteral("Subj"),
+                           QStringLiteral("Varchar(2000)"));
         AddColumnIfMissing(QStringLiteral("qoutmain"), QStringLiteral("CP"), QStringLiteral("Varchar(200)"));
-        AddColumnIfMissing(QStringLiteral("repiarmain"), QStringLiteral("Subj"), QStringLiteral("Varchar(2000)"));
-        AddColumnIfMissing(QStringLiteral("repiarmain"), QStringLiteral("CP"), QStringLiteral("Varchar(200)"));
-        AddColumnIfMissing(QStringLiteral("billdetail"), QStringLiteral("SrvType"), QStringLiteral("Varchar(200)"));
+        AddColumnIfMissing(QStringLiteral("repiarmain"), QStringLiteral("Subj"),
+                           QStringLiteral("Varchar(2000)"));
+        AddColumnIfMissing(QStringLiteral("repiarmain"), QStringLiteral("CP"),
+                           QStringLiteral("Varchar(200)"));
+        AddColumnIfMissing(QStringLiteral("billdetail"), QStringLiteral("SrvType"),
+                           QStringLiteral("Varchar(200)"));
         EnsureClient(QStringLiteral("N/A"), QStringLiteral("Publisher"), 1);
         EnsureClient(QStringLiteral("Counter Sale"), QStringLiteral("Customer"), 1);
         EnsureDistrict(QStringLiteral("Lahore"), QStringLiteral("Lahore"), QStringLiteral("LH"));
@@ -100,12 +107,14 @@ void Bootstrap::AddColumnIfMissing(const QString& table, const QString& column, 
         ++m_statements;
         // Table, column and type are the program's own constants.
         if (m_gateway
-                .query(QStringLiteral("SELECT COLUMN_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = "
-                                      "DATABASE() AND TABLE_NAME = ? AND COLUMN_NAME LIKE ?"),
-                       {table, column})
+                .query(
+                    QStringLiteral("SELECT COLUMN_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = "
+                                   "DATABASE() AND TABLE_NAME = ? AND COLUMN_NAME LIKE ?"),
+                    {table, column})
                 .eof()) {
             ++m_statements;
-            m_gateway.execute(QStringLiteral("Alter table ") + table + QStringLiteral(" ADD ") + column + u' ' + type);
+            m_gateway.execute(QStringLiteral("Alter table ") + table + QStringLiteral(" ADD ") + column +
+                              u' ' + type);
         }
     } catch (const DbError& e) {
         notifyError(e.description());
@@ -115,7 +124,8 @@ void Bootstrap::AddColumnIfMissing(const QString& table, const QString& column, 
 void Bootstrap::EnsureClient(const QString& name, const QString& type, int fixed)
 {
     ++m_statements;
-    if (!m_gateway.query(QStringLiteral("SELECT * FROM clients WHERE CLNAME =? And CLTYPE =?"), {name, type}).eof())
+    if (!m_gateway.query(QStringLiteral("SELECT * FROM clients WHERE CLNAME =? And CLTYPE =?"), {name, type})
+             .eof())
         return;
     const double number = SelectMax(QStringLiteral("ClID"), QStringLiteral("clients"), {}, m_gateway) + 1;
     ++m_statements;
@@ -130,7 +140,8 @@ void Bootstrap::EnsureDistrict(const QString& name, const QString& division, con
         ++m_statements;
         if (!m_gateway.query(QStringLiteral("SELECT * FROM districts WHERE DisName =?"), {name}).eof())
             return;
-        const double number = SelectMax(QStringLiteral("DisID"), QStringLiteral("districts"), {}, m_gateway) + 1;
+        const double number =
+            SelectMax(QStringLiteral("DisID"), QStringLiteral("districts"), {}, m_gateway) + 1;
         ++m_statements;
         m_gateway.execute(QStringLiteral("INSERT INTO districts (DisID,DisName, DivName,DisCode, eby) "
                                          "    VALUES (?,?, ?,?,?) "),

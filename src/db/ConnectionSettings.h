@@ -8,9 +8,9 @@ namespace db {
 // configuration file (see app/Config); nothing here is fixed in the code.
 struct ConnectionSettings
 {
-    QString host;          // empty with a socket: the local server through that socket
+    QString host; // empty with a socket: the local server through that socket
     int port = 3306;
-    QString socket;        // unix socket path; used when set
+    QString socket; // unix socket path; used when set
     QString database = QStringLiteral("zorvane");
     QString user;
     QString password;

@@ -74,9 +74,10 @@ void Gateway::connect(const ConnectionSettings& s, bool withDatabase)
         throw DbError(QStringLiteral("The MariaDB/MySQL driver of Qt (QMYSQL) is not installed on this "
                                      "workstation (Debian package libqt6sql6-mysql)."));
     if (!isValidIdentifier(s.database))
-        throw DbError(QStringLiteral("The database name \"%1\" in the configuration is not valid: use letters, "
-                                     "digits and underscores only.")
-                          .arg(s.database));
+        throw DbError(
+            QStringLiteral("The database name \"%1\" in the configuration is not valid: use letters, "
+                           "digits and underscores only.")
+                .arg(s.database));
     QSqlDatabase db = QSqlDatabase::contains(m_connectionName)
                           ? QSqlDatabase::database(m_connectionName, false)
                           : QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), m_connectionName);
@@ -116,12 +117,13 @@ void Gateway::open(const ConnectionSettings& settings)
                            "NO_ENGINE_SUBSTITUTION'"));
     if (info.lowerCaseTableNames != 1) {
         close();
-        throw DbError(QStringLiteral(
-                          "The database server at %1 compares table names with regard to letter case "
-                          "(lower_case_table_names = %2). Quorbe needs lower_case_table_names = 1, set in the "
-                          "server's configuration before the first table is created.")
-                          .arg(settings.where())
-                          .arg(info.lowerCaseTableNames));
+        throw DbError(
+            QStringLiteral(
+                "The database server at %1 compares table names with regard to letter case "
+                "(lower_case_table_names = %2). Quorbe needs lower_case_table_names = 1, set in the "
+                "server's configuration before the first table is created.")
+                .arg(settings.where())
+                .arg(info.lowerCaseTableNames));
     }
 }
 
@@ -137,7 +139,8 @@ void Gateway::close()
 
 bool Gateway::isOpen() const
 {
-    return QSqlDatabase::contains(m_connectionName) && QSqlDatabase::database(m_connectionName, false).isOpen();
+    return QSqlDatabase::contains(m_connectionName) &&
+           QSqlDatabase::database(m_connectionName, false).isOpen();
 }
 
 QSqlQuery Gateway::run(const QString& sql, const QVariantList& params)
@@ -221,8 +224,8 @@ void Gateway::rollback()
 ServerInfo Gateway::serverInfo()
 {
     ServerInfo info;
-    ResultSet rs = query(QStringLiteral(
-        "SELECT VERSION(), @@lower_case_table_names, @@character_set_server, @@sql_mode"));
+    ResultSet rs = query(
+        QStringLiteral("SELECT VERSION(), @@lower_case_table_names, @@character_set_server, @@sql_mode"));
     if (!rs.eof()) {
         info.version = rs.text(0);
         info.lowerCaseTableNames = rs.field(1).toInt();
@@ -238,8 +241,9 @@ void Gateway::createDatabase(const ConnectionSettings& settings)
     g.m_settings = settings;
     g.connect(settings, false);
     // The name was checked by connect(); identifiers cannot be bound.
-    g.execute(QStringLiteral("CREATE DATABASE IF NOT EXISTS `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci")
-                  .arg(settings.database));
+    g.execute(
+        QStringLiteral("CREATE DATABASE IF NOT EXISTS `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci")
+            .arg(settings.database));
 }
 
 } // namespace db

@@ -24,8 +24,8 @@ void notify(const Notice& notice)
     if (currentSink())
         currentSink()(notice);
     else
-        qWarning().noquote() << (notice.title.isEmpty() ? QString() : notice.title + QStringLiteral(": "))
-                                    + notice.text;
+        qWarning().noquote() << (notice.title.isEmpty() ? QString() : notice.title + QStringLiteral(": ")) +
+                                    notice.text;
 }
 
 void notifyError(const QString& description)

@@ -12,15 +12,17 @@ namespace db {
 namespace {
 
 // Names come from the program; only the clause carries values, bound.
-QString aggregateSql(const QString& function, const QString& column, const QString& table, const Clause& clause)
+QString aggregateSql(const QString& function, const QString& column, const QString& table,
+                     const Clause& clause)
 {
-    return QStringLiteral("select ") + function + u'(' + column + QStringLiteral(") from ") + table + u' ' + clause.text;
+    return QStringLiteral("select ") + function + u'(' + column + QStringLiteral(") from ") + table + u' ' +
+           clause.text;
 }
 
 } // namespace
 
-double SelectAggregate(const QString& column, const QString& table, const Clause& clause, const QString& function,
-                       Gateway& gateway)
+double SelectAggregate(const QString& column, const QString& table, const Clause& clause,
+                       const QString& function, Gateway& gateway)
 {
     double value = 0;
     try {
@@ -37,7 +39,8 @@ double SelectMax(const QString& column, const QString& table, const Clause& clau
 {
     double value = -1;
     try {
-        ResultSet rs = gateway.query(aggregateSql(QStringLiteral("max"), column, table, clause), clause.params);
+        ResultSet rs =
+            gateway.query(aggregateSql(QStringLiteral("max"), column, table, clause), clause.params);
         for (; !rs.eof(); rs.moveNext())
             value = rs.isNull(0) ? -1 : core::lenientNumber(rs.text(0));
     } catch (const DbError& e) {
@@ -50,7 +53,8 @@ double SelectMin(const QString& column, const QString& table, const Clause& clau
 {
     double value = 0;
     try {
-        ResultSet rs = gateway.query(aggregateSql(QStringLiteral("MIN"), column, table, clause), clause.params);
+        ResultSet rs =
+            gateway.query(aggregateSql(QStringLiteral("MIN"), column, table, clause), clause.params);
         for (; !rs.eof(); rs.moveNext())
             value = rs.isNull(0) ? 0 : rs.field(0).toDouble();
     } catch (const DbError&) {
@@ -60,15 +64,15 @@ double SelectMin(const QString& column, const QString& table, const Clause& clau
 
 QString SelectField(const QString& column, const QString& table, const Clause& clause, Gateway& gateway)
 {
-    ResultSet rs = gateway.query(QStringLiteral("select ") + column + QStringLiteral("  from ") + table + clause.text,
-                                 clause.params);
+    ResultSet rs = gateway.query(
+        QStringLiteral("select ") + column + QStringLiteral("  from ") + table + clause.text, clause.params);
     if (rs.eof() || rs.isNull(column))
         return QStringLiteral("0");
     return rs.text(column);
 }
 
-void UpdateField(const QString& table, const QString& column, const QString& textValue, double numberValue, int kind,
-                 const Clause& clause, Gateway& gateway)
+void UpdateField(const QString& table, const QString& column, const QString& textValue, double numberValue,
+                 int kind, const Clause& clause, Gateway& gateway)
 {
     QVariant value;
     if (kind == 1)
@@ -80,16 +84,16 @@ void UpdateField(const QString& table, const QString& column, const QString& tex
     try {
         QVariantList params{value};
         params += clause.params;
-        gateway.execute(QStringLiteral("update ") + table + QStringLiteral(" set ") + column + QStringLiteral(" =?") +
-                            clause.text,
+        gateway.execute(QStringLiteral("update ") + table + QStringLiteral(" set ") + column +
+                            QStringLiteral(" =?") + clause.text,
                         params);
     } catch (const DbError& e) {
         notifyError(e.description());
     }
 }
 
-QVector<ListItem> ListFromTable(const QString& table, const QString& field, int dataPosition, const Clause& clause,
-                                Gateway& gateway)
+QVector<ListItem> ListFromTable(const QString& table, const QString& field, int dataPosition,
+                                const Clause& clause, Gateway& gateway)
 {
     QVector<ListItem> items;
     try {
@@ -147,7 +151,8 @@ qint64 InsertNumbered(const QString& table, const QString& keyColumn, const QStr
     // on their inserts.
     const QString lockName = QStringLiteral("quorbe.") + table.toLower();
     if (gateway.query(QStringLiteral("select get_lock(?, 20)"), {lockName}).field(0).toInt() != 1)
-        throw DbError(QStringLiteral("Another workstation is saving in %1 and did not finish: try again.").arg(table));
+        throw DbError(
+            QStringLiteral("Another workstation is saving in %1 and did not finish: try again.").arg(table));
     const auto release = qScopeGuard([&] {
         try {
             gateway.query(QStringLiteral("select release_lock(?)"), {lockName});
@@ -173,10 +178,26 @@ qint64 InsertNumbered(const QString& table, const QString& keyColumn, const QStr
 
 const QStringList& AccountTypes()
 {
-    static const QStringList types = {
-        "Customer", "Supplier", "Dealer",   "Broker",   "Exporter",  "Misc",    "Local",
-        "Others",   "Directors", "Personal", "Employee", "Banks",     "Property", "Income",
-        "Expense",  "Assests",  "Liablity", "Farmers",  "Carriage and Freight", "Marketing"};
+    static const QStringList types = {"Customer",
+                                      "Supplier",
+                                      "Dealer",
+                                      "Broker",
+                                      "Exporter",
+                                      "Misc",
+                                      "Local",
+                                      "Others",
+                                      "Directors",
+                                      "Personal",
+                                      "Employee",
+                                      "Banks",
+                                      "Property",
+                                      "Income",
+                                      "Expense",
+                                      "Assests",
+                                      "Liablity",
+                                      "Farmers",
+                                      "Carriage and Freight",
+                                      "Marketing"};
     return types;
 }
 

@@ -32,8 +32,8 @@ inline constexpr int kNoItemData = 1000;
 
 // The aggregate of a column; 0 when no row matches. A failure is shown and
 // the value reached so far returned.
-double SelectAggregate(const QString& column, const QString& table, const Clause& clause, const QString& function,
-                       Gateway& gateway = Gateway::shared());
+double SelectAggregate(const QString& column, const QString& table, const Clause& clause,
+                       const QString& function, Gateway& gateway = Gateway::shared());
 // The largest value, -1 when no row matches (so numbering starts at 0).
 double SelectMax(const QString& column, const QString& table, const Clause& clause = {},
                  Gateway& gateway = Gateway::shared());
@@ -46,16 +46,17 @@ QString SelectField(const QString& column, const QString& table, const Clause& c
                     Gateway& gateway = Gateway::shared());
 // kind 1 writes the text value, kind 2 the number (as its text); any other
 // kind does nothing. A failure is shown.
-void UpdateField(const QString& table, const QString& column, const QString& textValue, double numberValue, int kind,
-                 const Clause& clause, Gateway& gateway = Gateway::shared());
+void UpdateField(const QString& table, const QString& column, const QString& textValue, double numberValue,
+                 int kind, const Clause& clause, Gateway& gateway = Gateway::shared());
 
 // The rows behind a list filled from a table: the named field of each row
 // whose field is not null, with the field at `dataPosition` (0 = first column)
 // as item data unless it is kNoItemData. Failures are silent.
-QVector<ListItem> ListFromTable(const QString& table, const QString& field, int dataPosition, const Clause& clause,
-                                Gateway& gateway = Gateway::shared());
+QVector<ListItem> ListFromTable(const QString& table, const QString& field, int dataPosition,
+                                const Clause& clause, Gateway& gateway = Gateway::shared());
 // The first field of each row of a query whose first field is not null.
-QStringList ListFromSql(const QString& sql, const QVariantList& params = {}, Gateway& gateway = Gateway::shared());
+QStringList ListFromSql(const QString& sql, const QVariantList& params = {},
+                        Gateway& gateway = Gateway::shared());
 
 // Inserts a row whose key is the largest stored key plus one (`first` in an
 // empty table), read under a lock so two workstations saving at once never

@@ -5,13 +5,13 @@
 namespace db {
 
 namespace {
-const QString kNotFound = QStringLiteral(
-    "Item cannot be found in the collection corresponding to the requested name or ordinal.");
+const QString kNotFound =
+    QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal.");
 } // namespace
 
-const QString kNoCurrentRecord = QStringLiteral(
-    "Either BOF or EOF is True, or the current record has been deleted. Requested operation requires a current "
-    "record.");
+const QString kNoCurrentRecord = QStringLiteral("Either BOF or EOF is True, or the current record has been "
+                                                "deleted. Requested operation requires a current "
+                                                "record.");
 
 ResultSet::ResultSet() : m_data(std::make_shared<Data>()) {}
 

@@ -99,32 +99,33 @@ const QVector<Table>& baseTables()
                       {"Edate", kDateTime}},
                      {"PRIMARY KEY (`Id`)", "KEY `ix_ac_subcodes_name` (`SubAc`)",
                       "KEY `ix_ac_subcodes_type` (`ClientType`)"}});
-        t.push_back({QStringLiteral("items"),
-                     {{"itmID", "int(11) NOT NULL"},
-                      {"ItmName", kText},
-                      {"ItmCod", "varchar(100) default NULL"},
-                      {"Language", kText},
-                      {"ItmType", kText},
-                      {"PartNo", "varchar(100) default NULL"},
-                      {"manufacture", kText},
-                      {"iu", kText},
-                      {"unit", "varchar(100) default NULL"},
-                      {"PrBundle", kQty},
-                      {"Frma", kQty},
-                      {"Gram", kQty},
-                      {"Height", kQty},
-                      {"Width", kQty},
-                      {"ipath", "varchar(500) default NULL"},
-                      {"SalePrice", kMoney},
-                      {"PurpRICE", kMoney},
-                      {"OpStk", kQty},
-                      {"PrcStk", "decimal(20,3) NOT NULL default 0"},
-                      {"MinStk", kQty},
-                      {"dsable", kFlag},
-                      {"Eby", kShort},
-                      {"Edate", kDateTime}},
-                     {"PRIMARY KEY (`itmID`)", "KEY `ix_items_name` (`ItmName`)", "KEY `ix_items_partno` (`PartNo`)",
-                      "KEY `ix_items_list` (`dsable`,`Language`,`ItmName`)"}});
+        t.push_back(
+            {QStringLiteral("items"),
+             {{"itmID", "int(11) NOT NULL"},
+              {"ItmName", kText},
+              {"ItmCod", "varchar(100) default NULL"},
+              {"Language", kText},
+              {"ItmType", kText},
+              {"PartNo", "varchar(100) default NULL"},
+              {"manufacture", kText},
+              {"iu", kText},
+              {"unit", "varchar(100) default NULL"},
+              {"PrBundle", kQty},
+              {"Frma", kQty},
+              {"Gram", kQty},
+              {"Height", kQty},
+              {"Width", kQty},
+              {"ipath", "varchar(500) default NULL"},
+              {"SalePrice", kMoney},
+              {"PurpRICE", kMoney},
+              {"OpStk", kQty},
+              {"PrcStk", "decimal(20,3) NOT NULL default 0"},
+              {"MinStk", kQty},
+              {"dsable", kFlag},
+              {"Eby", kShort},
+              {"Edate", kDateTime}},
+             {"PRIMARY KEY (`itmID`)", "KEY `ix_items_name` (`ItmName`)", "KEY `ix_items_partno` (`PartNo`)",
+              "KEY `ix_items_list` (`dsable`,`Language`,`ItmName`)"}});
 
         // billmain is the shared header layout plus the bill's sales tax.
         QVector<Column> bill = fromLayout(headerLayout());
@@ -232,10 +233,13 @@ const QVector<Table>& baseTables()
         t.push_back({QStringLiteral("stkmain"),
                      {{"StKMnID", "int(11) NOT NULL"}, {"StkTyp", "varchar(10) default NULL"}},
                      {"PRIMARY KEY (`StKMnID`)"}});
-        t.push_back({QStringLiteral("stkdetail"),
-                     {{"MainID", kInt}, {"Descrp", "varchar(250) default NULL"}, {"Qty", kQty}, {"RowID", kRowId}},
-                     {"PRIMARY KEY (`RowID`)", "KEY `ix_stkdetail_main` (`MainID`)"}});
-        t.push_back({QStringLiteral("item_closing"), {{"Edate", kDateTime}, {"RowID", kRowId}}, {"PRIMARY KEY (`RowID`)"}});
+        t.push_back(
+            {QStringLiteral("stkdetail"),
+             {{"MainID", kInt}, {"Descrp", "varchar(250) default NULL"}, {"Qty", kQty}, {"RowID", kRowId}},
+             {"PRIMARY KEY (`RowID`)", "KEY `ix_stkdetail_main` (`MainID`)"}});
+        t.push_back({QStringLiteral("item_closing"),
+                     {{"Edate", kDateTime}, {"RowID", kRowId}},
+                     {"PRIMARY KEY (`RowID`)"}});
         t.push_back({QStringLiteral("logins"),
                      {{"AutoID", "int(11) NOT NULL"},
                       {"Usr", kShort},
@@ -321,8 +325,12 @@ const QVector<Table>& baseTables()
                       {"eby", kShort},
                       {"dsable", kFlag}},
                      {"PRIMARY KEY (`THID`)", "KEY `ix_tehsil_district` (`DisName`)"}});
-        t.push_back({QStringLiteral("sectors"), {{"sectorName", "varchar(100) NOT NULL"}}, {"PRIMARY KEY (`sectorName`)"}});
-        t.push_back({QStringLiteral("units"), {{"Unit_Name", "varchar(100) NOT NULL"}}, {"PRIMARY KEY (`Unit_Name`)"}});
+        t.push_back({QStringLiteral("sectors"),
+                     {{"sectorName", "varchar(100) NOT NULL"}},
+                     {"PRIMARY KEY (`sectorName`)"}});
+        t.push_back({QStringLiteral("units"),
+                     {{"Unit_Name", "varchar(100) NOT NULL"}},
+                     {"PRIMARY KEY (`Unit_Name`)"}});
         return t;
     }();
     return tables;
@@ -334,14 +342,15 @@ QString createBaseTable(const Table& t)
     for (const Column& c : t.columns)
         defs << QStringLiteral("`%1` %2").arg(c.name, c.type);
     defs << t.keys;
-    return QStringLiteral("CREATE TABLE `%1` (\n  %2\n").arg(t.name, defs.join(QStringLiteral(",\n  "))) + kTail;
+    return QStringLiteral("CREATE TABLE `%1` (\n  %2\n").arg(t.name, defs.join(QStringLiteral(",\n  "))) +
+           kTail;
 }
 
 QSet<QString> existingTables(Gateway& gateway)
 {
     QSet<QString> names;
-    ResultSet rs = gateway.query(
-        QStringLiteral("SELECT LOWER(TABLE_NAME) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE()"));
+    ResultSet rs = gateway.query(QStringLiteral(
+        "SELECT LOWER(TABLE_NAME) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE()"));
     for (; !rs.eof(); rs.moveNext())
         names.insert(rs.text(0));
     return names;
@@ -424,7 +433,8 @@ const QStringList& detailLayout()
     return layout;
 }
 
-QString createStatement(const QString& head, const QStringList& layout, const QString& key, const QString& tail)
+QString createStatement(const QString& head, const QStringList& layout, const QString& key,
+                        const QString& tail)
 {
     return head + layout.join(QString()) + key + tail;
 }
@@ -443,8 +453,10 @@ QVector<TableColumns> expectedTables()
         header << columnName(piece);
     for (const QString& piece : detailLayout())
         detail << columnName(piece);
-    out << TableColumns{QStringLiteral("qoutmain"), header} << TableColumns{QStringLiteral("qoutdetail"), detail}
-        << TableColumns{QStringLiteral("repiarmain"), header} << TableColumns{QStringLiteral("repiardetail"), detail};
+    out << TableColumns{QStringLiteral("qoutmain"), header}
+        << TableColumns{QStringLiteral("qoutdetail"), detail}
+        << TableColumns{QStringLiteral("repiarmain"), header}
+        << TableColumns{QStringLiteral("repiardetail"), detail};
     return out;
 }
 
@@ -475,8 +487,9 @@ bool widenPasswordColumn(Gateway& gateway)
 QStringList missingTablesAndColumns(Gateway& gateway)
 {
     QMap<QString, QSet<QString>> present;
-    ResultSet rs = gateway.query(QStringLiteral("SELECT LOWER(TABLE_NAME), LOWER(COLUMN_NAME) FROM "
-                                                "information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE()"));
+    ResultSet rs =
+        gateway.query(QStringLiteral("SELECT LOWER(TABLE_NAME), LOWER(COLUMN_NAME) FROM "
+                                     "information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE()"));
     for (; !rs.eof(); rs.moveNext())
         present[rs.text(0)].insert(rs.text(1));
     QStringList missing;

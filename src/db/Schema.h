@@ -21,7 +21,8 @@ namespace schema {
 // is the head, the pieces, the key and the tail joined with nothing between.
 const QStringList& headerLayout();
 const QStringList& detailLayout();
-QString createStatement(const QString& head, const QStringList& layout, const QString& key, const QString& tail);
+QString createStatement(const QString& head, const QStringList& layout, const QString& key,
+                        const QString& tail);
 
 // Every table the program uses and the columns its statements name.
 QVector<TableColumns> expectedTables();

@@ -16,7 +16,8 @@ private slots:
     void createUserFromStandardInput();
 
 private:
-    int run(const QStringList& args, QString* output, const QProcessEnvironment& env, const QByteArray& input = {});
+    int run(const QStringList& args, QString* output, const QProcessEnvironment& env,
+            const QByteArray& input = {});
     QProcessEnvironment m_env;
 };
 
@@ -24,10 +25,12 @@ void TestAdmin::initTestCase()
 {
     testing::freshDatabase();
     db::Gateway::shared().close();
-    m_env = QProcessEnvironment::systemEnvironment(); // freshDatabase pointed QUORBE_DB_* at the test database
+    m_env =
+        QProcessEnvironment::systemEnvironment(); // freshDatabase pointed QUORBE_DB_* at the test database
 }
 
-int TestAdmin::run(const QStringList& args, QString* output, const QProcessEnvironment& env, const QByteArray& input)
+int TestAdmin::run(const QStringList& args, QString* output, const QProcessEnvironment& env,
+                   const QByteArray& input)
 {
     QProcess p;
     p.setProcessEnvironment(env);
@@ -76,14 +79,17 @@ void TestAdmin::createUserFromStandardInput()
 {
     QString out;
     QCOMPARE(run({QStringLiteral("create-user"), QStringLiteral("Owner")}, &out, m_env, "pa'ss word\n"), 0);
-    QVERIFY2(out.contains(QStringLiteral("created login \"Owner\" (1000) with every right")), qPrintable(out));
+    QVERIFY2(out.contains(QStringLiteral("created login \"Owner\" (1000) with every right")),
+             qPrintable(out));
     QCOMPARE(run({QStringLiteral("create-user"), QStringLiteral("OWNER")}, &out, m_env, "other\n"), 1);
     QVERIFY2(out.contains(QStringLiteral("already exists")), qPrintable(out));
-    QCOMPARE(run({QStringLiteral("create-user"), QStringLiteral("x")}, &out, m_env, "\n"), 1); // empty password
+    QCOMPARE(run({QStringLiteral("create-user"), QStringLiteral("x")}, &out, m_env, "\n"),
+             1); // empty password
     QCOMPARE(run({QStringLiteral("create-user"), QStringLiteral("ElevenChars")}, &out, m_env, "pw\n"), 2);
 
     db::Gateway::shared().open(testing::serverSettings(qEnvironmentVariable("QUORBE_DB_NAME")));
-    db::ResultSet rs = db::Gateway::shared().query(QStringLiteral("select Pwd from logins where Usr = 'Owner'"));
+    db::ResultSet rs =
+        db::Gateway::shared().query(QStringLiteral("select Pwd from logins where Usr = 'Owner'"));
     QVERIFY(app::VerifyPassword(rs.text(0), QStringLiteral("pa'ss word")));
     QVERIFY(testing::rowCount(QStringLiteral("loginrights")) > 20);
     QCOMPARE(testing::rowCount(QStringLiteral("logins")), 1);

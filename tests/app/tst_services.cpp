@@ -62,11 +62,13 @@ void TestServices::firstEntryIsZeroAndDated()
     qputenv("COMPUTERNAME", "DESK-7");
     app::WriteAuditLog(QStringLiteral("Login Sucess"));
     app::WriteAuditLog(QStringLiteral("Misc Saved - Paper"));
-    db::ResultSet rs = Gateway::shared().query(QStringLiteral("SELECT AutoID, Comp, Eby, Edate, Descr FROM LogProfile ORDER BY AutoID"));
+    db::ResultSet rs = Gateway::shared().query(
+        QStringLiteral("SELECT AutoID, Comp, Eby, Edate, Descr FROM LogProfile ORDER BY AutoID"));
     QCOMPARE(rs.field(0).toInt(), 0);
     QCOMPARE(rs.text(1), QStringLiteral("DESK-7"));
     QCOMPARE(rs.text(2), QStringLiteral("ADMIN"));
-    QCOMPARE(rs.field(3).toDateTime(), QDateTime(QDate(2026, 5, 2), QTime(0, 0))); // closing date plus one day
+    QCOMPARE(rs.field(3).toDateTime(),
+             QDateTime(QDate(2026, 5, 2), QTime(0, 0))); // closing date plus one day
     QCOMPARE(rs.text(4), QStringLiteral("Login Sucess"));
     rs.moveNext();
     QCOMPARE(rs.field(0).toInt(), 1);
@@ -91,7 +93,8 @@ void TestServices::concurrentWritersLoseNothing()
     QList<QProcess*> writers;
     for (int w = 0; w < kWriters; ++w) {
         auto* p = new QProcess(this);
-        p->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--audit-writer"), QStringLiteral("w%1-").arg(w)});
+        p->start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--audit-writer"), QStringLiteral("w%1-").arg(w)});
         writers << p;
     }
     for (QProcess* p : writers) {

@@ -107,9 +107,11 @@ void TestNumbers::dbDateTime()
     QCOMPARE(FormatDbDateTime(when), QStringLiteral("2026-03-05 14:07:09"));
     QCOMPARE(FormatDbDateTime(QDate(2026, 12, 31)), QStringLiteral("2026-12-31 00:00:00"));
     // Texts that read as dates are converted first.
-    QCOMPARE(FormatDbDateTime(QVariant(QStringLiteral("05-Mar-2026"))), QStringLiteral("2026-03-05 00:00:00"));
+    QCOMPARE(FormatDbDateTime(QVariant(QStringLiteral("05-Mar-2026"))),
+             QStringLiteral("2026-03-05 00:00:00"));
     QCOMPARE(FormatDbDateTime(QVariant(QStringLiteral("05-Mar-26"))), QStringLiteral("2026-03-05 00:00:00"));
-    QCOMPARE(FormatDbDateTime(QVariant(QStringLiteral("2026-03-05 14:07:09"))), QStringLiteral("2026-03-05 14:07:09"));
+    QCOMPARE(FormatDbDateTime(QVariant(QStringLiteral("2026-03-05 14:07:09"))),
+             QStringLiteral("2026-03-05 14:07:09"));
     QCOMPARE(FormatDbDateTime(QVariant(when)), QStringLiteral("2026-03-05 14:07:09"));
     QVERIFY_THROWS_EXCEPTION(TypeMismatch, FormatDbDateTime(QVariant(QStringLiteral("not a date"))));
 }

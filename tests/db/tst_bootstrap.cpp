@@ -48,7 +48,8 @@ void TestBootstrap::emptyDatabaseGetsEverything()
     QCOMPARE(notices.texts(), QStringList());
     QCOMPARE(db::schema::missingTablesAndColumns(Gateway::shared()), QStringList());
     // Seed rows: numbering starts at 0, the seeded author is empty before login.
-    db::ResultSet rs = Gateway::shared().query(QStringLiteral("SELECT ClID, CLNAME, CLTYPE, SysFix, eby FROM clients ORDER BY ClID"));
+    db::ResultSet rs = Gateway::shared().query(
+        QStringLiteral("SELECT ClID, CLNAME, CLTYPE, SysFix, eby FROM clients ORDER BY ClID"));
     QCOMPARE(rs.field(0).toInt(), 0);
     QCOMPARE(rs.text(1), QStringLiteral("N/A"));
     QCOMPARE(rs.text(2), QStringLiteral("Publisher"));
@@ -57,9 +58,13 @@ void TestBootstrap::emptyDatabaseGetsEverything()
     rs.moveNext();
     QCOMPARE(rs.field(0).toInt(), 1);
     QCOMPARE(rs.text(1), QStringLiteral("Counter Sale"));
-    QCOMPARE(Gateway::shared().query(QStringLiteral("SELECT DisID, DisCode FROM districts WHERE DisName='Lahore'")).text(1),
+    QCOMPARE(Gateway::shared()
+                 .query(QStringLiteral("SELECT DisID, DisCode FROM districts WHERE DisName='Lahore'"))
+                 .text(1),
              QStringLiteral("LH"));
-    QCOMPARE(Gateway::shared().query(QStringLiteral("SELECT DisName, TehCode FROM tehsil WHERE TehName='Lahore'")).text(1),
+    QCOMPARE(Gateway::shared()
+                 .query(QStringLiteral("SELECT DisName, TehCode FROM tehsil WHERE TehName='Lahore'"))
+                 .text(1),
              QStringLiteral("LHR"));
     // The quotation detail has no sales-tax columns; nothing adds them.
     QVERIFY(!columnsOf(QStringLiteral("QoutDetail")).contains(QStringLiteral("GstPer")));
@@ -89,7 +94,8 @@ void TestBootstrap::counterSaleReseededWithNextNumber()
     g.execute(QStringLiteral("INSERT INTO clients (ClID, CLNAME, CLTYPE) VALUES (41, 'Other', 'Customer')"));
     g.execute(QStringLiteral("DELETE FROM clients WHERE CLNAME = 'Counter Sale'"));
     db::Bootstrap(g, QStringLiteral("ALI")).run();
-    db::ResultSet rs = g.query(QStringLiteral("SELECT ClID, eby, SysFix FROM Clients WHERE CLNAME = 'Counter Sale' AND CLTYPE = 'Customer'"));
+    db::ResultSet rs = g.query(QStringLiteral(
+        "SELECT ClID, eby, SysFix FROM Clients WHERE CLNAME = 'Counter Sale' AND CLTYPE = 'Customer'"));
     QVERIFY(!rs.eof());
     QCOMPARE(rs.field(0).toInt(), 42);
     QCOMPARE(rs.text(1), QStringLiteral("ALI"));
@@ -133,7 +139,8 @@ void TestBootstrap::missingBaseTableReportedAndRestGoesOn()
     testing::NoticeRecorder notices;
     db::Bootstrap(g).run();
     QCOMPARE(notices.notices().size(), 1);
-    QVERIFY2(notices.texts().first().contains(QStringLiteral("billdetail")), qPrintable(notices.texts().first()));
+    QVERIFY2(notices.texts().first().contains(QStringLiteral("billdetail")),
+             qPrintable(notices.texts().first()));
     QCOMPARE(notices.notices().first().title, QString());
     QCOMPARE(testing::rowCount(QStringLiteral("tehsil")), 1); // later steps still ran
 
@@ -142,7 +149,8 @@ void TestBootstrap::missingBaseTableReportedAndRestGoesOn()
     g.execute(QStringLiteral("DELETE FROM tehsil"));
     notices.clear();
     db::Bootstrap(g).run();
-    QVERIFY(notices.texts().last().endsWith(QStringLiteral(") in procedure CreateTableColum of Module DbColums")));
+    QVERIFY(notices.texts().last().endsWith(
+        QStringLiteral(") in procedure CreateTableColum of Module DbColums")));
     QVERIFY(notices.texts().last().startsWith(QStringLiteral("Error 1146 (")));
     QCOMPARE(testing::rowCount(QStringLiteral("tehsil")), 0);
 }
@@ -151,9 +159,11 @@ void TestBootstrap::quotationMoneyKeepsDecimals()
 {
     testing::createSchema();
     Gateway& g = Gateway::shared();
-    g.execute(QStringLiteral("INSERT INTO qoutmain (BillNo, DAT, TOTALBILL, NETBILL, ComAmount, drvrPhone, ClientOrderNo, "
-                             "Condtion, Broker) VALUES (0, '2026-01-02', ?, ?, ?, '', '', '', '')"),
-              {110.50, 99.99, 2.75});
+    g.execute(
+        QStringLiteral(
+            "INSERT INTO qoutmain (BillNo, DAT, TOTALBILL, NETBILL, ComAmount, drvrPhone, ClientOrderNo, "
+            "Condtion, Broker) VALUES (0, '2026-01-02', ?, ?, ?, '', '', '', '')"),
+        {110.50, 99.99, 2.75});
     db::ResultSet rs = g.query(QStringLiteral("SELECT TOTALBILL, NETBILL, ComAmount FROM QoutMain"));
     QCOMPARE(rs.field(0).toDouble(), 110.5);
     QCOMPARE(rs.field(1).toDouble(), 99.99);

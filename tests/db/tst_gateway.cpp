@@ -143,12 +143,16 @@ void TestGateway::refusals_data()
     QTest::addColumn<QString>("database");
     QTest::addColumn<QString>("expected");
     const db::ConnectionSettings ok = testing::serverSettings();
-    QTest::newRow("server down") << QStringLiteral("/tmp/quorbe-no-server.sock") << ok.password << "mysql"
-                                 << "Cannot connect to the database \"mysql\" at socket /tmp/quorbe-no-server.sock";
-    QTest::newRow("wrong password") << ok.socket << QStringLiteral("wrong") << "mysql" << "Access denied";
-    QTest::newRow("bad database name") << ok.socket << ok.password << "x; drop" << "is not valid";
+    QTest::newRow("server down")
+        << QStringLiteral("/tmp/quorbe-no-server.sock") << ok.password << "mysql"
+        << "Cannot connect to the database \"mysql\" at socket /tmp/quorbe-no-server.sock";
+    QTest::newRow("wrong password") << ok.socket << QStringLiteral("wrong") << "mysql"
+                                    << "Access denied";
+    QTest::newRow("bad database name") << ok.socket << ok.password << "x; drop"
+                                       << "is not valid";
     QTest::newRow("case-sensitive server")
-        << qEnvironmentVariable("QUORBE_TEST_CS_SOCKET") << ok.password << "mysql" << "lower_case_table_names = 0";
+        << qEnvironmentVariable("QUORBE_TEST_CS_SOCKET") << ok.password << "mysql"
+        << "lower_case_table_names = 0";
 }
 
 void TestGateway::refusals()

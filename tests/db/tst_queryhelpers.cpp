@@ -40,8 +40,11 @@ void TestQueryHelpers::emptyTableResults()
     testing::NoticeRecorder notices;
     QCOMPARE(db::SelectMax(QStringLiteral("itmID"), QStringLiteral("items")), -1.0);
     QCOMPARE(db::SelectMin(QStringLiteral("itmID"), QStringLiteral("items")), 0.0);
-    QCOMPARE(db::SelectAggregate(QStringLiteral("PrcStk"), QStringLiteral("items"), {}, QStringLiteral("sum")), 0.0);
-    QCOMPARE(db::SelectField(QStringLiteral("ItmName"), QStringLiteral("items"), db::Clause(" where itmID = ?", {3})),
+    QCOMPARE(
+        db::SelectAggregate(QStringLiteral("PrcStk"), QStringLiteral("items"), {}, QStringLiteral("sum")),
+        0.0);
+    QCOMPARE(db::SelectField(QStringLiteral("ItmName"), QStringLiteral("items"),
+                             db::Clause(" where itmID = ?", {3})),
              QStringLiteral("0"));
     QCOMPARE(notices.texts(), QStringList());
 }
@@ -49,17 +52,24 @@ void TestQueryHelpers::emptyTableResults()
 void TestQueryHelpers::aggregatesOverRows()
 {
     Gateway& g = Gateway::shared();
-    g.execute(QStringLiteral("INSERT INTO items (itmID, ItmName, PrcStk, dsable) VALUES (3,'a',1.5,0),(41,'b',2,0),(7,NULL,0,1)"));
+    g.execute(QStringLiteral(
+        "INSERT INTO items (itmID, ItmName, PrcStk, dsable) VALUES (3,'a',1.5,0),(41,'b',2,0),(7,NULL,0,1)"));
     QCOMPARE(db::SelectMax(QStringLiteral("itmID"), QStringLiteral("items")), 41.0);
     QCOMPARE(db::SelectMin(QStringLiteral("itmID"), QStringLiteral("items")), 3.0);
-    QCOMPARE(db::SelectAggregate(QStringLiteral("PrcStk"), QStringLiteral("items"), {}, QStringLiteral("sum")), 3.5);
+    QCOMPARE(
+        db::SelectAggregate(QStringLiteral("PrcStk"), QStringLiteral("items"), {}, QStringLiteral("sum")),
+        3.5);
     // A clause that matches nothing: the empty-table values.
-    QCOMPARE(db::SelectMax(QStringLiteral("itmID"), QStringLiteral("items"), db::Clause("where itmID > 100")), -1.0);
-    QCOMPARE(db::SelectMin(QStringLiteral("itmID"), QStringLiteral("items"), db::Clause("where itmID > 100")), 0.0);
-    QCOMPARE(db::SelectField(QStringLiteral("ItmName"), QStringLiteral("items"), db::Clause(" where itmID = 7")),
-             QStringLiteral("0")); // null field
-    QCOMPARE(db::SelectField(QStringLiteral("itmname"), QStringLiteral("items"), db::Clause(" where itmID = 41")),
-             QStringLiteral("b"));
+    QCOMPARE(db::SelectMax(QStringLiteral("itmID"), QStringLiteral("items"), db::Clause("where itmID > 100")),
+             -1.0);
+    QCOMPARE(db::SelectMin(QStringLiteral("itmID"), QStringLiteral("items"), db::Clause("where itmID > 100")),
+             0.0);
+    QCOMPARE(
+        db::SelectField(QStringLiteral("ItmName"), QStringLiteral("items"), db::Clause(" where itmID = 7")),
+        QStringLiteral("0")); // null field
+    QCOMPARE(
+        db::SelectField(QStringLiteral("itmname"), QStringLiteral("items"), db::Clause(" where itmID = 41")),
+        QStringLiteral("b"));
 }
 
 void TestQueryHelpers::clauseValuesAreBound()
@@ -91,22 +101,28 @@ void TestQueryHelpers::selectFieldFailureGoesToCaller()
 void TestQueryHelpers::updateFieldKinds()
 {
     Gateway& g = Gateway::shared();
-    g.execute(QStringLiteral("INSERT INTO settings (svalueFrom, SetingType, sValue) VALUES ('Comission','Comission%age','1')"));
+    g.execute(QStringLiteral(
+        "INSERT INTO settings (svalueFrom, SetingType, sValue) VALUES ('Comission','Comission%age','1')"));
     const db::Clause where(" where svalueFrom = ? and SetingType = ?",
                            {QStringLiteral("Comission"), QStringLiteral("Comission%age")});
     db::UpdateField(QStringLiteral("settings"), QStringLiteral("sValue"), QStringLiteral("O'K"), 0, 1, where);
-    QCOMPARE(db::SelectField(QStringLiteral("sValue"), QStringLiteral("settings"), where), QStringLiteral("O'K"));
+    QCOMPARE(db::SelectField(QStringLiteral("sValue"), QStringLiteral("settings"), where),
+             QStringLiteral("O'K"));
     db::UpdateField(QStringLiteral("settings"), QStringLiteral("sValue"), QString(), 2.5, 2, where);
-    QCOMPARE(db::SelectField(QStringLiteral("sValue"), QStringLiteral("settings"), where), QStringLiteral("2.5"));
-    db::UpdateField(QStringLiteral("settings"), QStringLiteral("sValue"), QStringLiteral("ignored"), 9, 3, where);
-    QCOMPARE(db::SelectField(QStringLiteral("sValue"), QStringLiteral("settings"), where), QStringLiteral("2.5"));
+    QCOMPARE(db::SelectField(QStringLiteral("sValue"), QStringLiteral("settings"), where),
+             QStringLiteral("2.5"));
+    db::UpdateField(QStringLiteral("settings"), QStringLiteral("sValue"), QStringLiteral("ignored"), 9, 3,
+                    where);
+    QCOMPARE(db::SelectField(QStringLiteral("sValue"), QStringLiteral("settings"), where),
+             QStringLiteral("2.5"));
 }
 
 void TestQueryHelpers::fillFromTable()
 {
     Gateway& g = Gateway::shared();
     g.execute(QStringLiteral("INSERT INTO units (Unit_Name) VALUES ('Kg'), ('Bag')"));
-    g.execute(QStringLiteral("INSERT INTO ac_subcodes (Id, SubAc, ClientType) VALUES (4,'Ali','Clients'),(9,NULL,'Clients'),(12,'Bilal','Vendor')"));
+    g.execute(QStringLiteral("INSERT INTO ac_subcodes (Id, SubAc, ClientType) VALUES "
+                             "(4,'Ali','Clients'),(9,NULL,'Clients'),(12,'Bilal','Vendor')"));
     QComboBox combo;
     combo.setObjectName(QStringLiteral("CmbClient"));
     combo.addItem(QStringLiteral("stale"));
@@ -120,7 +136,8 @@ void TestQueryHelpers::fillFromTable()
     auto* units = new QComboBox(&form);
     units->setObjectName(QStringLiteral("CmbUnit"));
     forms::FillComboFromTable(forms::FindCombo(&form, QStringLiteral("CmbUnit")), QStringLiteral("units"),
-                              QStringLiteral("Unit_Name"), db::kNoItemData, db::Clause(" order by Unit_Name"));
+                              QStringLiteral("Unit_Name"), db::kNoItemData,
+                              db::Clause(" order by Unit_Name"));
     QCOMPARE(units->count(), 2);
     QCOMPARE(units->itemText(0), QStringLiteral("Bag"));
     QVERIFY(!units->itemData(0).isValid());
@@ -135,7 +152,8 @@ void TestQueryHelpers::fillFromSqlAndFixedLists()
 {
     Gateway::shared().execute(QStringLiteral("INSERT INTO sectors (sectorName) VALUES ('North'), ('South')"));
     QComboBox combo;
-    forms::FillComboFromSql(&combo, QStringLiteral("select sectorName from sectors where sectorName <> ? order by 1"),
+    forms::FillComboFromSql(&combo,
+                            QStringLiteral("select sectorName from sectors where sectorName <> ? order by 1"),
                             {QStringLiteral("South")});
     QCOMPARE(combo.count(), 1);
     forms::FillAccountTypes(&combo);

@@ -30,15 +30,18 @@ private slots:
 private:
     static QVariantList row(qint64 id)
     {
-        db::ResultSet rs = Gateway::shared().query(QStringLiteral("select * from ac_subcodes where Id = ?"), {id});
+        db::ResultSet rs =
+            Gateway::shared().query(QStringLiteral("select * from ac_subcodes where Id = ?"), {id});
         return rs.eof() ? QVariantList() : rs.rows().first();
     }
     static void addAccount(qint64 id, const QString& name, const QString& type)
     {
         Gateway::shared().execute(
-            QStringLiteral("insert into ac_subcodes (Id, SubAc, ClientType, FormName, Mobile, PostalCode, Country, "
-                           "OpeningBalance, CreditLimit, FixPerage, Districts) values (?, ?, ?, 'Clients', '0300', 54000, "
-                           "'Pakistan', 100, 5000, 2, 'Lahore')"),
+            QStringLiteral(
+                "insert into ac_subcodes (Id, SubAc, ClientType, FormName, Mobile, PostalCode, Country, "
+                "OpeningBalance, CreditLimit, FixPerage, Districts) values (?, ?, ?, 'Clients', '0300', "
+                "54000, "
+                "'Pakistan', 100, 5000, 2, 'Lahore')"),
             {id, name, type});
     }
 };
@@ -54,7 +57,8 @@ void TestAccounts::initTestCase()
 void TestAccounts::init()
 {
     emptyAllTables();
-    Gateway::shared().execute(QStringLiteral("insert into districts (DisID, DisName) values (0, 'Lahore'), (1, 'Multan')"));
+    Gateway::shared().execute(
+        QStringLiteral("insert into districts (DisID, DisName) values (0, 'Lahore'), (1, 'Multan')"));
     app::session().CurrentUser = QStringLiteral("ALI");
     Messenger::clearRecorded();
 }
@@ -69,9 +73,10 @@ void TestAccounts::firstClientNumberedZero()
     click(&f, "CmdSave");
     QCOMPARE(Messenger::recordedTexts(), QStringList{QStringLiteral("Record is Saved")});
     QCOMPARE(Messenger::recorded()[0].title, QStringLiteral("QUORBE"));
-    db::ResultSet rs = Gateway::shared().query(QStringLiteral(
-        "select Id, SubAc, Mobile, Office, Voice, PostalCode, CustomerNo, VendorNo, ClientType, FormName, Districts, "
-        "OpeningBalance, Country, Eby from ac_subcodes"));
+    db::ResultSet rs =
+        Gateway::shared().query(QStringLiteral("select Id, SubAc, Mobile, Office, Voice, PostalCode, "
+                                               "CustomerNo, VendorNo, ClientType, FormName, Districts, "
+                                               "OpeningBalance, Country, Eby from ac_subcodes"));
     QCOMPARE(rs.field(0).toInt(), 0);
     QCOMPARE(rs.text(1), QStringLiteral("O'Brien Traders"));
     QCOMPARE(rs.text(2), QStringLiteral("0")); // empty phone and fax of a client: 0
@@ -155,12 +160,18 @@ void TestAccounts::failedUpdateChangesNothing_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("value");
     QTest::addColumn<int>("errors");
-    QTest::newRow("client postal code") << false << "txtPostalCode" << "54-A" << 1;
-    QTest::newRow("client empty postal code") << false << "txtPostalCode" << "" << 1;
-    QTest::newRow("client credit limit") << false << "txtCreditLimit" << "lots" << 1;
-    QTest::newRow("client opening balance") << false << "txtOpBal" << "12abc" << 2;
-    QTest::newRow("vendor postal code") << true << "txtPostalCode" << "x" << 1;
-    QTest::newRow("vendor balance and commission") << true << "txtOpBal" << "abc" << 2;
+    QTest::newRow("client postal code") << false << "txtPostalCode"
+                                        << "54-A" << 1;
+    QTest::newRow("client empty postal code") << false << "txtPostalCode"
+                                              << "" << 1;
+    QTest::newRow("client credit limit") << false << "txtCreditLimit"
+                                         << "lots" << 1;
+    QTest::newRow("client opening balance") << false << "txtOpBal"
+                                            << "12abc" << 2;
+    QTest::newRow("vendor postal code") << true << "txtPostalCode"
+                                        << "x" << 1;
+    QTest::newRow("vendor balance and commission") << true << "txtOpBal"
+                                                   << "abc" << 2;
 }
 
 void TestAccounts::failedUpdateChangesNothing()
@@ -211,7 +222,8 @@ void TestAccounts::renameOnlyByTheNamedUser()
     f.LoadAccount(3);
     setText(&f, "ClientName", QStringLiteral("Acme & Sons"));
     click(&f, "CmdSave");
-    QCOMPARE(Gateway::shared().query(QStringLiteral("select SubAc from ac_subcodes")).text(0), QStringLiteral("Acme & Sons"));
+    QCOMPARE(Gateway::shared().query(QStringLiteral("select SubAc from ac_subcodes")).text(0),
+             QStringLiteral("Acme & Sons"));
 }
 
 void TestAccounts::vendorKeepsItsType()
@@ -225,7 +237,8 @@ void TestAccounts::vendorKeepsItsType()
     click(&f, "CmdSave");
     QCOMPARE(Messenger::recordedTexts(), QStringList({QStringLiteral("Client Name Updation is Tempraroy"),
                                                       QStringLiteral("Record is Updated")}));
-    db::ResultSet rs = Gateway::shared().query(QStringLiteral("select ClientType, ContactPerson from ac_subcodes"));
+    db::ResultSet rs =
+        Gateway::shared().query(QStringLiteral("select ClientType, ContactPerson from ac_subcodes"));
     QCOMPARE(rs.text(0), QStringLiteral("Supplier"));
     QCOMPARE(rs.text(1), QStringLiteral("Bilal"));
     // Still showing the same vendor: Save updates it again.
@@ -233,7 +246,8 @@ void TestAccounts::vendorKeepsItsType()
     setText(&f, "txtCP", QStringLiteral("Bilal Khan"));
     click(&f, "CmdSave");
     QCOMPARE(Messenger::recordedTexts().size(), 4);
-    QCOMPARE(Gateway::shared().query(QStringLiteral("select ContactPerson from ac_subcodes")).text(0), QStringLiteral("Bilal Khan"));
+    QCOMPARE(Gateway::shared().query(QStringLiteral("select ContactPerson from ac_subcodes")).text(0),
+             QStringLiteral("Bilal Khan"));
 }
 
 void TestAccounts::deleteAccount()
@@ -261,12 +275,13 @@ void TestAccounts::deleteAccount()
 void TestAccounts::searchAndLongLists()
 {
     // More rows than a 16-bit counter holds.
-    Gateway::shared().execute(QStringLiteral(
-        "insert into ac_subcodes (Id, SubAc, ClientType, Districts, dsable) "
-        "select seq, concat('Client ', seq), 'Clients', if(seq % 2, 'Lahore', 'Multan'), 0 from seq_1_to_40000"));
-    Gateway::shared().execute(QStringLiteral(
-        "insert into ac_subcodes (Id, SubAc, ClientType, Districts, dsable) values (40001, 'O''Brien', 'Clients', 'Multan', 0), "
-        "(40002, 'O''Brien Mills', 'Vendor', 'Multan', 0)"));
+    Gateway::shared().execute(
+        QStringLiteral("insert into ac_subcodes (Id, SubAc, ClientType, Districts, dsable) "
+                       "select seq, concat('Client ', seq), 'Clients', if(seq % 2, 'Lahore', 'Multan'), 0 "
+                       "from seq_1_to_40000"));
+    Gateway::shared().execute(QStringLiteral("insert into ac_subcodes (Id, SubAc, ClientType, Districts, "
+                                             "dsable) values (40001, 'O''Brien', 'Clients', 'Multan', 0), "
+                                             "(40002, 'O''Brien Mills', 'Vendor', 'Multan', 0)"));
     forms::FrmClietns f;
     auto* grid = child<forms::DataGrid>(&f, "FGrid");
     QCOMPARE(grid->rows(), 40001);

@@ -101,10 +101,12 @@ void TestFormHelpers::colorScheme()
     QCOMPARE(forms::FormColors().color1, 188); // defaults without a row
     QCOMPARE(forms::FormColors().color4, 255);
     QCOMPARE(forms::ButtonStyle().buttonType, QStringLiteral("3"));
-    db::Gateway::shared().execute(QStringLiteral(
-        "INSERT INTO ColorScheme (DefaultScheme, sType, Eby, Color1, Color2, Color3, Color4, Color5, Color6) VALUES "
-        "(1,'FormColor','ALI',1,2,3,4,5,6), (1,'GridColor','ALI',9,9,9,9,9,9), (1,'FormColor','ALI',10,20,30,40,50,60),"
-        "(1,'FormColor','BOB',7,7,7,7,7,7)"));
+    db::Gateway::shared().execute(
+        QStringLiteral("INSERT INTO ColorScheme (DefaultScheme, sType, Eby, Color1, Color2, Color3, Color4, "
+                       "Color5, Color6) VALUES "
+                       "(1,'FormColor','ALI',1,2,3,4,5,6), (1,'GridColor','ALI',9,9,9,9,9,9), "
+                       "(1,'FormColor','ALI',10,20,30,40,50,60),"
+                       "(1,'FormColor','BOB',7,7,7,7,7,7)"));
     forms::LoadColorScheme();
     QCOMPARE(forms::FormColors().color1, 10);
     QCOMPARE(forms::FormColors().color6, 60);
@@ -120,8 +122,8 @@ void TestFormHelpers::rightsBoxes()
     forms::CheckRightsBoxes(QStringLiteral("nobody"), &form);
     QVERIFY(!clients->isChecked());
     QVERIFY(ledger->isChecked()); // nothing is unticked
-    db::Gateway::shared().execute(
-        QStringLiteral("INSERT INTO loginrights (SrNo, DisplayMnu, updLogin) VALUES (0,'Clients','ali'), (0,'Admin','bob')"));
+    db::Gateway::shared().execute(QStringLiteral("INSERT INTO loginrights (SrNo, DisplayMnu, updLogin) "
+                                                 "VALUES (0,'Clients','ali'), (0,'Admin','bob')"));
     forms::CheckRightsBoxes(QStringLiteral("ali"), &form);
     QVERIFY(clients->isChecked());
     QVERIFY(!admin->isChecked());

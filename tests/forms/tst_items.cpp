@@ -51,9 +51,9 @@ void TestItems::initTestCase()
 void TestItems::init()
 {
     emptyAllTables();
-    Gateway::shared().execute(QStringLiteral(
-        "insert into miscdesc (autoid, descripton, typ) values (0,'Books','Catagory'), (1,'Novel','Sub Catagory'), "
-        "(2,'Atlas','Sub Catagory')"));
+    Gateway::shared().execute(QStringLiteral("insert into miscdesc (autoid, descripton, typ) values "
+                                             "(0,'Books','Catagory'), (1,'Novel','Sub Catagory'), "
+                                             "(2,'Atlas','Sub Catagory')"));
     Gateway::shared().execute(QStringLiteral("insert into units values ('Pcs'), ('Box')"));
     app::session().CurrentUser = QStringLiteral("ALI");
     Messenger::clearRecorded();
@@ -68,8 +68,9 @@ void TestItems::firstItemIsZero()
     click(&f, "CmdSave");
     QCOMPARE(Messenger::recordedTexts(), QStringList{QStringLiteral("Record is Saved")});
     QCOMPARE(Messenger::recorded()[0].title, QStringLiteral("QUORBE"));
-    db::ResultSet rs = Gateway::shared().query(QStringLiteral(
-        "select itmID, ItmName, ItmType, unit, SalePrice, PurpRICE, MinStk, PrBundle, PrcStk, OpStk, dsable, Eby from items"));
+    db::ResultSet rs =
+        Gateway::shared().query(QStringLiteral("select itmID, ItmName, ItmType, unit, SalePrice, PurpRICE, "
+                                               "MinStk, PrBundle, PrcStk, OpStk, dsable, Eby from items"));
     QCOMPARE(rs.field(0).toInt(), 0);
     QCOMPARE(rs.text(1), QStringLiteral("کتاب O'Brien"));
     QCOMPARE(rs.text(2), QStringLiteral("Atlas")); // the first of the sorted list
@@ -94,11 +95,21 @@ void TestItems::refusals_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("message");
-    QTest::newRow("part no taken") << "txtPartNo" << "P-9" << "Part No already entered";
-    QTest::newRow("purchase price empty") << "txtPurPrice" << "" << "Fill Form Completely";
-    QTest::newRow("sale price empty") << "txtSalePrice" << "" << "Fill Form Completely";
-    QTest::newRow("half-typed price") << "txtSalePrice" << "12abc" << "Type mismatch: Sale Price must be a number.";
-    QTest::newRow("min stock words") << "txtMinStk" << "ten" << "Type mismatch: Min Stock must be a number.";
+    QTest::newRow("part no taken") << "txtPartNo"
+                                   << "P-9"
+                                   << "Part No already entered";
+    QTest::newRow("purchase price empty") << "txtPurPrice"
+                                          << ""
+                                          << "Fill Form Completely";
+    QTest::newRow("sale price empty") << "txtSalePrice"
+                                      << ""
+                                      << "Fill Form Completely";
+    QTest::newRow("half-typed price") << "txtSalePrice"
+                                      << "12abc"
+                                      << "Type mismatch: Sale Price must be a number.";
+    QTest::newRow("min stock words") << "txtMinStk"
+                                     << "ten"
+                                     << "Type mismatch: Min Stock must be a number.";
 }
 
 void TestItems::refusals()
@@ -106,7 +117,8 @@ void TestItems::refusals()
     QFETCH(QString, field);
     QFETCH(QString, value);
     QFETCH(QString, message);
-    Gateway::shared().execute(QStringLiteral("insert into items (itmID, ItmName, PartNo, dsable) values (3, 'x', 'P-9', 0)"));
+    Gateway::shared().execute(
+        QStringLiteral("insert into items (itmID, ItmName, PartNo, dsable) values (3, 'x', 'P-9', 0)"));
     forms::FrmItems f;
     fillNewItem(f, QStringLiteral("Atlas of Asia"), QStringLiteral("P-2"));
     setText(&f, field.toLatin1().constData(), value);
@@ -138,9 +150,9 @@ void TestItems::disableOnlyOnUpdate()
 
 void TestItems::updateSaysWhatWasNotStored()
 {
-    Gateway::shared().execute(QStringLiteral(
-        "insert into items (itmID, ItmName, Language, SalePrice, PurpRICE, MinStk, OpStk, PrcStk, iu, dsable) "
-        "values (4, 'Globe', 'Books', 10, 8, 3, NULL, 7, 'گلوب', 0)"));
+    Gateway::shared().execute(QStringLiteral("insert into items (itmID, ItmName, Language, SalePrice, "
+                                             "PurpRICE, MinStk, OpStk, PrcStk, iu, dsable) "
+                                             "values (4, 'Globe', 'Books', 10, 8, 3, NULL, 7, 'گلوب', 0)"));
     forms::FrmItems f;
     f.LoadItem(QStringLiteral("4"));
     QCOMPARE(text(&f, "txtSalePrice"), QStringLiteral("10"));
@@ -151,8 +163,10 @@ void TestItems::updateSaysWhatWasNotStored()
     setText(&f, "txtPurPrice", QStringLiteral("9.25"));
     click(&f, "CmdSave");
     QCOMPARE(Messenger::recordedTexts(),
-             QStringList{QStringLiteral("Record is Updated, except Min Stock, Sale Price: not stored, the value is not a number.")});
-    db::ResultSet rs = Gateway::shared().query(QStringLiteral("select ItmName, MinStk, SalePrice, PurpRICE, OpStk, iu, PrcStk from items"));
+             QStringList{QStringLiteral(
+                 "Record is Updated, except Min Stock, Sale Price: not stored, the value is not a number.")});
+    db::ResultSet rs = Gateway::shared().query(
+        QStringLiteral("select ItmName, MinStk, SalePrice, PurpRICE, OpStk, iu, PrcStk from items"));
     QCOMPARE(rs.text(0), QStringLiteral("Globe XL"));
     QCOMPARE(rs.field(1).toDouble(), 3.0);
     QCOMPARE(rs.field(2).toDouble(), 10.0);
@@ -190,9 +204,10 @@ void TestItems::steppingWrapsThroughEmptyRecord()
 
 void TestItems::listGroupsAndSearches()
 {
-    Gateway::shared().execute(QStringLiteral(
-        "insert into items (itmID, ItmName, Language, dsable) values (0, 'Globe', 'Books', 0), (1, 'Globe', 'Books', 0), "
-        "(2, 'Atlas', 'Books', 0), (3, 'Pen', 'Office', 0), (4, 'O''Hara map', 'Books', 0)"));
+    Gateway::shared().execute(
+        QStringLiteral("insert into items (itmID, ItmName, Language, dsable) values (0, 'Globe', 'Books', "
+                       "0), (1, 'Globe', 'Books', 0), "
+                       "(2, 'Atlas', 'Books', 0), (3, 'Pen', 'Office', 0), (4, 'O''Hara map', 'Books', 0)"));
     forms::FrmItems f;
     auto* grid = child<forms::DataGrid>(&f, "FGrid");
     QCOMPARE(grid->rows(), 4);
@@ -207,7 +222,8 @@ void TestItems::listGroupsAndSearches()
 
 void TestItems::stockNumbersCountOn()
 {
-    Gateway::shared().execute(QStringLiteral("insert into items (itmID, ItmName, ItmCod) values (0, 'a', '9'), (1, 'b', '10')"));
+    Gateway::shared().execute(
+        QStringLiteral("insert into items (itmID, ItmName, ItmCod) values (0, 'a', '9'), (1, 'b', '10')"));
     forms::FrmItems f;
     QCOMPARE(text(&f, "txtitmcode"), QStringLiteral("11"));
 }
@@ -226,8 +242,8 @@ void TestItems::enterWalksTheFields()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         visited << QApplication::focusWidget()->objectName();
     }
-    QCOMPARE(visited, QStringList({"txtItm", "CmbLanguage", "CmbType", "txtPurPrice", "txtSalePrice", "txtMinStk",
-                                   "CmdSave", "txtPurPrice"}));
+    QCOMPARE(visited, QStringList({"txtItm", "CmbLanguage", "CmbType", "txtPurPrice", "txtSalePrice",
+                                   "txtMinStk", "CmdSave", "txtPurPrice"}));
     QCOMPARE(Messenger::recorded().size(), 0); // Enter on Save moves on, it does not save
 }
 

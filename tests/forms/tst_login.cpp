@@ -70,8 +70,8 @@ void TestLogin::emptyBoxesAskForBoth()
     forms::FrmLogo login;
     QVERIFY(!attempt(login, QStringLiteral("Admin"), QString()));
     QVERIFY(!attempt(login, QString(), QStringLiteral("x")));
-    QCOMPARE(Messenger::recordedTexts(),
-             QStringList({QStringLiteral("Enter User Name and Password"), QStringLiteral("Enter User Name and Password")}));
+    QCOMPARE(Messenger::recordedTexts(), QStringList({QStringLiteral("Enter User Name and Password"),
+                                                      QStringLiteral("Enter User Name and Password")}));
     QCOMPARE(Messenger::recorded().first().title, QStringLiteral("Quorbe"));
     QCOMPARE(testing::rowCount(QStringLiteral("logprofile")), 0);
 }
@@ -81,12 +81,18 @@ void TestLogin::refusals_data()
     QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("pass");
     QTest::addColumn<bool>("disable");
-    QTest::newRow("wrong password") << "Admin" << "nope" << false;
-    QTest::newRow("unknown user") << "Zed" << "s3cret" << false;
-    QTest::newRow("disabled user") << "Admin" << "s3cret" << true;
-    QTest::newRow("quotes and sql") << "' or '1'='1" << "' or ''='" << false;
-    QTest::newRow("quoted name, right password") << "Admin' --" << "s3cret" << false;
-    QTest::newRow("hash typed as password") << "Admin" << "$argon2id$v=19$m=65536,t=2,p=1$x" << false;
+    QTest::newRow("wrong password") << "Admin"
+                                    << "nope" << false;
+    QTest::newRow("unknown user") << "Zed"
+                                  << "s3cret" << false;
+    QTest::newRow("disabled user") << "Admin"
+                                   << "s3cret" << true;
+    QTest::newRow("quotes and sql") << "' or '1'='1"
+                                    << "' or ''='" << false;
+    QTest::newRow("quoted name, right password") << "Admin' --"
+                                                 << "s3cret" << false;
+    QTest::newRow("hash typed as password") << "Admin"
+                                            << "$argon2id$v=19$m=65536,t=2,p=1$x" << false;
 }
 
 void TestLogin::refusals()
@@ -134,8 +140,8 @@ void TestLogin::closingDateAndLoginAudit()
     QCOMPARE(rs.text(2), QStringLiteral("ADMIN"));
 
     // With stock closings, the latest one's date (time of day dropped).
-    Gateway::shared().execute(
-        QStringLiteral("insert into Item_Closing (Edate) values ('2026-01-05 17:30:00'), ('2026-02-09 08:15:00')"));
+    Gateway::shared().execute(QStringLiteral(
+        "insert into Item_Closing (Edate) values ('2026-01-05 17:30:00'), ('2026-02-09 08:15:00')"));
     forms::FrmLogo::LastClosingDate();
     QCOMPARE(app::session().ClosingDate, QDateTime(QDate(2026, 2, 9), QTime(0, 0)));
 }
@@ -179,7 +185,8 @@ void TestLogin::firstAdministratorOffered()
     QCOMPARE(Messenger::recordedTexts(),
              QStringList({QStringLiteral("Pwd is not same"), QStringLiteral("         Record is saved")}));
     QCOMPARE(login.findChild<QLineEdit*>(QStringLiteral("txtUserName"))->text(), QStringLiteral("Boss"));
-    db::ResultSet rs = Gateway::shared().query(QStringLiteral("select AutoID, Pwd from logins where Usr = 'Boss'"));
+    db::ResultSet rs =
+        Gateway::shared().query(QStringLiteral("select AutoID, Pwd from logins where Usr = 'Boss'"));
     QCOMPARE(rs.field(0).toInt(), 1000);
     QVERIFY(app::VerifyPassword(rs.text(1), QStringLiteral("pw1")));
     // Every menu and report caption once, "Login" among them, in one save.
@@ -187,9 +194,9 @@ void TestLogin::firstAdministratorOffered()
     for (const app::MenuItem& mi : app::MenuCatalogue())
         if (!app::RightsType(QString::fromLatin1(mi.controlName)).isEmpty())
             captions.insert(QString::fromLatin1(mi.caption));
-    db::ResultSet rights = Gateway::shared().query(
-        QStringLiteral("select count(*), count(distinct DisplayMnu), count(distinct SrNo), sum(DisplayMnu = 'Login') "
-                       "from loginrights where updLogin = 'Boss'"));
+    db::ResultSet rights = Gateway::shared().query(QStringLiteral(
+        "select count(*), count(distinct DisplayMnu), count(distinct SrNo), sum(DisplayMnu = 'Login') "
+        "from loginrights where updLogin = 'Boss'"));
     QCOMPARE(rights.field(0).toInt(), int(captions.size()));
     QCOMPARE(rights.field(1).toInt(), int(captions.size()));
     QCOMPARE(rights.field(2).toInt(), 1);

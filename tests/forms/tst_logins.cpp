@@ -42,7 +42,10 @@ private:
     {
         f.findChild<QLineEdit*>(QString::fromLatin1(name))->setText(text);
     }
-    static void click(QWidget& f, const char* name) { f.findChild<QPushButton*>(QString::fromLatin1(name))->click(); }
+    static void click(QWidget& f, const char* name)
+    {
+        f.findChild<QPushButton*>(QString::fromLatin1(name))->click();
+    }
     static QCheckBox* box(frmLogins& f, const QString& caption, int which = 0)
     {
         int seen = 0;
@@ -55,7 +58,8 @@ private:
     {
         QStringList r;
         db::ResultSet rs = Gateway::shared().query(
-            QStringLiteral("select DisplayMnu from loginrights where updLogin = ? order by DisplayMnu"), {user});
+            QStringLiteral("select DisplayMnu from loginrights where updLogin = ? order by DisplayMnu"),
+            {user});
         for (; !rs.eof(); rs.moveNext())
             r << rs.text(0);
         return r;
@@ -90,14 +94,16 @@ void TestLogins::loginNumbers()
         frmLogins f;
         QCOMPARE(f.findChild<QLineEdit*>(QStringLiteral("txtLoginID"))->text(), QStringLiteral("1000"));
     }
-    Gateway::shared().execute(QStringLiteral("insert into logins (AutoID, Usr, Pwd) values (1005, 'a', 'x'), (1002, 'b', 'y')"));
+    Gateway::shared().execute(
+        QStringLiteral("insert into logins (AutoID, Usr, Pwd) values (1005, 'a', 'x'), (1002, 'b', 'y')"));
     frmLogins f;
     QCOMPARE(f.findChild<QLineEdit*>(QStringLiteral("txtLoginID"))->text(), QStringLiteral("1006"));
 }
 
 void TestLogins::newUserWithRights()
 {
-    Gateway::shared().execute(QStringLiteral("insert into loginrights (SrNo, DisplayMnu, updLogin) values (4, 'Ledger', 'other')"));
+    Gateway::shared().execute(
+        QStringLiteral("insert into loginrights (SrNo, DisplayMnu, updLogin) values (4, 'Ledger', 'other')"));
     frmLogins f;
     type(f, "txtLoginName", QStringLiteral("Clerk"));
     type(f, "txtNewPass", QStringLiteral("pw'1"));
@@ -108,7 +114,8 @@ void TestLogins::newUserWithRights()
     click(f, "cmdSave");
     QCOMPARE(Messenger::recordedTexts(), QStringList({QStringLiteral("         Are You sure to save  record"),
                                                       QStringLiteral("         Record is saved")}));
-    db::ResultSet rs = Gateway::shared().query(QStringLiteral("select AutoID, Pwd, Dsable, Edate, Eby from logins where Usr='Clerk'"));
+    db::ResultSet rs = Gateway::shared().query(
+        QStringLiteral("select AutoID, Pwd, Dsable, Edate, Eby from logins where Usr='Clerk'"));
     QCOMPARE(rs.field(0).toInt(), 1000);
     QVERIFY(app::IsPasswordHash(rs.text(1)));
     QVERIFY(app::VerifyPassword(rs.text(1), QStringLiteral("pw'1")));
@@ -116,7 +123,8 @@ void TestLogins::newUserWithRights()
     QCOMPARE(rs.text(3), app::session().TodayText);
     QCOMPARE(rs.text(4), QString());
     QCOMPARE(rightsOf(QStringLiteral("Clerk")),
-             QStringList({QStringLiteral("Bill / Invoice"), QStringLiteral("Item Report"), QStringLiteral("Operation")}));
+             QStringList({QStringLiteral("Bill / Invoice"), QStringLiteral("Item Report"),
+                          QStringLiteral("Operation")}));
     db::ResultSet sr = Gateway::shared().query(
         QStringLiteral("select min(SrNo), max(SrNo), min(Eby) from loginrights where updLogin='Clerk'"));
     QCOMPARE(sr.field(0).toInt(), 5);
@@ -138,11 +146,21 @@ void TestLogins::newUserRefused_data()
     QTest::addColumn<QString>("confirm");
     QTest::addColumn<bool>("answer");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no name") << "" << "a" << "a" << true << "Plz Fill Form Completely";
-    QTest::newRow("no confirmation") << "Zed" << "a" << "" << true << "Plz Fill Form Completely";
-    QTest::newRow("mismatch") << "Zed" << "a" << "b" << true << "Pwd is not same";
-    QTest::newRow("existing name, other case") << "ADMIN" << "a" << "a" << true << "Login Name already exists";
-    QTest::newRow("answered No") << "Zed" << "a" << "a" << false << "         Are You sure to save  record";
+    QTest::newRow("no name") << ""
+                             << "a"
+                             << "a" << true << "Plz Fill Form Completely";
+    QTest::newRow("no confirmation") << "Zed"
+                                     << "a"
+                                     << "" << true << "Plz Fill Form Completely";
+    QTest::newRow("mismatch") << "Zed"
+                              << "a"
+                              << "b" << true << "Pwd is not same";
+    QTest::newRow("existing name, other case") << "ADMIN"
+                                               << "a"
+                                               << "a" << true << "Login Name already exists";
+    QTest::newRow("answered No") << "Zed"
+                                 << "a"
+                                 << "a" << false << "         Are You sure to save  record";
 }
 
 void TestLogins::newUserRefused()
@@ -168,8 +186,8 @@ void TestLogins::newUserRefused()
 void TestLogins::updateReplacesRights()
 {
     app::CreateLogin(QStringLiteral("Clerk"), QStringLiteral("old"));
-    Gateway::shared().execute(QStringLiteral(
-        "insert into loginrights (SrNo, DisplayMnu, updLogin) values (7, 'Ledger', 'Clerk'), (7, 'Recovery', 'Clerk')"));
+    Gateway::shared().execute(QStringLiteral("insert into loginrights (SrNo, DisplayMnu, updLogin) values "
+                                             "(7, 'Ledger', 'Clerk'), (7, 'Recovery', 'Clerk')"));
     frmLogins f;
     choose(f, QStringLiteral("Clerk"));
     QVERIFY(box(f, QStringLiteral("Ledger"))->isChecked());
@@ -182,8 +200,13 @@ void TestLogins::updateReplacesRights()
     f.findChild<QComboBox*>(QStringLiteral("cmbDisable"))->setCurrentText(QStringLiteral("Yes"));
     click(f, "cmdUpdate");
     QCOMPARE(Messenger::recordedTexts().last(), QStringLiteral("Record is Updated"));
-    QCOMPARE(rightsOf(QStringLiteral("Clerk")), QStringList({QStringLiteral("Recovery"), QStringLiteral("Vendor")}));
-    QCOMPARE(Gateway::shared().query(QStringLiteral("select count(distinct SrNo) from loginrights")).field(0).toInt(), 1);
+    QCOMPARE(rightsOf(QStringLiteral("Clerk")),
+             QStringList({QStringLiteral("Recovery"), QStringLiteral("Vendor")}));
+    QCOMPARE(Gateway::shared()
+                 .query(QStringLiteral("select count(distinct SrNo) from loginrights"))
+                 .field(0)
+                 .toInt(),
+             1);
     QCOMPARE(Gateway::shared().query(QStringLiteral("select Dsable from logins")).field(0).toInt(), 1);
     QCOMPARE(Gateway::shared().query(QStringLiteral("select Descr from logprofile")).text(0),
              QStringLiteral("Updated - logins Rights - Clerk"));
@@ -199,7 +222,9 @@ void TestLogins::updateReplacesRights()
 void TestLogins::passwordChange()
 {
     app::CreateLogin(QStringLiteral("Clerk"), QStringLiteral("old"));
-    const auto stored = [] { return Gateway::shared().query(QStringLiteral("select Pwd from logins")).text(0); };
+    const auto stored = [] {
+        return Gateway::shared().query(QStringLiteral("select Pwd from logins")).text(0);
+    };
     frmLogins f;
     // Left empty: the password stays.
     choose(f, QStringLiteral("Clerk"));
@@ -222,7 +247,8 @@ void TestLogins::passwordChange()
 void TestLogins::failedUpdateKeepsOldRights()
 {
     app::CreateLogin(QStringLiteral("Clerk"), QStringLiteral("old"));
-    Gateway::shared().execute(QStringLiteral("insert into loginrights (SrNo, DisplayMnu, updLogin) values (1, 'Ledger', 'Clerk')"));
+    Gateway::shared().execute(
+        QStringLiteral("insert into loginrights (SrNo, DisplayMnu, updLogin) values (1, 'Ledger', 'Clerk')"));
     frmLogins f;
     choose(f, QStringLiteral("Clerk"));
     box(f, QStringLiteral("Vendor"))->setChecked(true);
@@ -231,24 +257,29 @@ void TestLogins::failedUpdateKeepsOldRights()
     Gateway::shared().execute(QStringLiteral("ALTER TABLE logins CHANGE Dsable Dsable_away int"));
     Messenger::clearRecorded();
     click(f, "cmdUpdate");
-    Gateway::shared().execute(QStringLiteral("ALTER TABLE logins CHANGE Dsable_away Dsable int NOT NULL default 0"));
+    Gateway::shared().execute(
+        QStringLiteral("ALTER TABLE logins CHANGE Dsable_away Dsable int NOT NULL default 0"));
     QCOMPARE(Messenger::recorded().size(), 2); // the question, then the description
-    QVERIFY2(Messenger::recorded().last().text.contains(QStringLiteral("Dsable")), qPrintable(Messenger::recorded().last().text));
+    QVERIFY2(Messenger::recorded().last().text.contains(QStringLiteral("Dsable")),
+             qPrintable(Messenger::recorded().last().text));
     QCOMPARE(Messenger::recorded().last().title, QString());
     QCOMPARE(rightsOf(QStringLiteral("Clerk")), QStringList{QStringLiteral("Ledger")});
-    QVERIFY(app::VerifyPassword(Gateway::shared().query(QStringLiteral("select Pwd from logins")).text(0), QStringLiteral("old")));
+    QVERIFY(app::VerifyPassword(Gateway::shared().query(QStringLiteral("select Pwd from logins")).text(0),
+                                QStringLiteral("old")));
     QCOMPARE(testing::rowCount(QStringLiteral("logprofile")), 0);
 }
 
 void TestLogins::missingRegistrationDateShowsToday()
 {
-    Gateway::shared().execute(QStringLiteral("insert into logins (AutoID, Usr, Pwd, Edate) values (1000, 'Old', 'x', NULL), "
-                                             "(1001, 'New', 'y', '2026-02-03 00:00:00')"));
+    Gateway::shared().execute(
+        QStringLiteral("insert into logins (AutoID, Usr, Pwd, Edate) values (1000, 'Old', 'x', NULL), "
+                       "(1001, 'New', 'y', '2026-02-03 00:00:00')"));
     frmLogins f;
     choose(f, QStringLiteral("Old"));
     QCOMPARE(f.findChild<QLineEdit*>(QStringLiteral("txtRegOn"))->text(), app::session().TodayText);
     choose(f, QStringLiteral("New"));
-    QCOMPARE(f.findChild<QLineEdit*>(QStringLiteral("txtRegOn"))->text(), QStringLiteral("2026-02-03 00:00:00"));
+    QCOMPARE(f.findChild<QLineEdit*>(QStringLiteral("txtRegOn"))->text(),
+             QStringLiteral("2026-02-03 00:00:00"));
     // The list is sorted.
     QCOMPARE(f.findChild<QComboBox*>(QStringLiteral("CmbLogin"))->itemText(0), QStringLiteral("New"));
 }
@@ -256,8 +287,10 @@ void TestLogins::missingRegistrationDateShowsToday()
 void TestLogins::enterAllMenu()
 {
     Gateway::shared().execute(QStringLiteral("delete from menuname"));
-    Gateway::shared().execute(QStringLiteral("insert into menuname values ('Gone', 'mnuGone', 'Menu', NULL)"));
-    Gateway::shared().execute(QStringLiteral("insert into loginrights (SrNo, DisplayMnu, updLogin) values (0, 'Login', 'boss')"));
+    Gateway::shared().execute(
+        QStringLiteral("insert into menuname values ('Gone', 'mnuGone', 'Menu', NULL)"));
+    Gateway::shared().execute(
+        QStringLiteral("insert into loginrights (SrNo, DisplayMnu, updLogin) values (0, 'Login', 'boss')"));
     forms::MDIForm1 main;
     auto* f = qobject_cast<frmLogins*>(main.openForm(QStringLiteral("mnuLogins")));
     QVERIFY(f);

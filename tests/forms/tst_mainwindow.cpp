@@ -38,7 +38,8 @@ void TestMainWindow::initTestCase()
     app::InitSession();
     forms::Messenger::startRecording();
     // Stand-in forms, so opening can be observed.
-    for (const char* key : {"mnuCustomers", "mnuClients", "mnuInvoice", "mnuLogins", "Quotation", "mnuLedger"}) {
+    for (const char* key :
+         {"mnuCustomers", "mnuClients", "mnuInvoice", "mnuLogins", "Quotation", "mnuLedger"}) {
         const QString name = QString::fromLatin1(key);
         MDIForm1::registerForm(name, [name] {
             auto* w = new QWidget;
@@ -58,7 +59,9 @@ void TestMainWindow::grant(const QStringList& captions)
 {
     for (const QString& c : captions)
         Gateway::shared().execute(
-            QStringLiteral("insert into loginrights (SrNo, DisplayMnu, updLogin, Eby) values (0, ?, 'clerk', 'clerk')"), {c});
+            QStringLiteral(
+                "insert into loginrights (SrNo, DisplayMnu, updLogin, Eby) values (0, ?, 'clerk', 'clerk')"),
+            {c});
 }
 
 void TestMainWindow::noRightsOnlyFile()
@@ -138,7 +141,9 @@ void TestMainWindow::statusBar()
              QStringLiteral("Last Closing on : ") + core::shortDate(QDate::currentDate().addDays(-1)));
     // From now on audit entries carry the moment the window loaded.
     QVERIFY(qAbs(app::session().ClosingDate.addDays(1).secsTo(QDateTime::currentDateTime())) < 60);
-    QVERIFY(w.findChild<QLabel*>(QStringLiteral("panelLoginAt"))->text().startsWith(QStringLiteral("Login at : ")));
+    QVERIFY(w.findChild<QLabel*>(QStringLiteral("panelLoginAt"))
+                ->text()
+                .startsWith(QStringLiteral("Login at : ")));
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -49,7 +49,8 @@ void TestMisc::firstEntryIsZero()
     QCOMPARE(Messenger::recorded().size(), 1);
     QCOMPARE(Messenger::recorded()[0].text, QStringLiteral("Record is Saved"));
     QCOMPARE(Messenger::recorded()[0].title, QStringLiteral("QUORBE"));
-    db::ResultSet rs = Gateway::shared().query(QStringLiteral("select autoid, descripton, typ, Eby, dsable from miscdesc"));
+    db::ResultSet rs =
+        Gateway::shared().query(QStringLiteral("select autoid, descripton, typ, Eby, dsable from miscdesc"));
     QCOMPARE(rs.field(0).toInt(), 0);
     QCOMPARE(rs.text(1), QStringLiteral("O'Brien paper"));
     QCOMPARE(rs.text(2), QStringLiteral("Catagory"));
@@ -94,7 +95,8 @@ void TestMisc::steppingWrapsThroughEmptyRecord()
 
 void TestMisc::steppingWhenFirstIsNotZero()
 {
-    Gateway::shared().execute(QStringLiteral("insert into miscdesc (autoid, descripton, typ) values (4,'d','Tax'), (7,'e','Tax')"));
+    Gateway::shared().execute(
+        QStringLiteral("insert into miscdesc (autoid, descripton, typ) values (4,'d','Tax'), (7,'e','Tax')"));
     forms::frmMislenus f;
     click(&f, "AMButton2");
     QCOMPARE(text(&f, "txtautoid"), QStringLiteral("7"));
@@ -107,9 +109,10 @@ void TestMisc::steppingWhenFirstIsNotZero()
 
 void TestMisc::sameTypeAndDescriptionListedOnce()
 {
-    Gateway::shared().execute(QStringLiteral(
-        "insert into miscdesc (autoid, descripton, typ, dsable) values (0,'Box','Catagory',0), (1,'Box','Catagory',0), "
-        "(2,'Bag','Catagory',0), (3,'Gone','Catagory',1), (4,'Cash','Accounts Head',0)"));
+    Gateway::shared().execute(
+        QStringLiteral("insert into miscdesc (autoid, descripton, typ, dsable) values "
+                       "(0,'Box','Catagory',0), (1,'Box','Catagory',0), "
+                       "(2,'Bag','Catagory',0), (3,'Gone','Catagory',1), (4,'Cash','Accounts Head',0)"));
     forms::frmMislenus f;
     auto* grid = child<forms::DataGrid>(&f, "FGrid");
     QCOMPARE(grid->rows(), 3);
@@ -127,13 +130,15 @@ void TestMisc::sameTypeAndDescriptionListedOnce()
 
 void TestMisc::updateAndVanishedEntry()
 {
-    Gateway::shared().execute(QStringLiteral("insert into miscdesc (autoid, descripton, typ) values (5,'Old','Tax')"));
+    Gateway::shared().execute(
+        QStringLiteral("insert into miscdesc (autoid, descripton, typ) values (5,'Old','Tax')"));
     forms::frmMislenus f;
     f.FndNavMain(5);
     setText(&f, "txtdesc", QStringLiteral("New"));
     click(&f, "CmdSave");
     QCOMPARE(Messenger::recordedTexts(), QStringList{QStringLiteral("Record is Updated")});
-    QCOMPARE(Gateway::shared().query(QStringLiteral("select descripton from miscdesc")).text(0), QStringLiteral("New"));
+    QCOMPARE(Gateway::shared().query(QStringLiteral("select descripton from miscdesc")).text(0),
+             QStringLiteral("New"));
     QCOMPARE(child<QPushButton>(&f, "CmdSave")->text(), QStringLiteral("Save"));
 
     f.FndNavMain(5);

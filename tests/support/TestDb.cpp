@@ -18,8 +18,9 @@ db::ConnectionSettings serverSettings(const QString& database)
 {
     const QString socket = qEnvironmentVariable("QUORBE_TEST_SOCKET");
     if (socket.isEmpty()) {
-        std::fprintf(stderr, "QUORBE_TEST_SOCKET is not set: run the tests through scripts/test, which starts the "
-                             "private test database server.\n");
+        std::fprintf(stderr,
+                     "QUORBE_TEST_SOCKET is not set: run the tests through scripts/test, which starts the "
+                     "private test database server.\n");
         std::exit(3);
     }
     db::ConnectionSettings s;
@@ -32,13 +33,15 @@ db::ConnectionSettings serverSettings(const QString& database)
 
 QString freshDatabase(const QString& suffix)
 {
-    QString name = QStringLiteral("t_") + QFileInfo(QCoreApplication::applicationFilePath()).baseName() + suffix;
+    QString name =
+        QStringLiteral("t_") + QFileInfo(QCoreApplication::applicationFilePath()).baseName() + suffix;
     name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_]")), QStringLiteral("_"));
     name = name.left(64);
     db::Gateway admin;
     admin.open(serverSettings());
     admin.execute(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(name));
-    admin.execute(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci").arg(name));
+    admin.execute(
+        QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci").arg(name));
     admin.close();
 
     const db::ConnectionSettings s = serverSettings(name);

@@ -78,12 +78,14 @@ void EnableAutoComplete(QComboBox* combo)
 
 bool ConfirmClear()
 {
-    return Messenger::question(QStringLiteral("         Are You sure to clear form"), QStringLiteral("Clear"));
+    return Messenger::question(QStringLiteral("         Are You sure to clear form"),
+                               QStringLiteral("Clear"));
 }
 
 bool ConfirmSave()
 {
-    return Messenger::question(QStringLiteral("         Are You sure to save  record"), QStringLiteral("Save"));
+    return Messenger::question(QStringLiteral("         Are You sure to save  record"),
+                               QStringLiteral("Save"));
 }
 
 bool ConfirmExit()
@@ -172,7 +174,8 @@ void LoadColorScheme()
     FormColors() = FormColorsValue{};
     try {
         db::ResultSet rs = db::Gateway::shared().query(
-            QStringLiteral("Select * from ColorScheme where DefaultScheme = 1  And sType ='FormColor' and Eby =?"),
+            QStringLiteral(
+                "Select * from ColorScheme where DefaultScheme = 1  And sType ='FormColor' and Eby =?"),
             {app::session().CurrentUser});
         for (; !rs.eof(); rs.moveNext()) {
             FormColorsValue& c = FormColors();
@@ -183,9 +186,9 @@ void LoadColorScheme()
             c.color5 = rs.field(QStringLiteral("Color5")).toInt();
             c.color6 = rs.field(QStringLiteral("Color6")).toInt();
         }
-        ButtonStyle() = ButtonStyleValue{QStringLiteral("16777215"), QStringLiteral("16777215"), QStringLiteral("0"),
-                                         QStringLiteral("0"),        QStringLiteral("3"),        QStringLiteral("1"),
-                                         QStringLiteral("1")};
+        ButtonStyle() = ButtonStyleValue{
+            QStringLiteral("16777215"), QStringLiteral("16777215"), QStringLiteral("0"), QStringLiteral("0"),
+            QStringLiteral("3"),        QStringLiteral("1"),        QStringLiteral("1")};
     } catch (const db::DbError&) {
     }
 }

@@ -240,7 +240,8 @@ void AccountForm::fillCities()
 
 void AccountForm::proposeNumber()
 {
-    m_number->setText(core::numberText(db::SelectMax(m_kind.numberColumn, QStringLiteral("ac_subcodes")) + 1));
+    m_number->setText(
+        core::numberText(db::SelectMax(m_kind.numberColumn, QStringLiteral("ac_subcodes")) + 1));
 }
 
 void AccountForm::Clear()
@@ -258,8 +259,8 @@ void AccountForm::ClearSub()
     m_saving->hide();
     m_city->setCurrentIndex(-1);
     m_searchCity->setCurrentIndex(-1);
-    for (QLineEdit* e : {m_name, m_contact, m_attn, m_address, m_mobile, m_office, m_postal, m_web, m_email, m_search,
-                         m_opening, m_credit, m_commission, m_adda, m_tehsil, m_sector})
+    for (QLineEdit* e : {m_name, m_contact, m_attn, m_address, m_mobile, m_office, m_postal, m_web, m_email,
+                         m_search, m_opening, m_credit, m_commission, m_adda, m_tehsil, m_sector})
         e->clear();
     for (QCheckBox* c : {m_institute, m_sample, m_disable})
         c->setChecked(false);
@@ -276,7 +277,8 @@ void AccountForm::LoadAccount(qint64 id)
 {
     ClearSub();
     try {
-        db::ResultSet rs = db::Gateway::shared().query(QStringLiteral("select * from ac_subcodes where Id = ?"), {id});
+        db::ResultSet rs =
+            db::Gateway::shared().query(QStringLiteral("select * from ac_subcodes where Id = ?"), {id});
         if (!rs.eof()) {
             m_id->setText(FieldText(rs, QStringLiteral("Id")));
             m_name->setText(FieldText(rs, QStringLiteral("SubAc")));
@@ -339,18 +341,41 @@ void AccountForm::saveNew()
         const auto phone = [this](QLineEdit* e) -> QVariant {
             return !m_kind.isVendor && e->text().isEmpty() ? QStringLiteral("0") : e->text();
         };
-        db::InsertNumbered(
-            QStringLiteral("ac_SubCodes"), QStringLiteral("ID"),
-            {"SubAc", "ContactPerson", "Voice", "OpDebit", "OpCredit", "Districts", "Tehsil", "FormName", "Address",
-             "ClientType", "Mobile", "Office", "Adda", "CreditLimit", "Institute", "Sector", "SampleAc",
-             "OpeningBalance", "FixPerage", "Country", "WebSite", "Email", "Attn", m_kind.numberColumn, "PostalCode",
-             "dsable", "Eby", "Edate"},
-            {m_name->text(), m_contact->text(), m_office->text(), balance > 0 ? balance : 0.0,
-             balance < 0 ? -balance : 0.0, m_city->currentText(), m_tehsil->text(), QStringLiteral("Clients"),
-             m_address->text(), m_kind.clientType, phone(m_mobile), phone(m_office), m_adda->text(), credit,
-             m_institute->isChecked() ? 1 : 0, m_sector->text(), m_sample->isChecked() ? 1 : 0, balance, commission,
-             m_country->text(), m_web->text(), m_email->text(), m_attn->text(), number, postal, 0,
-             app::session().CurrentUser, QDateTime::currentDateTime()});
+        db::InsertNumbered(QStringLiteral("ac_SubCodes"), QStringLiteral("ID"),
+                           {"SubAc",     "ContactPerson", "Voice",          "OpDebit",           "OpCredit",
+                            "Districts", "Tehsil",        "FormName",       "Address",           "ClientType",
+                            "Mobile",    "Office",        "Adda",           "CreditLimit",       "Institute",
+                            "Sector",    "SampleAc",      "OpeningBalance", "FixPerage",         "Country",
+                            "WebSite",   "Email",         "Attn",           m_kind.numberColumn, "PostalCode",
+                            "dsable",    "Eby",           "Edate"},
+                           {m_name->text(),
+                            m_contact->text(),
+                            m_office->text(),
+                            balance > 0 ? balance : 0.0,
+                            balance < 0 ? -balance : 0.0,
+                            m_city->currentText(),
+                            m_tehsil->text(),
+                            QStringLiteral("Clients"),
+                            m_address->text(),
+                            m_kind.clientType,
+                            phone(m_mobile),
+                            phone(m_office),
+                            m_adda->text(),
+                            credit,
+                            m_institute->isChecked() ? 1 : 0,
+                            m_sector->text(),
+                            m_sample->isChecked() ? 1 : 0,
+                            balance,
+                            commission,
+                            m_country->text(),
+                            m_web->text(),
+                            m_email->text(),
+                            m_attn->text(),
+                            number,
+                            postal,
+                            0,
+                            app::session().CurrentUser,
+                            QDateTime::currentDateTime()});
     } catch (const db::DbError& e) {
         m_saving->hide();
         Messenger::error(e.description());
@@ -361,8 +386,8 @@ void AccountForm::saveNew()
     proposeNumber();
     m_saving->hide();
     app::WriteAuditLog(QStringLiteral("Client Saved - ") + m_name->text() + QStringLiteral(" OP - ") +
-                       m_opening->text() + QStringLiteral(" - CR - ") + m_credit->text() + QStringLiteral(" TYPE ") +
-                       m_type->currentText());
+                       m_opening->text() + QStringLiteral(" - CR - ") + m_credit->text() +
+                       QStringLiteral(" TYPE ") + m_type->currentText());
     ClearSub();
 }
 
@@ -375,17 +400,20 @@ void AccountForm::UpdateRecord()
     const QString balanceText = m_opening->text();
     const bool balanceIsNumber = core::isStrictNumber(balanceText);
     const double balance = balanceIsNumber ? core::strictNumber(balanceText) : 0;
-    const bool mayRename = app::session().CurrentUser.compare(app::Config::load().renameUser, Qt::CaseInsensitive) == 0;
+    const bool mayRename =
+        app::session().CurrentUser.compare(app::Config::load().renameUser, Qt::CaseInsensitive) == 0;
 
     // A hidden number read as empty was empty (null) when loaded: it goes back so.
     const auto kept = [](QLineEdit* e) { return e->text().isEmpty() ? QVariant() : QVariant(e->text()); };
     using Statement = QPair<QString, QVariantList>;
     const auto set = [&](const char* assignment, const QVariant& value) {
-        return Statement(QStringLiteral("update ac_subcodes set  %1 where Id =?").arg(QLatin1String(assignment)),
-                         {value, key});
+        return Statement(
+            QStringLiteral("update ac_subcodes set  %1 where Id =?").arg(QLatin1String(assignment)),
+            {value, key});
     };
     QVector<Statement> statements = {
-        Statement(QStringLiteral("update ac_subcodes set  ClientType =? where Id =?"), {m_kind.clientType, key}),
+        Statement(QStringLiteral("update ac_subcodes set  ClientType =? where Id =?"),
+                  {m_kind.clientType, key}),
         set("ContactPerson =?", m_contact->text()),
         set("Address =?", m_address->text()),
         set("Mobile =?", m_mobile->text()),
@@ -459,10 +487,12 @@ void AccountForm::deleteAccount()
 {
     const QString& title = app::session().MessageTitle;
     if (m_save->text() == QLatin1String("&Save")) {
-        Messenger::information(QStringLiteral("No account is shown: choose one from the list to delete it."), title);
+        Messenger::information(QStringLiteral("No account is shown: choose one from the list to delete it."),
+                               title);
         return;
     }
-    if (!Messenger::question(QStringLiteral("         Are You sure to delete\n") + m_name->text(), QStringLiteral("Exit")))
+    if (!Messenger::question(QStringLiteral("         Are You sure to delete\n") + m_name->text(),
+                             QStringLiteral("Exit")))
         return;
     try {
         db::Gateway::shared().execute(QStringLiteral("Delete from ac_subcodes where Id = ?"), {m_id->text()});
@@ -493,16 +523,22 @@ void AccountForm::FillGird(const QString& condition, const QVariantList& params)
         QVariantList all{m_kind.clientType};
         all += params;
         db::ResultSet rs = db::Gateway::shared().query(
-            QStringLiteral("select Districts, SubAc, Mobile, Id, ContactPerson, Address, ClientType from ac_subcodes "
-                           "where dsable = 0 and ClientType = ?") +
+            QStringLiteral(
+                "select Districts, SubAc, Mobile, Id, ContactPerson, Address, ClientType from ac_subcodes "
+                "where dsable = 0 and ClientType = ?") +
                 condition,
             all);
         QVector<QStringList> rows;
         rows.reserve(rs.rowCount());
         for (qint64 n = 1; !rs.eof(); rs.moveNext(), ++n)
-            rows << QStringList{QString::number(n),          FieldText(rs, QStringLiteral("Districts")), FieldText(rs, QStringLiteral("SubAc")),
-                                FieldText(rs, QStringLiteral("Mobile")),         FieldText(rs, QStringLiteral("Id")),        FieldText(rs, QStringLiteral("ContactPerson")),
-                                FieldText(rs, QStringLiteral("Address")),        FieldText(rs, QStringLiteral("ClientType"))};
+            rows << QStringList{QString::number(n),
+                                FieldText(rs, QStringLiteral("Districts")),
+                                FieldText(rs, QStringLiteral("SubAc")),
+                                FieldText(rs, QStringLiteral("Mobile")),
+                                FieldText(rs, QStringLiteral("Id")),
+                                FieldText(rs, QStringLiteral("ContactPerson")),
+                                FieldText(rs, QStringLiteral("Address")),
+                                FieldText(rs, QStringLiteral("ClientType"))};
         m_frame->grid()->setRows(std::move(rows));
     } catch (const db::DbError& e) {
         Messenger::error(e.description());

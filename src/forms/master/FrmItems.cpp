@@ -119,7 +119,8 @@ FrmItems::FrmItems(QWidget* parent) : QWidget(parent)
     entryLayout->addWidget(narrow);
     entryLayout->addStretch();
 
-    m_enterChain = {m_stockNo, m_name, m_category, m_subCategory, m_purPrice, m_salePrice, m_minStock, m_save};
+    m_enterChain = {m_stockNo,  m_name,      m_category, m_subCategory,
+                    m_purPrice, m_salePrice, m_minStock, m_save};
     for (QWidget* w : m_enterChain)
         w->installEventFilter(this);
 
@@ -173,18 +174,19 @@ void FrmItems::ClearSub()
     m_stockNo->clear();
     m_name->clear();
     FillSortedList(m_category, QStringLiteral("miscdesc"), QStringLiteral("descripton"),
-               db::Clause(" where typ=?", {QStringLiteral("Catagory")}));
+                   db::Clause(" where typ=?", {QStringLiteral("Catagory")}));
     FillSortedList(m_subCategory, QStringLiteral("miscdesc"), QStringLiteral("descripton"),
-               db::Clause(" where typ=?", {QStringLiteral("Sub Catagory")}));
-    for (QLineEdit* e : {m_purPrice, m_salePrice, m_minStock, m_search, m_urdu, m_farma, m_opStock, m_perBundle,
-                         m_curStock, m_height, m_width, m_gram})
+                   db::Clause(" where typ=?", {QStringLiteral("Sub Catagory")}));
+    for (QLineEdit* e : {m_purPrice, m_salePrice, m_minStock, m_search, m_urdu, m_farma, m_opStock,
+                         m_perBundle, m_curStock, m_height, m_width, m_gram})
         e->clear();
     m_disable->setChecked(false);
     FillGird();
     m_serial->clear();
     m_partNo->clear();
     // Stock numbers are compared as numbers: "10" follows "9".
-    m_stockNo->setText(core::numberText(db::SelectMax(QStringLiteral("ItmCod+0"), QStringLiteral("items")) + 1));
+    m_stockNo->setText(
+        core::numberText(db::SelectMax(QStringLiteral("ItmCod+0"), QStringLiteral("items")) + 1));
 }
 
 void FrmItems::LoadItem(const QString& key)
@@ -286,18 +288,37 @@ bool FrmItems::saveNew()
     const QVariant gram = number(m_gram, QStringLiteral("Gram"), true);
     const QVariant perBundle = number(m_perBundle, QStringLiteral("Per Bundle"), true);
     if (!wrong.isEmpty()) {
-        Messenger::information(QStringLiteral("Type mismatch: %1 must be a number.").arg(wrong.join(QStringLiteral(", "))),
-                               titleQuorbe());
+        Messenger::information(
+            QStringLiteral("Type mismatch: %1 must be a number.").arg(wrong.join(QStringLiteral(", "))),
+            titleQuorbe());
         return false;
     }
 
-    db::InsertNumbered(
-        QStringLiteral("Items"), QStringLiteral("itmID"),
-        {"ItmCod", "ItmName", "Language", "ItmType", "PurpRICE", "iu", "SalePrice", "MinStk", "Frma", "OpStk",
-         "Height", "Width", "Gram", "unit", "PrcStk", "PrBundle", "Eby", "Edate", "dsable", "manufacture", "PartNo"},
-        {m_stockNo->text(), m_name->text(), m_category->currentText(), m_subCategory->currentText(), purchase,
-         m_urdu->text(), sale, minStock, farma, opStock, height, width, gram, m_unit->currentText(), 0, perBundle,
-         app::session().CurrentUser, app::session().TodayText, 0, m_serial->text(), m_partNo->text()});
+    db::InsertNumbered(QStringLiteral("Items"), QStringLiteral("itmID"),
+                       {"ItmCod", "ItmName",  "Language", "ItmType", "PurpRICE", "iu",          "SalePrice",
+                        "MinStk", "Frma",     "OpStk",    "Height",  "Width",    "Gram",        "unit",
+                        "PrcStk", "PrBundle", "Eby",      "Edate",   "dsable",   "manufacture", "PartNo"},
+                       {m_stockNo->text(),
+                        m_name->text(),
+                        m_category->currentText(),
+                        m_subCategory->currentText(),
+                        purchase,
+                        m_urdu->text(),
+                        sale,
+                        minStock,
+                        farma,
+                        opStock,
+                        height,
+                        width,
+                        gram,
+                        m_unit->currentText(),
+                        0,
+                        perBundle,
+                        app::session().CurrentUser,
+                        app::session().TodayText,
+                        0,
+                        m_serial->text(),
+                        m_partNo->text()});
     Messenger::information(QStringLiteral("Record is Saved"), QStringLiteral("QUORBE"));
     app::WriteAuditLog(QStringLiteral("Item Saved - ") + m_name->text());
     Clear();
@@ -313,7 +334,8 @@ void FrmItems::UpdateItem()
     // others, but the user is told which were not.
     const auto text = [&](const char* column, const QString& value) {
         try {
-            g.execute(QStringLiteral("update items set %1 =? where itmID =?").arg(QLatin1String(column)), {value, key});
+            g.execute(QStringLiteral("update items set %1 =? where itmID =?").arg(QLatin1String(column)),
+                      {value, key});
         } catch (const db::DbError&) {
             notStored << QString::fromLatin1(column);
         }
@@ -328,7 +350,8 @@ void FrmItems::UpdateItem()
             return;
         }
         try {
-            g.execute(QStringLiteral("update items set %1 =? where itmID =?").arg(QLatin1String(column)), {v, key});
+            g.execute(QStringLiteral("update items set %1 =? where itmID =?").arg(QLatin1String(column)),
+                      {v, key});
         } catch (const db::DbError&) {
             notStored << caption;
         }
@@ -346,16 +369,18 @@ void FrmItems::UpdateItem()
     text("Iu", m_urdu->text());
     text("manufacture", m_serial->text());
     try {
-        g.execute(QStringLiteral("update items set Dsable =? where itmID =?"), {m_disable->isChecked() ? 1 : 0, key});
+        g.execute(QStringLiteral("update items set Dsable =? where itmID =?"),
+                  {m_disable->isChecked() ? 1 : 0, key});
     } catch (const db::DbError&) {
         notStored << QStringLiteral("Disable");
     }
     if (notStored.isEmpty())
         Messenger::information(QStringLiteral("Record is Updated"), QString());
     else
-        Messenger::information(QStringLiteral("Record is Updated, except %1: not stored, the value is not a number.")
-                                   .arg(notStored.join(QStringLiteral(", "))),
-                               QString());
+        Messenger::information(
+            QStringLiteral("Record is Updated, except %1: not stored, the value is not a number.")
+                .arg(notStored.join(QStringLiteral(", "))),
+            QString());
 }
 
 void FrmItems::step(bool back)
@@ -378,7 +403,8 @@ void FrmItems::next()
 
 void FrmItems::search()
 {
-    FillGird(QStringLiteral(" and ItmName like ?"), {QStringLiteral("%") + m_search->text() + QStringLiteral("%")});
+    FillGird(QStringLiteral(" and ItmName like ?"),
+             {QStringLiteral("%") + m_search->text() + QStringLiteral("%")});
     m_frame->showList();
 }
 
@@ -402,17 +428,22 @@ void FrmItems::FillGird(const QString& condition, const QVariantList& params)
     try {
         db::ResultSet rs = db::Gateway::shared().query(
             // Only the listed columns: a list may hold tens of thousands of items.
-            QStringLiteral("select Language, ItmName, SalePrice, itmID, manufacture, PartNo, ItmCod, ItmType from items "
-                           "where dsable = 0 ") +
+            QStringLiteral(
+                "select Language, ItmName, SalePrice, itmID, manufacture, PartNo, ItmCod, ItmType from items "
+                "where dsable = 0 ") +
                 condition + QStringLiteral(" group by Language,ItmName"),
             params);
         QVector<QStringList> rows;
         rows.reserve(rs.rowCount());
         for (qint64 n = 1; !rs.eof(); rs.moveNext(), ++n)
-            rows << QStringList{QString::number(n),           rs.text(QStringLiteral("Language")),
-                                rs.text(QStringLiteral("ItmName")), FieldText(rs, QStringLiteral("SalePrice")),
-                                rs.text(QStringLiteral("itmID")),   rs.text(QStringLiteral("manufacture")),
-                                rs.text(QStringLiteral("PartNo")),  rs.text(QStringLiteral("ItmCod")),
+            rows << QStringList{QString::number(n),
+                                rs.text(QStringLiteral("Language")),
+                                rs.text(QStringLiteral("ItmName")),
+                                FieldText(rs, QStringLiteral("SalePrice")),
+                                rs.text(QStringLiteral("itmID")),
+                                rs.text(QStringLiteral("manufacture")),
+                                rs.text(QStringLiteral("PartNo")),
+                                rs.text(QStringLiteral("ItmCod")),
                                 rs.text(QStringLiteral("ItmType"))};
         m_frame->grid()->setRows(std::move(rows));
     } catch (const db::DbError& e) {

@@ -23,8 +23,9 @@
 namespace forms {
 
 namespace {
-const QStringList kTypes = {QStringLiteral("Accounts Head"), QStringLiteral("Catagory"), QStringLiteral("Item Type"),
-                            QStringLiteral("Sub Catagory"), QStringLiteral("Tax")};
+const QStringList kTypes = {QStringLiteral("Accounts Head"), QStringLiteral("Catagory"),
+                            QStringLiteral("Item Type"), QStringLiteral("Sub Catagory"),
+                            QStringLiteral("Tax")};
 } // namespace
 
 frmMislenus::frmMislenus(QWidget* parent) : QWidget(parent)
@@ -35,7 +36,9 @@ frmMislenus::frmMislenus(QWidget* parent) : QWidget(parent)
     QLabel* caption = CaptionBox(this, windowTitle());
 
     auto* explorer = new QLabel(
-        QStringLiteral("Miscellaneous is used  to catagorized your items . you can also defined item types here"), this);
+        QStringLiteral(
+            "Miscellaneous is used  to catagorized your items . you can also defined item types here"),
+        this);
     explorer->setObjectName(QStringLiteral("lblExplorer"));
     explorer->setWordWrap(true);
     explorer->setAlignment(Qt::AlignTop | Qt::AlignLeft);
@@ -102,7 +105,8 @@ void frmMislenus::Clear()
 {
     m_save->setText(QStringLiteral("Save"));
     ClearSub();
-    m_autoId->setText(core::numberText(db::SelectMax(QStringLiteral("autoid"), QStringLiteral("miscdesc")) + 1));
+    m_autoId->setText(
+        core::numberText(db::SelectMax(QStringLiteral("autoid"), QStringLiteral("miscdesc")) + 1));
     FillGird();
 }
 
@@ -148,10 +152,11 @@ void frmMislenus::UpdateRecord()
         const QVariant id = m_autoId->text();
         if (g.query(QStringLiteral("select autoid from miscdesc where autoid = ?"), {id}).eof())
             throw db::DbError(db::kNoCurrentRecord);
-        g.execute(QStringLiteral("update miscdesc set descripton = ?, typ = ?, ProdITem = ?, dsable = 0, Eby = ?, "
-                                 "Edate = ? where autoid = ?"),
-                  {m_desc->text(), m_type->currentText(), m_prod->isChecked() ? 1 : 0, app::session().CurrentUser,
-                   QDateTime::currentDateTime(), id});
+        g.execute(
+            QStringLiteral("update miscdesc set descripton = ?, typ = ?, ProdITem = ?, dsable = 0, Eby = ?, "
+                           "Edate = ? where autoid = ?"),
+            {m_desc->text(), m_type->currentText(), m_prod->isChecked() ? 1 : 0, app::session().CurrentUser,
+             QDateTime::currentDateTime(), id});
         Messenger::information(QStringLiteral("Record is Updated"), QStringLiteral("QUORBE"));
         app::WriteAuditLog(QStringLiteral("Misc Updated - ") + m_desc->text() + QStringLiteral(" -> ") +
                            m_type->currentText());

@@ -20,9 +20,10 @@ FrmFirstAdmin::FrmFirstAdmin(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FrmFirstAdmin"));
     setWindowTitle(app::session().MessageTitle);
-    auto* intro = new QLabel(tr("Nobody can log in yet. Create the first administrator: he holds every menu and "
-                                "report right and can create the other users."),
-                             this);
+    auto* intro =
+        new QLabel(tr("Nobody can log in yet. Create the first administrator: he holds every menu and "
+                      "report right and can create the other users."),
+                   this);
     intro->setWordWrap(true);
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("txtAdminName"));

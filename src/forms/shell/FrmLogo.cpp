@@ -143,7 +143,8 @@ bool FrmLogo::offerFirstAdministrator(bool quiet)
     try {
         if (!db::Gateway::shared().isOpen())
             app::OpenConnection();
-        if (db::Gateway::shared().query(QStringLiteral("select count(*) from logins")).field(0).toLongLong() > 0)
+        if (db::Gateway::shared().query(QStringLiteral("select count(*) from logins")).field(0).toLongLong() >
+            0)
             return false;
     } catch (const db::DbError& e) {
         if (!quiet)
@@ -223,7 +224,8 @@ bool FrmLogo::VrfLogin()
 void FrmLogo::LastClosingDate()
 {
     try {
-        db::ResultSet rs = db::Gateway::shared().query(QStringLiteral("select max(Edate) as MxDate from Item_Closing "));
+        db::ResultSet rs =
+            db::Gateway::shared().query(QStringLiteral("select max(Edate) as MxDate from Item_Closing "));
         if (rs.eof())
             return;
         QDateTime when = rs.isNull(0) ? QDateTime::currentDateTime() : rs.field(0).toDateTime();

@@ -11,13 +11,13 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QScreen>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -105,7 +105,8 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent)
     findChild<QLabel*>(QStringLiteral("panelClosing"))
         ->setText(QStringLiteral("Last Closing on : ") + core::shortDate(s.ClosingDate.date()));
     findChild<QLabel*>(QStringLiteral("panelLoginAt"))
-        ->setText(QStringLiteral("Login at : ") + QLocale::c().toString(QTime::currentTime(), QStringLiteral("hh:mm:ss AP")));
+        ->setText(QStringLiteral("Login at : ") +
+                  QLocale::c().toString(QTime::currentTime(), QStringLiteral("hh:mm:ss AP")));
     DisablAllMenu();
     LoadRights();
     // "File" always; "Login" (users and rights) only for those granted it.

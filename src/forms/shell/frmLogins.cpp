@@ -219,10 +219,12 @@ void frmLogins::FndLogDetail()
     if (name.isEmpty())
         return;
     try {
-        db::ResultSet rs = db::Gateway::shared().query(QStringLiteral("select * from logins where Usr=?"), {name});
+        db::ResultSet rs =
+            db::Gateway::shared().query(QStringLiteral("select * from logins where Usr=?"), {name});
         if (!rs.eof()) {
-            m_disable->setCurrentText(rs.field(QStringLiteral("Dsable")).toInt() == 0 ? QStringLiteral("No")
-                                                                                       : QStringLiteral("Yes"));
+            m_disable->setCurrentText(rs.field(QStringLiteral("Dsable")).toInt() == 0
+                                          ? QStringLiteral("No")
+                                          : QStringLiteral("Yes"));
             const QVariant registered = rs.field(QStringLiteral("Edate"));
             m_regOn->setText(core::FormatDbDateTime(registered.isNull() ? QVariant(app::session().TodayText)
                                                                         : registered));
@@ -277,7 +279,8 @@ void frmLogins::SaveRights(const QString& userName)
         if (!box->isChecked())
             continue;
         try {
-            g.execute(QStringLiteral("insert into LoginRights(SrNo,DisplayMnu,updLogin,Edate,Eby) values(?,?,?,?,?)"),
+            g.execute(QStringLiteral(
+                          "insert into LoginRights(SrNo,DisplayMnu,updLogin,Edate,Eby) values(?,?,?,?,?)"),
                       {number, box->text(), userName, app::session().TodayText, userName});
         } catch (const db::DbError&) {
             // One right that cannot be written does not stop the others.
