@@ -52,6 +52,11 @@ Config Config::load()
     c.database.user =
         envOr("QUORBE_DB_USER", ini.value(QStringLiteral("user"), QStringLiteral("quorbe")).toString());
     c.database.password = envOr("QUORBE_DB_PASSWORD", ini.value(QStringLiteral("password")).toString());
+    const int timeout =
+        envOr("QUORBE_DB_TIMEOUT", ini.value(QStringLiteral("timeout"), c.database.timeout).toString())
+            .toInt();
+    if (timeout > 0)
+        c.database.timeout = timeout;
     ini.endGroup();
 
     c.addressLine = ini.value(QStringLiteral("company/address")).toString();

@@ -11,7 +11,7 @@ namespace app {
 // folder, each value overridable by an environment variable (installers and
 // tests use those). The database password lives here, never in the code.
 //
-//   [database] host, port, socket, name, user, password
+//   [database] host, port, socket, name, user, password, timeout (seconds)
 //   [company]  address, phone
 //   [display]  background   (a picture file for the main window)
 //   [accounts] rename_user  (the one user allowed to rename an account)

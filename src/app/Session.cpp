@@ -1,4 +1,5 @@
 #include "app/Session.h"
+#include "core/Clock.h"
 
 #include "app/Config.h"
 #include "core/Dates.h"
@@ -18,7 +19,7 @@ void InitSession()
     s.DatabaseName = config.database.database;
     s.AddressLine = config.addressLine;
     s.PhoneLine = config.phoneLine;
-    s.TodayText = core::FormatDbDateTime(QDate::currentDate());
+    s.TodayText = core::FormatDbDateTime(core::today());
 }
 
 } // namespace app

@@ -14,6 +14,10 @@ struct ConnectionSettings
     QString database = QStringLiteral("zorvane");
     QString user;
     QString password;
+    // Seconds a statement may wait for the server's answer (reading or
+    // writing) before it fails with a message: a frozen server must not
+    // freeze the workstation. Row locks give up well before this.
+    int timeout = 30;
 
     // "socket /path" or "host:port", for messages.
     QString where() const

@@ -7,24 +7,20 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStringDecoder>
 #include <QUuid>
 
 namespace db {
 
 namespace {
 
+constexpr int kCannotConnectLocal = 2002;
+constexpr int kCannotConnect = 2003;
 constexpr int kServerGoneAway = 2006;
 constexpr int kServerLost = 2013;
-
-DbError errorOf(const QSqlError& e, const QString& sql)
-{
-    QString text = e.databaseText();
-    if (text.isEmpty())
-        text = e.driverText();
-    if (text.isEmpty())
-        text = e.text();
-    return DbError(text, e.nativeErrorCode().toInt(), sql);
-}
+constexpr int kServerLostInitial = 2055;
+constexpr int kDeadlock = 1213;
+constexpr int kLockWaitTimeout = 1205;
 
 // A null QString would be sent as SQL NULL; a text box that is empty means
 // the empty text.
@@ -36,6 +32,38 @@ QVariant bindable(const QVariant& v)
 }
 
 } // namespace
+
+bool isConflict(int number)
+{
+    return number == kDeadlock || number == kLockWaitTimeout;
+}
+
+bool isConnectionLost(int number)
+{
+    return number == kCannotConnectLocal || number == kCannotConnect || number == kServerGoneAway ||
+           number == kServerLost || number == kServerLostInitial;
+}
+
+QString readableErrorText(const QString& text, const QString& databaseName)
+{
+    QString out = text;
+    bool narrow = true;
+    for (QChar c : text)
+        narrow = narrow && c.unicode() <= 0xFF;
+    if (narrow) {
+        // The driver reads some error texts as Latin-1; the server sent UTF-8.
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString decoded = utf8(text.toLatin1());
+        if (!utf8.hasError())
+            out = decoded;
+    }
+    if (!databaseName.isEmpty()) {
+        out.replace(u'`' + databaseName + QStringLiteral("`."), QStringLiteral(""), Qt::CaseInsensitive);
+        out.replace(u'\'' + databaseName + u'.', QStringLiteral("'"), Qt::CaseInsensitive);
+        out.replace(u'"' + databaseName + u'.', QStringLiteral("\""), Qt::CaseInsensitive);
+    }
+    return out;
+}
 
 bool isValidIdentifier(const QString& name)
 {
@@ -83,7 +111,10 @@ void Gateway::connect(const ConnectionSettings& s, bool withDatabase)
                           : QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), m_connectionName);
     if (db.isOpen())
         db.close();
-    QStringList options{QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=5")};
+    const int timeout = s.timeout > 0 ? s.timeout : 30;
+    QStringList options{QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(qMin(timeout, 5)),
+                        QStringLiteral("MYSQL_OPT_READ_TIMEOUT=%1").arg(timeout),
+                        QStringLiteral("MYSQL_OPT_WRITE_TIMEOUT=%1").arg(timeout)};
     if (!s.socket.isEmpty()) {
         options << QStringLiteral("UNIX_SOCKET=") + s.socket;
         db.setHostName(QStringLiteral("localhost"));
@@ -97,7 +128,8 @@ void Gateway::connect(const ConnectionSettings& s, bool withDatabase)
     db.setPassword(s.password);
     if (!db.open()) {
         const QSqlError e = db.lastError();
-        QString why = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+        const QString why =
+            readableErrorText(e.databaseText().isEmpty() ? e.text() : e.databaseText(), QString());
         throw DbError(QStringLiteral("Cannot connect to the database \"%1\" at %2:\n%3")
                           .arg(s.database, s.where(), why),
                       e.nativeErrorCode().toInt());
@@ -108,13 +140,18 @@ void Gateway::open(const ConnectionSettings& settings)
 {
     close();
     m_settings = settings;
+    m_configured = true;
     connect(settings, true);
     const ServerInfo info = serverInfo();
     // One dialect for every workstation, whatever the server's defaults: a
     // value that does not fit its column is an error, never a silent 0, and
-    // lists may group rows without naming every column.
+    // lists may group rows without naming every column. A row lock held by
+    // another workstation is waited for well within the read timeout, so a
+    // busy row ends as a retryable conflict, not as a lost connection.
+    const int timeout = settings.timeout > 0 ? settings.timeout : 30;
     execute(QStringLiteral("SET SESSION sql_mode = 'STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,"
-                           "NO_ENGINE_SUBSTITUTION'"));
+                           "NO_ENGINE_SUBSTITUTION', SESSION innodb_lock_wait_timeout = ?"),
+            {qBound(1, timeout / 2, 50)});
     if (info.lowerCaseTableNames != 1) {
         close();
         throw DbError(
@@ -129,7 +166,9 @@ void Gateway::open(const ConnectionSettings& settings)
 
 void Gateway::close()
 {
-    m_inTransaction = false;
+    m_depth = 0;
+    m_failure.reset();
+    m_locks.clear(); // the server frees a closed session's locks
     if (QSqlDatabase::contains(m_connectionName)) {
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
         if (db.isOpen())
@@ -143,10 +182,52 @@ bool Gateway::isOpen() const
            QSqlDatabase::database(m_connectionName, false).isOpen();
 }
 
-QSqlQuery Gateway::run(const QString& sql, const QVariantList& params)
+void Gateway::reconnect()
 {
-    if (!isOpen())
-        throw DbError(QStringLiteral("The connection to the database is closed."), 0, sql);
+    try {
+        open(m_settings);
+    } catch (const DbError& e) {
+        // Closed, so that the next action tries again.
+        close();
+        throw DbError(
+            QStringLiteral("The database server at %1 cannot be reached:\n%2\n\nNothing was changed. "
+                           "Try again when the server is back; the program connects again by itself.")
+                .arg(m_settings.where(), e.description()),
+            e.number());
+    }
+}
+
+DbError Gateway::failure(const QSqlError& e, const QString& sql) const
+{
+    QString text = e.databaseText();
+    if (text.isEmpty())
+        text = e.driverText();
+    if (text.isEmpty())
+        text = e.text();
+    text = readableErrorText(text, m_settings.database);
+    const int number = e.nativeErrorCode().toInt();
+    if (isConnectionLost(number))
+        text = QStringLiteral(
+                   "The connection to the database server at %1 was lost or it did not answer within %2 "
+                   "seconds (%3).\nWhat was being done was not completed; the next action connects "
+                   "again.")
+                   .arg(m_settings.where())
+                   .arg(m_settings.timeout)
+                   .arg(text);
+    return DbError(text, number, sql);
+}
+
+QSqlQuery Gateway::run(const QString& sql, const QVariantList& params, bool mayRepeat)
+{
+    if (m_failure)
+        throw DbError(QStringLiteral("This save was rolled back because an earlier step failed:\n") +
+                          m_failure->description(),
+                      m_failure->number(), sql);
+    if (!isOpen()) {
+        if (m_depth > 0 || !m_configured)
+            throw DbError(QStringLiteral("The connection to the database is closed."), kServerGoneAway, sql);
+        reconnect();
+    }
     for (int attempt = 0;; ++attempt) {
         QSqlQuery q(QSqlDatabase::database(m_connectionName, false));
         q.setForwardOnly(true);
@@ -163,23 +244,36 @@ QSqlQuery Gateway::run(const QString& sql, const QVariantList& params)
         }
         if (ok)
             return q;
-        const int code = q.lastError().nativeErrorCode().toInt();
-        // A workstation left open overnight finds its connection dropped by
-        // the server; reconnect once, unless a transaction was in flight.
-        if (attempt == 0 && !m_inTransaction && (code == kServerGoneAway || code == kServerLost)) {
-            try {
-                open(m_settings);
+        const QSqlError error = q.lastError();
+        const int code = error.nativeErrorCode().toInt();
+        if (m_depth > 0) {
+            // The server has dropped the transaction: nothing of the unit may
+            // run on in autocommit or be committed.
+            if (isConflict(code) || isConnectionLost(code))
+                m_failure = failure(error, sql);
+            if (isConnectionLost(code)) {
+                QSqlDatabase::database(m_connectionName, false).close();
+                m_locks.clear();
+            }
+            throw failure(error, sql);
+        }
+        if (isConnectionLost(code)) {
+            QSqlDatabase::database(m_connectionName, false).close();
+            // A workstation left open overnight finds its connection dropped
+            // by the server. A statement that never reached it (gone away)
+            // or that only reads is sent again once on a new connection.
+            if (attempt == 0 && (code == kServerGoneAway || mayRepeat)) {
+                reconnect();
                 continue;
-            } catch (const DbError&) {
             }
         }
-        throw errorOf(q.lastError(), sql);
+        throw failure(error, sql);
     }
 }
 
 ResultSet Gateway::query(const QString& sql, const QVariantList& params)
 {
-    QSqlQuery q = run(sql, params);
+    QSqlQuery q = run(sql, params, true);
     QStringList columns;
     const QSqlRecord rec = q.record();
     for (int i = 0; i < rec.count(); ++i)
@@ -193,32 +287,119 @@ ResultSet Gateway::query(const QString& sql, const QVariantList& params)
         rows << std::move(row);
     }
     if (q.lastError().isValid())
-        throw errorOf(q.lastError(), sql);
+        throw failure(q.lastError(), sql);
     return ResultSet(std::move(columns), std::move(rows));
 }
 
 int Gateway::execute(const QString& sql, const QVariantList& params)
 {
-    QSqlQuery q = run(sql, params);
+    QSqlQuery q = run(sql, params, false);
     return q.numRowsAffected();
 }
 
 void Gateway::beginTransaction()
 {
-    run(QStringLiteral("START TRANSACTION"), {});
-    m_inTransaction = true;
+    if (m_depth == 0) {
+        m_failure.reset();
+        m_locks.clear();
+        run(QStringLiteral("START TRANSACTION"), {}, false);
+    }
+    ++m_depth;
 }
 
 void Gateway::commit()
 {
-    run(QStringLiteral("COMMIT"), {});
-    m_inTransaction = false;
+    if (m_depth == 0)
+        throw DbError(QStringLiteral("There is no open transaction to commit."));
+    if (m_failure) {
+        const DbError why = *m_failure;
+        if (m_depth == 1)
+            endOutermost(false);
+        else
+            --m_depth;
+        throw DbError(QStringLiteral("Nothing was saved: a step of this save failed.\n") + why.description(),
+                      why.number(), why.statement());
+    }
+    if (m_depth > 1) {
+        --m_depth;
+        return;
+    }
+    endOutermost(true);
 }
 
 void Gateway::rollback()
 {
-    m_inTransaction = false;
-    run(QStringLiteral("ROLLBACK"), {});
+    if (m_depth == 0) {
+        // Whatever the server may still hold open is dropped.
+        if (isOpen()) {
+            QSqlQuery q(QSqlDatabase::database(m_connectionName, false));
+            q.exec(QStringLiteral("ROLLBACK"));
+        }
+        return;
+    }
+    if (m_depth > 1) {
+        --m_depth;
+        if (!m_failure)
+            m_failure = DbError(QStringLiteral("A step of this save did not finish."));
+        return;
+    }
+    endOutermost(false);
+}
+
+void Gateway::endOutermost(bool commit)
+{
+    const QStringList locks = m_locks;
+    m_depth = 0;
+    m_failure.reset();
+    m_locks.clear();
+    const auto releaseLocks = [&] {
+        if (!isOpen())
+            return;
+        for (const QString& name : locks) {
+            QSqlQuery q(QSqlDatabase::database(m_connectionName, false));
+            q.prepare(QStringLiteral("SELECT RELEASE_LOCK(?)"));
+            q.addBindValue(name);
+            q.exec();
+        }
+    };
+    if (commit) {
+        try {
+            run(QStringLiteral("COMMIT"), {}, false);
+        } catch (const DbError&) {
+            // A refused commit (a conflict on a cluster) leaves the
+            // transaction to be rolled back.
+            if (isOpen()) {
+                QSqlQuery q(QSqlDatabase::database(m_connectionName, false));
+                q.exec(QStringLiteral("ROLLBACK"));
+            }
+            releaseLocks();
+            throw;
+        }
+    } else if (isOpen()) {
+        QSqlQuery q(QSqlDatabase::database(m_connectionName, false));
+        if (!q.exec(QStringLiteral("ROLLBACK")) && isConnectionLost(q.lastError().nativeErrorCode().toInt()))
+            QSqlDatabase::database(m_connectionName, false).close();
+    }
+    releaseLocks();
+}
+
+void Gateway::holdNamedLock(const QString& name, int waitSeconds)
+{
+    if (m_depth == 0)
+        throw DbError(QStringLiteral("A named lock is taken inside a unit of work only."));
+    if (m_locks.contains(name))
+        return;
+    const ResultSet rs = query(QStringLiteral("SELECT GET_LOCK(?, ?)"), {name, waitSeconds});
+    if (rs.isNull(0) || rs.field(0).toInt() != 1) {
+        DbError busy(
+            QStringLiteral("Another workstation is saving the same kind of record and did not finish "
+                           "within %1 seconds: try again.")
+                .arg(waitSeconds),
+            kLockWaitTimeout);
+        m_failure = busy;
+        throw busy;
+    }
+    m_locks << name;
 }
 
 ServerInfo Gateway::serverInfo()

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "db/ConnectionSettings.h"
+#include "db/DbError.h"
 #include "db/ResultSet.h"
 
 #include <QSqlDatabase>
+#include <QStringList>
 #include <QVariantList>
+#include <optional>
 
 namespace db {
 
@@ -20,6 +23,13 @@ struct ServerInfo
 // The process's one database connection. Every statement is prepared and
 // every value is bound as a parameter; table and column names come only from
 // the program's own constants. Failures are raised as DbError.
+//
+// Transactions nest as units of work: only the outermost begin and commit
+// reach the server. An inner unit that ends without commit, or a conflict
+// that made the server drop the transaction, marks the whole unit failed:
+// its later statements and its commit are refused and everything is rolled
+// back. After a lost connection the next statement outside a unit connects
+// again.
 class Gateway
 {
 public:
@@ -44,10 +54,26 @@ public:
     // Runs a statement that returns no rows; the number of rows it touched.
     int execute(const QString& sql, const QVariantList& params = {});
 
+    // Opens a unit (the outermost one starts the server's transaction).
     void beginTransaction();
+    // Ends a unit; the outermost commits. Refused (DbError, the unit rolled
+    // back) when anything inside the unit failed.
     void commit();
+    // Ends a unit without commit: an inner one marks the whole unit failed,
+    // the outermost rolls back. Never throws.
     void rollback();
-    bool inTransaction() const { return m_inTransaction; }
+    bool inTransaction() const { return m_depth > 0; }
+    int transactionDepth() const { return m_depth; }
+    // True while the current unit can no longer commit.
+    bool unitFailed() const { return m_failure.has_value(); }
+
+    // Takes the server's named lock `name` for the rest of the outermost
+    // unit (released after its commit or rollback): workstations that must
+    // take turns (numbering a table, checking a code before inserting it)
+    // wait here. Throws a retryable DbError when the lock stays taken
+    // longer than `waitSeconds`. Must be called inside a unit.
+    void holdNamedLock(const QString& name, int waitSeconds = 10);
+    QStringList heldLocks() const { return m_locks; }
 
     ServerInfo serverInfo();
 
@@ -56,13 +82,28 @@ public:
     static void createDatabase(const ConnectionSettings& settings);
 
 private:
-    QSqlQuery run(const QString& sql, const QVariantList& params);
+    QSqlQuery run(const QString& sql, const QVariantList& params, bool mayRepeat);
     void connect(const ConnectionSettings& settings, bool withDatabase);
+    void reconnect();
+    void endOutermost(bool commit);
+    DbError failure(const QSqlError& e, const QString& sql) const;
 
     QString m_connectionName;
     ConnectionSettings m_settings;
-    bool m_inTransaction = false;
+    bool m_configured = false;
+    int m_depth = 0;
+    std::optional<DbError> m_failure; // why the open unit can no longer commit
+    QStringList m_locks;
 };
+
+// What a failed statement means for the unit it ran in.
+bool isConflict(int number);       // deadlock or lock wait: run the unit again
+bool isConnectionLost(int number); // the client lost (or never got) the server
+
+// Turns the driver's error text into what the user reads: UTF-8 that the
+// driver decoded as Latin-1 is decoded again, and the database's own name
+// is taken out of table references ("'zorvane.items'" -> "'items'").
+QString readableErrorText(const QString& text, const QString& databaseName);
 
 // Identifiers the program accepts for a database name (it is spliced into
 // SHOW TABLES and CREATE DATABASE, so it must never carry SQL).

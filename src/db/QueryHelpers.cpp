@@ -3,9 +3,7 @@
 #include "core/Numbers.h"
 #include "db/DbError.h"
 #include "db/Notice.h"
-#include "db/Transaction.h"
-
-#include <QScopeGuard>
+#include "db/Unit.h"
 
 namespace db {
 
@@ -126,12 +124,27 @@ QStringList ListFromSql(const QString& sql, const QVariantList& params, Gateway&
     return items;
 }
 
+QString TurnLockName(const QString& table, Gateway& gateway)
+{
+    // Lock names are shared by every database of a server.
+    return (QStringLiteral("quorbe.") + gateway.databaseName() + u'.' + table.toLower()).left(64);
+}
+
+void TakeTurn(const QString& table, Gateway& gateway)
+{
+    gateway.holdNamedLock(TurnLockName(table, gateway));
+}
+
 qint64 InsertNumbered(const QString& table, const QString& keyColumn, const QStringList& columns,
                       const QVariantList& values, qint64 first, Gateway& gateway)
 {
-    const auto insert = [&] {
-        // A locking read sees the latest committed key (a bare MAX() would be
-        // answered from the index without a lock).
+    return runUnit(gateway, [&] {
+        // Workstations numbering the same table take turns until their unit
+        // ends: two locking reads of the last key would otherwise both lock
+        // the gap after it and deadlock on their inserts.
+        TakeTurn(table, gateway);
+        // A locking read sees the latest committed key, whatever snapshot
+        // the unit read before (a bare MAX() would be answered from it).
         ResultSet last = gateway.query(
             QStringLiteral("select %1 from %2 order by %1 desc limit 1 for update").arg(keyColumn, table));
         const qint64 key = last.eof() || last.isNull(0) ? first : last.field(0).toLongLong() + 1;
@@ -142,38 +155,16 @@ qint64 InsertNumbered(const QString& table, const QString& keyColumn, const QStr
                             .arg(table, (QStringList{keyColumn} + columns).join(u','), marks.join(u',')),
                         params);
         return key;
-    };
-    if (gateway.inTransaction())
-        return insert();
-
-    // Workstations numbering the same table take turns: two locking reads of
-    // the last key would otherwise both lock the gap after it and deadlock
-    // on their inserts.
-    const QString lockName = QStringLiteral("quorbe.") + table.toLower();
-    if (gateway.query(QStringLiteral("select get_lock(?, 20)"), {lockName}).field(0).toInt() != 1)
-        throw DbError(
-            QStringLiteral("Another workstation is saving in %1 and did not finish: try again.").arg(table));
-    const auto release = qScopeGuard([&] {
-        try {
-            gateway.query(QStringLiteral("select release_lock(?)"), {lockName});
-        } catch (const DbError&) {
-        }
     });
-    // A writer that does not take turns (an older program) may still win a
-    // number; then the next one is taken.
-    constexpr int kDuplicateKey = 1062;
-    constexpr int kDeadlock = 1213;
-    for (int attempt = 0;; ++attempt) {
-        try {
-            Transaction t(gateway);
-            const qint64 key = insert();
-            t.commit();
-            return key;
-        } catch (const DbError& e) {
-            if ((e.number() != kDeadlock && e.number() != kDuplicateKey) || attempt >= 4)
-                throw;
-        }
-    }
+}
+
+QString LikeContains(const QString& text)
+{
+    QString escaped = text;
+    escaped.replace(u'\\', QStringLiteral("\\\\"))
+        .replace(u'%', QStringLiteral("\\%"))
+        .replace(u'_', QStringLiteral("\\_"));
+    return u'%' + escaped + u'%';
 }
 
 const QStringList& AccountTypes()

@@ -59,11 +59,22 @@ QStringList ListFromSql(const QString& sql, const QVariantList& params = {},
                         Gateway& gateway = Gateway::shared());
 
 // Inserts a row whose key is the largest stored key plus one (`first` in an
-// empty table), read under a lock so two workstations saving at once never
-// take the same number. Runs in the caller's transaction when one is open,
-// else in its own. Returns the key.
+// empty table). Workstations take turns (TakeTurn on the table) until the
+// unit ends, so two saving at once never take the same number. Joins the
+// caller's unit when one is open, else runs as a unit of its own. Returns
+// the key.
 qint64 InsertNumbered(const QString& table, const QString& keyColumn, const QStringList& columns,
                       const QVariantList& values, qint64 first = 0, Gateway& gateway = Gateway::shared());
+
+// Makes the open unit wait for, then hold until it ends, the turn of
+// `table`: what is checked and then written inside it (a free number, a code
+// not used yet) cannot be taken by another workstation in between.
+void TakeTurn(const QString& table, Gateway& gateway = Gateway::shared());
+QString TurnLockName(const QString& table, Gateway& gateway = Gateway::shared());
+
+// The LIKE pattern that finds `text` anywhere; the user's %, _ and backslash
+// are taken as themselves.
+QString LikeContains(const QString& text);
 
 const QStringList& AccountTypes();
 const QStringList& PaymentModes();

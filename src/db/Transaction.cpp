@@ -1,6 +1,5 @@
 #include "db/Transaction.h"
 
-#include "db/DbError.h"
 #include "db/Gateway.h"
 
 namespace db {
@@ -12,19 +11,16 @@ Transaction::Transaction(Gateway& gateway) : m_gateway(gateway)
 
 Transaction::~Transaction()
 {
-    if (m_done)
-        return;
-    try {
+    if (!m_done)
         m_gateway.rollback();
-    } catch (const DbError&) {
-        // The connection is gone; the server rolls back on its own.
-    }
 }
 
 void Transaction::commit()
 {
-    m_gateway.commit();
+    // The gateway has ended this unit whether the commit is accepted or
+    // refused: the destructor must not end it a second time.
     m_done = true;
+    m_gateway.commit();
 }
 
 } // namespace db

@@ -4,8 +4,10 @@ namespace db {
 
 class Gateway;
 
-// Begins a transaction; rolls it back when the scope is left without
-// commit(), so an exception half-way through a save leaves nothing written.
+// One unit of work: begins a transaction (or joins the open one as an inner
+// unit); leaving the scope without commit() rolls the whole unit back, so an
+// exception half-way through a save leaves nothing written. Prefer runUnit()
+// (db/Unit.h) for saves: it also runs the unit again after a conflict.
 class Transaction
 {
 public:

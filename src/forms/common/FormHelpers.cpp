@@ -1,4 +1,5 @@
 #include "forms/common/FormHelpers.h"
+#include "core/Clock.h"
 
 #include "app/Session.h"
 #include "db/DbError.h"
@@ -154,7 +155,7 @@ void SetDatePickerFormat(QWidget* form, const QString& controlName)
         return;
     picker->setLocale(QLocale::c()); // English month names
     picker->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
-    picker->setDateTime(QDateTime::currentDateTime());
+    picker->setDateTime(core::now());
 }
 
 FormColorsValue& FormColors()

@@ -1,4 +1,5 @@
 #include "forms/master/AccountForm.h"
+#include "core/Clock.h"
 
 #include "app/Config.h"
 #include "app/Services.h"
@@ -375,7 +376,7 @@ void AccountForm::saveNew()
                             postal,
                             0,
                             app::session().CurrentUser,
-                            QDateTime::currentDateTime()});
+                            core::now()});
     } catch (const db::DbError& e) {
         m_saving->hide();
         Messenger::error(e.description());

@@ -1,4 +1,5 @@
 #include "forms/master/frmMislenus.h"
+#include "core/Clock.h"
 
 #include "app/Services.h"
 #include "app/Session.h"
@@ -135,7 +136,7 @@ void frmMislenus::save()
                            {QStringLiteral("descripton"), QStringLiteral("typ"), QStringLiteral("ProdITem"),
                             QStringLiteral("dsable"), QStringLiteral("Eby"), QStringLiteral("Edate")},
                            {m_desc->text(), m_type->currentText(), m_prod->isChecked() ? 1 : 0, 0,
-                            app::session().CurrentUser, QDateTime::currentDateTime()});
+                            app::session().CurrentUser, core::now()});
         Messenger::information(QStringLiteral("Record is Saved"), QStringLiteral("QUORBE"));
         app::WriteAuditLog(QStringLiteral("Misc Saved - ") + m_desc->text() + QStringLiteral(" -> ") +
                            m_type->currentText());
@@ -156,7 +157,7 @@ void frmMislenus::UpdateRecord()
             QStringLiteral("update miscdesc set descripton = ?, typ = ?, ProdITem = ?, dsable = 0, Eby = ?, "
                            "Edate = ? where autoid = ?"),
             {m_desc->text(), m_type->currentText(), m_prod->isChecked() ? 1 : 0, app::session().CurrentUser,
-             QDateTime::currentDateTime(), id});
+             core::now(), id});
         Messenger::information(QStringLiteral("Record is Updated"), QStringLiteral("QUORBE"));
         app::WriteAuditLog(QStringLiteral("Misc Updated - ") + m_desc->text() + QStringLiteral(" -> ") +
                            m_type->currentText());

@@ -1,4 +1,5 @@
 #include "forms/shell/FrmLogo.h"
+#include "core/Clock.h"
 
 #include "app/Passwords.h"
 #include "app/Services.h"
@@ -228,7 +229,7 @@ void FrmLogo::LastClosingDate()
             db::Gateway::shared().query(QStringLiteral("select max(Edate) as MxDate from Item_Closing "));
         if (rs.eof())
             return;
-        QDateTime when = rs.isNull(0) ? QDateTime::currentDateTime() : rs.field(0).toDateTime();
+        QDateTime when = rs.isNull(0) ? core::now() : rs.field(0).toDateTime();
         if (!when.isValid())
             when = core::parseDateTime(rs.text(0));
         if (when.isValid())

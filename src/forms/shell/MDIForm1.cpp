@@ -1,4 +1,5 @@
 #include "forms/shell/MDIForm1.h"
+#include "core/Clock.h"
 
 #include "app/Config.h"
 #include "app/MenuCatalogue.h"
@@ -101,12 +102,12 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent)
     setWindowTitle(app::session().CompanyTitle);
     app::Session& s = app::session();
     findChild<QLabel*>(QStringLiteral("panelUser"))->setText(QStringLiteral("Login :  ") + s.CurrentUser);
-    s.ClosingDate = core::parseDateTime(core::FormatDbDateTime(QDateTime::currentDateTime().addDays(-1)));
+    s.ClosingDate = core::parseDateTime(core::FormatDbDateTime(core::now().addDays(-1)));
     findChild<QLabel*>(QStringLiteral("panelClosing"))
         ->setText(QStringLiteral("Last Closing on : ") + core::shortDate(s.ClosingDate.date()));
     findChild<QLabel*>(QStringLiteral("panelLoginAt"))
         ->setText(QStringLiteral("Login at : ") +
-                  QLocale::c().toString(QTime::currentTime(), QStringLiteral("hh:mm:ss AP")));
+                  QLocale::c().toString(core::now().time(), QStringLiteral("hh:mm:ss AP")));
     DisablAllMenu();
     LoadRights();
     // "File" always; "Login" (users and rights) only for those granted it.
