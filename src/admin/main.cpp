@@ -3,11 +3,12 @@
 #include "app/Config.h"
 #include "app/Services.h"
 #include "app/Session.h"
-#include "app/Users.h"
 #include "db/DbError.h"
 #include "db/Gateway.h"
 #include "db/Notice.h"
 #include "db/Schema.h"
+#include "store/Refusal.h"
+#include "store/UserStore.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -147,15 +148,18 @@ int createUser(const QString& name)
     db::setNoticeSink([](const db::Notice& n) { err() << n.text << "\n"; });
     try {
         app::OpenConnection();
-        if (app::LoginNameExists(name)) {
+        if (store::LoginNameExists(name)) {
             err() << "a login named \"" << name << "\" already exists\n";
             return 1;
         }
-        const int id = app::CreateAdministrator(name, password);
+        const int id = store::CreateAdministrator(name, password);
         app::WriteAuditLog(QStringLiteral("Saved - New logins - ") + name);
         out() << "created login \"" << name << "\" (" << id << ") with every right\n";
     } catch (const db::DbError& e) {
         err() << e.description() << "\n";
+        return 1;
+    } catch (const store::Refusal& e) {
+        err() << e.message() << "\n";
         return 1;
     }
     return 0;

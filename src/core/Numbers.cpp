@@ -119,3 +119,70 @@ QString numberText(double value)
 }
 
 } // namespace core
+
+namespace core {
+
+QString exactDecimal(const QString& text)
+{
+    if (!isStrictNumber(text))
+        return {};
+    const QString t = text.trimmed();
+    qsizetype i = 0;
+    bool negative = false;
+    if (t[i] == u'+' || t[i] == u'-')
+        negative = t[i++] == u'-';
+    QString digits;
+    qsizetype point = -1; // digits before the point
+    for (; i < t.size() && (t[i].isDigit() || t[i] == u'.'); ++i) {
+        if (t[i] == u'.')
+            point = digits.size();
+        else
+            digits += t[i];
+    }
+    if (point < 0)
+        point = digits.size();
+    if (i < t.size()) { // an exponent: strict numbers allow only that here
+        bool ok = false;
+        const long long shift = t.mid(i + 1).toLongLong(&ok);
+        if (!ok || shift > 400 || shift < -400)
+            return {};
+        point += qsizetype(shift);
+    }
+    // Pad so that the point falls inside the digits.
+    if (point < 0) {
+        digits.prepend(QString(-point, u'0'));
+        point = 0;
+    }
+    if (point > digits.size())
+        digits.append(QString(point - digits.size(), u'0'));
+    QString whole = digits.left(point);
+    QString fraction = digits.mid(point);
+    while (whole.size() > 1 && whole.startsWith(u'0'))
+        whole.remove(0, 1);
+    if (whole.isEmpty())
+        whole = QStringLiteral("0");
+    while (fraction.endsWith(u'0'))
+        fraction.chop(1);
+    QString out = fraction.isEmpty() ? whole : whole + u'.' + fraction;
+    if (negative && out != QLatin1String("0"))
+        out.prepend(u'-');
+    return out;
+}
+
+int integerDigits(const QString& decimal)
+{
+    QString t = decimal;
+    if (t.startsWith(u'-'))
+        t.remove(0, 1);
+    const qsizetype dot = t.indexOf(u'.');
+    const QString whole = dot < 0 ? t : t.left(dot);
+    return whole == QLatin1String("0") ? 0 : int(whole.size());
+}
+
+int fractionDigits(const QString& decimal)
+{
+    const qsizetype dot = decimal.indexOf(u'.');
+    return dot < 0 ? 0 : int(decimal.size() - dot - 1);
+}
+
+} // namespace core

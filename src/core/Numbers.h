@@ -31,3 +31,18 @@ bool isStrictNumber(const QString& text);
 QString numberText(double value);
 
 } // namespace core
+
+namespace core {
+
+// A strict number written out exactly as a plain decimal, without an
+// exponent, leading zeros or trailing zeros after the point: " +012.50 " ->
+// "12.5", "1e3" -> "1000", "-0" -> "0". Nothing is rounded, so a value with
+// more digits than a double keeps them all. Empty when the text is not a
+// strict number.
+QString exactDecimal(const QString& text);
+
+// Digits before and after the point of an exactDecimal() text.
+int integerDigits(const QString& decimal);
+int fractionDigits(const QString& decimal);
+
+} // namespace core

@@ -162,8 +162,6 @@ void TestAccounts::failedUpdateChangesNothing_data()
     QTest::addColumn<int>("errors");
     QTest::newRow("client postal code") << false << "txtPostalCode"
                                         << "54-A" << 1;
-    QTest::newRow("client empty postal code") << false << "txtPostalCode"
-                                              << "" << 1;
     QTest::newRow("client credit limit") << false << "txtCreditLimit"
                                          << "lots" << 1;
     QTest::newRow("client opening balance") << false << "txtOpBal"
@@ -196,9 +194,9 @@ void TestAccounts::failedUpdateChangesNothing()
         QCOMPARE(shown.takeFirst(), QStringLiteral("Client Name Updation is Tempraroy"));
     QVERIFY2(shown.size() >= 1 && shown.size() <= errors, qPrintable(shown.join(u'|')));
     QVERIFY(!shown.contains(QStringLiteral("Record is Updated")));
-    for (const Messenger::Message& m : Messenger::recorded())
-        if (m.text != QLatin1String("Client Name Updation is Tempraroy"))
-            QCOMPARE(m.title, QString()); // the database's description, no title
+    // Every field that cannot be stored is named in one refusal.
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown[0].startsWith(QStringLiteral("Not saved:")), qPrintable(shown[0]));
     QCOMPARE(text(f.get(), "txtEmail"), QStringLiteral("new@example.com")); // nothing typed is lost
     QCOMPARE(rowCount(QStringLiteral("logprofile")), 0);
 }

@@ -22,7 +22,7 @@ private slots:
     void refusals_data();
     void refusals();
     void disableOnlyOnUpdate();
-    void updateSaysWhatWasNotStored();
+    void updateIsAllOrNothing();
     void steppingWrapsThroughEmptyRecord();
     void listGroupsAndSearches();
     void stockNumbersCountOn();
@@ -106,10 +106,10 @@ void TestItems::refusals_data()
                                       << "Fill Form Completely";
     QTest::newRow("half-typed price") << "txtSalePrice"
                                       << "12abc"
-                                      << "Type mismatch: Sale Price must be a number.";
+                                      << "Not saved:\nSale Price: \"12abc\" is not a number.";
     QTest::newRow("min stock words") << "txtMinStk"
                                      << "ten"
-                                     << "Type mismatch: Min Stock must be a number.";
+                                     << "Not saved:\nMin Stock: \"ten\" is not a number.";
 }
 
 void TestItems::refusals()
@@ -148,7 +148,7 @@ void TestItems::disableOnlyOnUpdate()
     QCOMPARE(child<forms::DataGrid>(&f, "FGrid")->rows(), 0);
 }
 
-void TestItems::updateSaysWhatWasNotStored()
+void TestItems::updateIsAllOrNothing()
 {
     Gateway::shared().execute(QStringLiteral("insert into items (itmID, ItmName, Language, SalePrice, "
                                              "PurpRICE, MinStk, OpStk, PrcStk, iu, dsable) "
@@ -162,18 +162,32 @@ void TestItems::updateSaysWhatWasNotStored()
     setText(&f, "txtSalePrice", QStringLiteral("12x"));
     setText(&f, "txtPurPrice", QStringLiteral("9.25"));
     click(&f, "CmdSave");
+    // Every field that cannot be stored is named, and nothing is written.
     QCOMPARE(Messenger::recordedTexts(),
              QStringList{QStringLiteral(
-                 "Record is Updated, except Min Stock, Sale Price: not stored, the value is not a number.")});
-    db::ResultSet rs = Gateway::shared().query(
-        QStringLiteral("select ItmName, MinStk, SalePrice, PurpRICE, OpStk, iu, PrcStk from items"));
-    QCOMPARE(rs.text(0), QStringLiteral("Globe XL"));
-    QCOMPARE(rs.field(1).toDouble(), 3.0);
-    QCOMPARE(rs.field(2).toDouble(), 10.0);
-    QCOMPARE(rs.field(3).toDouble(), 9.25);
-    QVERIFY(rs.isNull(4)); // the hidden opening stock went back as it was
-    QCOMPARE(rs.text(5), QStringLiteral("گلوب"));
-    QCOMPARE(rs.field(6).toDouble(), 7.0);
+                 "Not saved:\nMin Stock: must be filled in.\nSale Price: \"12x\" is not a number.")});
+    const auto stored = [] {
+        return Gateway::shared()
+            .query(QStringLiteral("select ItmName, MinStk, SalePrice, PurpRICE, OpStk, iu, PrcStk from items"))
+            .rows()
+            .first();
+    };
+    QCOMPARE(stored()[0].toString(), QStringLiteral("Globe"));
+    QCOMPARE(stored()[3].toDouble(), 8.0);
+
+    Messenger::clearRecorded();
+    setText(&f, "txtMinStk", QStringLiteral("4"));
+    setText(&f, "txtSalePrice", QStringLiteral("12"));
+    click(&f, "CmdSave");
+    QCOMPARE(Messenger::recordedTexts(), QStringList{QStringLiteral("Record is Updated")});
+    const QVariantList rs = stored();
+    QCOMPARE(rs[0].toString(), QStringLiteral("Globe XL"));
+    QCOMPARE(rs[1].toDouble(), 4.0);
+    QCOMPARE(rs[2].toDouble(), 12.0);
+    QCOMPARE(rs[3].toDouble(), 9.25);
+    QVERIFY(rs[4].isNull()); // the hidden opening stock went back as it was
+    QCOMPARE(rs[5].toString(), QStringLiteral("گلوب"));
+    QCOMPARE(rs[6].toDouble(), 7.0);
     QCOMPARE(child<QPushButton>(&f, "CmdSave")->text(), QStringLiteral("&Update"));
 }
 

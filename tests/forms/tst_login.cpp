@@ -1,11 +1,11 @@
 #include "app/MenuCatalogue.h"
 #include "app/Passwords.h"
 #include "app/Session.h"
-#include "app/Users.h"
 #include "db/Gateway.h"
 #include "forms/common/Messenger.h"
 #include "forms/shell/FrmFirstAdmin.h"
 #include "forms/shell/FrmLogo.h"
+#include "store/UserStore.h"
 #include "support/TestDb.h"
 
 #include <QLineEdit>
@@ -51,7 +51,7 @@ void TestLogin::init()
     app::session().CurrentUser.clear();
     app::session().ClosingDate = {};
     Messenger::clearRecorded();
-    app::CreateLogin(QStringLiteral("Admin"), QStringLiteral("s3cret"));
+    store::CreateLogin(QStringLiteral("Admin"), QStringLiteral("s3cret"));
     Messenger::clearRecorded();
 }
 

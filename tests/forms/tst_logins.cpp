@@ -1,11 +1,11 @@
 #include "app/Passwords.h"
 #include "app/Session.h"
-#include "app/Users.h"
 #include "db/Gateway.h"
 #include "forms/Registry.h"
 #include "forms/common/Messenger.h"
 #include "forms/shell/MDIForm1.h"
 #include "forms/shell/frmLogins.h"
+#include "store/UserStore.h"
 #include "support/TestDb.h"
 
 #include <QCheckBox>
@@ -83,7 +83,7 @@ void TestLogins::initTestCase()
 void TestLogins::init()
 {
     testing::emptyAllTables();
-    app::RebuildMenuCatalogue();
+    store::RebuildMenuCatalogue();
     app::session().CurrentUser = QStringLiteral("BOSS");
     Messenger::clearRecorded();
 }
@@ -170,7 +170,7 @@ void TestLogins::newUserRefused()
     QFETCH(QString, confirm);
     QFETCH(bool, answer);
     QFETCH(QString, message);
-    app::CreateLogin(QStringLiteral("Admin"), QStringLiteral("x"));
+    store::CreateLogin(QStringLiteral("Admin"), QStringLiteral("x"));
     frmLogins f;
     type(f, "txtLoginName", name);
     type(f, "txtNewPass", pass);
@@ -185,7 +185,7 @@ void TestLogins::newUserRefused()
 
 void TestLogins::updateReplacesRights()
 {
-    app::CreateLogin(QStringLiteral("Clerk"), QStringLiteral("old"));
+    store::CreateLogin(QStringLiteral("Clerk"), QStringLiteral("old"));
     Gateway::shared().execute(QStringLiteral("insert into loginrights (SrNo, DisplayMnu, updLogin) values "
                                              "(7, 'Ledger', 'Clerk'), (7, 'Recovery', 'Clerk')"));
     frmLogins f;
@@ -221,7 +221,7 @@ void TestLogins::updateReplacesRights()
 
 void TestLogins::passwordChange()
 {
-    app::CreateLogin(QStringLiteral("Clerk"), QStringLiteral("old"));
+    store::CreateLogin(QStringLiteral("Clerk"), QStringLiteral("old"));
     const auto stored = [] {
         return Gateway::shared().query(QStringLiteral("select Pwd from logins")).text(0);
     };
@@ -246,7 +246,7 @@ void TestLogins::passwordChange()
 
 void TestLogins::failedUpdateKeepsOldRights()
 {
-    app::CreateLogin(QStringLiteral("Clerk"), QStringLiteral("old"));
+    store::CreateLogin(QStringLiteral("Clerk"), QStringLiteral("old"));
     Gateway::shared().execute(
         QStringLiteral("insert into loginrights (SrNo, DisplayMnu, updLogin) values (1, 'Ledger', 'Clerk')"));
     frmLogins f;

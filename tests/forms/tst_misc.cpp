@@ -146,7 +146,7 @@ void TestMisc::updateAndVanishedEntry()
     Messenger::clearRecorded();
     click(&f, "CmdSave");
     QCOMPARE(Messenger::recorded().size(), 1);
-    QVERIFY(Messenger::recorded()[0].text.contains(QStringLiteral("current record")));
+    QVERIFY(Messenger::recorded()[0].text.contains(QStringLiteral("no longer stored")));
     QCOMPARE(Messenger::recorded()[0].title, QString());
 }
 

@@ -8,13 +8,13 @@
 #include "db/DbError.h"
 #include "db/Gateway.h"
 #include "db/QueryHelpers.h"
-#include "db/Transaction.h"
 #include "forms/common/Controls.h"
 #include "forms/common/DataGrid.h"
 #include "forms/common/FormHelpers.h"
 #include "forms/common/ListFill.h"
 #include "forms/common/MasterFrame.h"
 #include "forms/common/Messenger.h"
+#include "forms/common/StoreCalls.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -71,17 +71,6 @@ namespace {
 
 // Text fields hold at most this many characters.
 constexpr int kTextLength = 70;
-
-// A number field of a new account: empty stores 0, otherwise the whole text
-// must be a number.
-QVariant numberOrZero(const QString& text, const QString& caption)
-{
-    bool ok = false;
-    const QVariant value = FieldNumber(text, &ok);
-    if (!ok)
-        throw db::DbError(QStringLiteral("Type mismatch: %1 \"%2\" is not a number.").arg(caption, text));
-    return value.isNull() ? QVariant(0) : value;
-}
 
 } // namespace
 
@@ -277,10 +266,12 @@ void AccountForm::ClearSub()
 void AccountForm::LoadAccount(qint64 id)
 {
     ClearSub();
+    m_version = {};
     try {
-        db::ResultSet rs =
-            db::Gateway::shared().query(QStringLiteral("select * from ac_subcodes where Id = ?"), {id});
+        const store::LoadedRow loaded = store::AccountStore().load(id);
+        const db::ResultSet& rs = loaded.row;
         if (!rs.eof()) {
+            m_version = loaded.version;
             m_id->setText(FieldText(rs, QStringLiteral("Id")));
             m_name->setText(FieldText(rs, QStringLiteral("SubAc")));
             m_contact->setText(FieldText(rs, QStringLiteral("ContactPerson")));
@@ -321,74 +312,51 @@ void AccountForm::save()
         UpdateRecord();
 }
 
+store::Account AccountForm::shownAccount() const
+{
+    store::Account a;
+    a.isVendor = m_kind.isVendor;
+    a.id = m_id->text();
+    a.name = m_name->text();
+    a.contact = m_contact->text();
+    a.office = m_office->text();
+    a.mobile = m_mobile->text();
+    a.city = m_city->currentText();
+    a.tehsil = m_tehsil->text();
+    a.address = m_address->text();
+    a.adda = m_adda->text();
+    a.sector = m_sector->text();
+    a.country = m_country->text();
+    a.web = m_web->text();
+    a.email = m_email->text();
+    a.attn = m_attn->text();
+    a.type = m_type->currentText();
+    a.opening = m_opening->text();
+    a.credit = m_credit->text();
+    a.commission = m_commission->text();
+    a.postal = m_postal->text();
+    a.number = m_number->text();
+    a.institute = m_institute->isChecked();
+    a.sample = m_sample->isChecked();
+    a.disabled = m_disable->isChecked();
+    return a;
+}
+
 void AccountForm::saveNew()
 {
     if (m_opening->text().isEmpty())
         m_opening->setText(QStringLiteral("0"));
     m_saving->show();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); // paint the notice
-    try {
-        if (!core::isStrictNumber(m_opening->text()))
-            throw db::DbError(QStringLiteral("Type mismatch: the opening balance \"%1\" is not a number.")
-                                  .arg(m_opening->text()));
-        const double balance = core::strictNumber(m_opening->text());
-        const QVariant credit = numberOrZero(m_credit->text(), QStringLiteral("Credit Limit"));
-        const QVariant commission = numberOrZero(m_commission->text(), QStringLiteral("Commission"));
-        const QVariant postal = numberOrZero(m_postal->text(), QStringLiteral("Postal Code"));
-        QVariant number;
-        if (!m_number->text().trimmed().isEmpty())
-            number = numberOrZero(m_number->text(), m_kind.numberCaption);
-        // Clients store 0 for an empty phone or fax; vendors store them as typed.
-        const auto phone = [this](QLineEdit* e) -> QVariant {
-            return !m_kind.isVendor && e->text().isEmpty() ? QStringLiteral("0") : e->text();
-        };
-        db::InsertNumbered(QStringLiteral("ac_SubCodes"), QStringLiteral("ID"),
-                           {"SubAc",     "ContactPerson", "Voice",          "OpDebit",           "OpCredit",
-                            "Districts", "Tehsil",        "FormName",       "Address",           "ClientType",
-                            "Mobile",    "Office",        "Adda",           "CreditLimit",       "Institute",
-                            "Sector",    "SampleAc",      "OpeningBalance", "FixPerage",         "Country",
-                            "WebSite",   "Email",         "Attn",           m_kind.numberColumn, "PostalCode",
-                            "dsable",    "Eby",           "Edate"},
-                           {m_name->text(),
-                            m_contact->text(),
-                            m_office->text(),
-                            balance > 0 ? balance : 0.0,
-                            balance < 0 ? -balance : 0.0,
-                            m_city->currentText(),
-                            m_tehsil->text(),
-                            QStringLiteral("Clients"),
-                            m_address->text(),
-                            m_kind.clientType,
-                            phone(m_mobile),
-                            phone(m_office),
-                            m_adda->text(),
-                            credit,
-                            m_institute->isChecked() ? 1 : 0,
-                            m_sector->text(),
-                            m_sample->isChecked() ? 1 : 0,
-                            balance,
-                            commission,
-                            m_country->text(),
-                            m_web->text(),
-                            m_email->text(),
-                            m_attn->text(),
-                            number,
-                            postal,
-                            0,
-                            app::session().CurrentUser,
-                            core::now()});
-    } catch (const db::DbError& e) {
-        m_saving->hide();
-        Messenger::error(e.description());
+    const store::Account account = shownAccount();
+    const bool written =
+        RunWrite([&](bool) { store::AccountStore().insert(account); }, {}, app::session().MessageTitle);
+    m_saving->hide();
+    if (!written)
         return;
-    }
     Messenger::information(QStringLiteral("Record is Saved"), QStringLiteral("QUORBE"));
     m_id->setText(core::numberText(db::SelectMax(QStringLiteral("ClID"), QStringLiteral("Clients")) + 1));
     proposeNumber();
-    m_saving->hide();
-    app::WriteAuditLog(QStringLiteral("Client Saved - ") + m_name->text() + QStringLiteral(" OP - ") +
-                       m_opening->text() + QStringLiteral(" - CR - ") + m_credit->text() +
-                       QStringLiteral(" TYPE ") + m_type->currentText());
     ClearSub();
 }
 
@@ -396,78 +364,20 @@ void AccountForm::UpdateRecord()
 {
     if (m_kind.isVendor)
         Messenger::message(QStringLiteral("Client Name Updation is Tempraroy"));
-    db::Gateway& g = db::Gateway::shared();
-    const QString key = m_id->text();
-    const QString balanceText = m_opening->text();
-    const bool balanceIsNumber = core::isStrictNumber(balanceText);
-    const double balance = balanceIsNumber ? core::strictNumber(balanceText) : 0;
     const bool mayRename =
         app::session().CurrentUser.compare(app::Config::load().renameUser, Qt::CaseInsensitive) == 0;
-
-    // A hidden number read as empty was empty (null) when loaded: it goes back so.
-    const auto kept = [](QLineEdit* e) { return e->text().isEmpty() ? QVariant() : QVariant(e->text()); };
-    using Statement = QPair<QString, QVariantList>;
-    const auto set = [&](const char* assignment, const QVariant& value) {
-        return Statement(
-            QStringLiteral("update ac_subcodes set  %1 where Id =?").arg(QLatin1String(assignment)),
-            {value, key});
-    };
-    QVector<Statement> statements = {
-        Statement(QStringLiteral("update ac_subcodes set  ClientType =? where Id =?"),
-                  {m_kind.clientType, key}),
-        set("ContactPerson =?", m_contact->text()),
-        set("Address =?", m_address->text()),
-        set("Mobile =?", m_mobile->text()),
-        set("Office =?", m_office->text()),
-        set("ADDA =?", m_adda->text()),
-        set("CreditLimit =?", kept(m_credit)),
-        set("Districts=?", m_city->currentText()),
-        set("Tehsil =?", m_tehsil->text()),
-        set("OpeningBalance =?", kept(m_opening)),
-        Statement(QStringLiteral("update ac_subcodes set  OpDebit = 0 where Id =?"), {key}),
-        Statement(QStringLiteral("update ac_subcodes set  OpCredit =0  where Id =?"), {key}),
-        Statement(QStringLiteral("update ac_subcodes set  OpeningBalance =0  where Id =?"), {key}),
-    };
-    if (balanceIsNumber && balance > 0)
-        statements << set("OpDebit =?", balance);
-    if (balanceIsNumber && balance < 0)
-        statements << set("OpCredit =?", -balance);
-    statements << set("OpeningBalance = ?", kept(m_opening)) << set("FixPerage =?", kept(m_commission));
-    if (m_kind.isVendor)
-        statements << set("ClientType =?", m_type->currentText());
-    if (mayRename)
-        statements << set("SubAc = ?", m_name->text());
-    statements << set("PostalCode = ?", m_postal->text()) << set("Attn = ?", m_attn->text())
-               << set("Country = ?", m_country->text()) << set("WebSite = ?", m_web->text())
-               << set("Email = ?", m_email->text())
-               << Statement(QStringLiteral("update Clients set  Dsable =? where CLNAME =?"),
-                            {m_disable->isChecked() ? 1 : 0, m_name->text()});
-
-    // All or nothing: a statement the database refuses leaves the account as
-    // it was. The vendor form reports every refusal before giving up.
-    bool failed = false;
-    try {
-        db::Transaction t(g);
-        for (const Statement& s : statements) {
-            try {
-                g.execute(s.first, s.second);
-            } catch (const db::DbError& e) {
-                Messenger::error(e.description());
-                failed = true;
-                if (!m_kind.isVendor)
-                    break;
-            }
-        }
-        if (failed)
-            return;
-        t.commit();
-    } catch (const db::DbError& e) {
-        Messenger::error(e.description());
+    const store::Account account = shownAccount();
+    const qint64 id = m_id->text().toLongLong();
+    const bool written = RunWrite(
+        [&](bool overwrite) { store::AccountStore().update(account, m_version, overwrite, mayRename); },
+        [&] { LoadAccount(id); }, app::session().MessageTitle);
+    if (!written)
         return;
-    }
     Messenger::information(QStringLiteral("Record is Updated"), app::session().MessageTitle);
     if (!m_kind.isVendor)
         Clear();
+    else
+        m_version = store::AccountStore().load(id).version;
 }
 
 void AccountForm::search()
@@ -479,7 +389,7 @@ void AccountForm::search()
         params << m_searchCity->currentText();
     }
     condition += QStringLiteral(" and SubAc like ?");
-    params << QStringLiteral("%") + m_search->text() + QStringLiteral("%");
+    params << db::LikeContains(m_search->text());
     FillGird(condition, params);
     m_frame->showList();
 }
@@ -495,12 +405,9 @@ void AccountForm::deleteAccount()
     if (!Messenger::question(QStringLiteral("         Are You sure to delete\n") + m_name->text(),
                              QStringLiteral("Exit")))
         return;
-    try {
-        db::Gateway::shared().execute(QStringLiteral("Delete from ac_subcodes where Id = ?"), {m_id->text()});
-    } catch (const db::DbError& e) {
-        Messenger::error(e.description());
+    const QVariant id = m_id->text();
+    if (!RunWrite([&](bool) { store::AccountStore().remove(id); }, {}, title))
         return;
-    }
     Messenger::information(QStringLiteral("Record is deleted"), QStringLiteral("Quorbe"));
     Clear();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/AccountStore.h"
+
 #include <QWidget>
 
 class QCheckBox;
@@ -57,6 +59,7 @@ protected:
 
 private:
     void saveNew();
+    store::Account shownAccount() const;
     void proposeNumber();
     void fillCities();
 
@@ -66,6 +69,7 @@ private:
     QComboBox* m_searchCity;
     QLabel* m_saving;
     QPushButton* m_save;
+    store::RowVersion m_version; // the account as it was loaded
     QPushButton* m_delete = nullptr;
     QLineEdit* m_id;
     QLineEdit* m_number;

@@ -12,6 +12,7 @@
 #include "forms/common/ListFill.h"
 #include "forms/common/MasterFrame.h"
 #include "forms/common/Messenger.h"
+#include "forms/common/StoreCalls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -192,10 +193,12 @@ void FrmItems::ClearSub()
 void FrmItems::LoadItem(const QString& key)
 {
     ClearSub();
+    m_version = {};
     try {
-        db::ResultSet rs =
-            db::Gateway::shared().query(QStringLiteral("select * from Items where itmID =?"), {key});
+        const store::LoadedRow loaded = store::ItemStore().load(key);
+        const db::ResultSet& rs = loaded.row;
         if (!rs.eof()) {
+            m_version = loaded.version;
             const auto set = [&](QLineEdit* e, const char* column) {
                 try {
                     e->setText(FieldText(rs, QString::fromLatin1(column)));
@@ -240,13 +243,33 @@ void FrmItems::save()
     }
 }
 
+store::Item FrmItems::shownItem() const
+{
+    store::Item item;
+    item.id = m_itemId->text();
+    item.stockNo = m_stockNo->text();
+    item.name = m_name->text();
+    item.category = m_category->currentText();
+    item.subCategory = m_subCategory->currentText();
+    item.unit = m_unit->currentText();
+    item.serial = m_serial->text();
+    item.partNo = m_partNo->text();
+    item.urdu = m_urdu->text();
+    item.purchasePrice = m_purPrice->text();
+    item.salePrice = m_salePrice->text();
+    item.minStock = m_minStock->text();
+    item.farma = m_farma->text();
+    item.opStock = m_opStock->text();
+    item.perBundle = m_perBundle->text();
+    item.height = m_height->text();
+    item.width = m_width->text();
+    item.gram = m_gram->text();
+    item.disabled = m_disable->isChecked();
+    return item;
+}
+
 bool FrmItems::saveNew()
 {
-    db::Gateway& g = db::Gateway::shared();
-    if (!g.query(QStringLiteral("select PartNo from items WHERE PartNo = ?"), {m_partNo->text()}).eof()) {
-        Messenger::information(QStringLiteral("Part No already entered"), titleQuorbe());
-        return false;
-    }
     if (m_category->currentIndex() < 0) {
         Messenger::information(QStringLiteral("Fill Form Completely"), titleQuorbe());
         return false;
@@ -266,121 +289,25 @@ bool FrmItems::saveNew()
     }
     if (m_perBundle->text().isEmpty())
         m_perBundle->setText(QStringLiteral("1"));
-
-    // Every number is read whole before anything is stored: "12abc" is no price.
-    QStringList wrong;
-    const auto number = [&](QLineEdit* e, const QString& caption, bool zeroWhenEmpty) -> QVariant {
-        bool ok = false;
-        QVariant v = FieldNumber(e->text(), &ok);
-        if (!ok)
-            wrong << caption;
-        if (v.isNull() && zeroWhenEmpty)
-            v = 0;
-        return v;
-    };
-    const QVariant purchase = number(m_purPrice, QStringLiteral("Purchase Price"), false);
-    const QVariant sale = number(m_salePrice, QStringLiteral("Sale Price"), false);
-    const QVariant minStock = number(m_minStock, QStringLiteral("Min Stock"), false);
-    const QVariant farma = number(m_farma, QStringLiteral("Farma"), true);
-    const QVariant opStock = number(m_opStock, QStringLiteral("Op Stock"), true);
-    const QVariant height = number(m_height, QStringLiteral("Height"), true);
-    const QVariant width = number(m_width, QStringLiteral("Width"), true);
-    const QVariant gram = number(m_gram, QStringLiteral("Gram"), true);
-    const QVariant perBundle = number(m_perBundle, QStringLiteral("Per Bundle"), true);
-    if (!wrong.isEmpty()) {
-        Messenger::information(
-            QStringLiteral("Type mismatch: %1 must be a number.").arg(wrong.join(QStringLiteral(", "))),
-            titleQuorbe());
+    const store::Item item = shownItem();
+    if (!RunWrite([&](bool) { store::ItemStore().insert(item); }, {}, titleQuorbe()))
         return false;
-    }
-
-    db::InsertNumbered(QStringLiteral("Items"), QStringLiteral("itmID"),
-                       {"ItmCod", "ItmName",  "Language", "ItmType", "PurpRICE", "iu",          "SalePrice",
-                        "MinStk", "Frma",     "OpStk",    "Height",  "Width",    "Gram",        "unit",
-                        "PrcStk", "PrBundle", "Eby",      "Edate",   "dsable",   "manufacture", "PartNo"},
-                       {m_stockNo->text(),
-                        m_name->text(),
-                        m_category->currentText(),
-                        m_subCategory->currentText(),
-                        purchase,
-                        m_urdu->text(),
-                        sale,
-                        minStock,
-                        farma,
-                        opStock,
-                        height,
-                        width,
-                        gram,
-                        m_unit->currentText(),
-                        0,
-                        perBundle,
-                        app::session().CurrentUser,
-                        app::session().TodayText,
-                        0,
-                        m_serial->text(),
-                        m_partNo->text()});
     Messenger::information(QStringLiteral("Record is Saved"), QStringLiteral("QUORBE"));
-    app::WriteAuditLog(QStringLiteral("Item Saved - ") + m_name->text());
     Clear();
     return true;
 }
 
 void FrmItems::UpdateItem()
 {
-    db::Gateway& g = db::Gateway::shared();
-    const QString key = m_itemId->text();
-    QStringList notStored;
-    // One statement per column; one that cannot be stored does not stop the
-    // others, but the user is told which were not.
-    const auto text = [&](const char* column, const QString& value) {
-        try {
-            g.execute(QStringLiteral("update items set %1 =? where itmID =?").arg(QLatin1String(column)),
-                      {value, key});
-        } catch (const db::DbError&) {
-            notStored << QString::fromLatin1(column);
-        }
-    };
-    const auto number = [&](const char* column, QLineEdit* e, const QString& caption, bool shownField) {
-        bool ok = false;
-        const QVariant v = FieldNumber(e->text(), &ok);
-        // A shown field must hold a number; a field of the hidden panels goes
-        // back as it was read, empty included.
-        if (!ok || (shownField && v.isNull())) {
-            notStored << caption;
-            return;
-        }
-        try {
-            g.execute(QStringLiteral("update items set %1 =? where itmID =?").arg(QLatin1String(column)),
-                      {v, key});
-        } catch (const db::DbError&) {
-            notStored << caption;
-        }
-    };
-    text("ItmCod", m_stockNo->text());
-    text("ItmName", m_name->text());
-    text("Language", m_category->currentText());
-    text("ItmType", m_subCategory->currentText());
-    number("PurpRICE", m_purPrice, QStringLiteral("Purchase Price"), true);
-    number("MinStk", m_minStock, QStringLiteral("Min Stock"), true);
-    number("Frma", m_farma, QStringLiteral("Farma"), false);
-    number("OpStk", m_opStock, QStringLiteral("Op Stock"), false);
-    number("PrBundle", m_perBundle, QStringLiteral("Per Bundle"), false);
-    number("SalePrice", m_salePrice, QStringLiteral("Sale Price"), true);
-    text("Iu", m_urdu->text());
-    text("manufacture", m_serial->text());
-    try {
-        g.execute(QStringLiteral("update items set Dsable =? where itmID =?"),
-                  {m_disable->isChecked() ? 1 : 0, key});
-    } catch (const db::DbError&) {
-        notStored << QStringLiteral("Disable");
-    }
-    if (notStored.isEmpty())
-        Messenger::information(QStringLiteral("Record is Updated"), QString());
-    else
-        Messenger::information(
-            QStringLiteral("Record is Updated, except %1: not stored, the value is not a number.")
-                .arg(notStored.join(QStringLiteral(", "))),
-            QString());
+    const store::Item item = shownItem();
+    const bool written =
+        RunWrite([&](bool overwrite) { store::ItemStore().update(item, m_version, overwrite); },
+                 [&] { LoadItem(item.id.toString()); }, titleQuorbe());
+    if (!written)
+        return;
+    // What is shown is now what is stored.
+    m_version = store::ItemStore().load(item.id).version;
+    Messenger::information(QStringLiteral("Record is Updated"), QString());
 }
 
 void FrmItems::step(bool back)

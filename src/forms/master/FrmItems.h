@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/ItemStore.h"
+
 #include <QWidget>
 
 class QCheckBox;
@@ -39,6 +41,7 @@ protected:
 private:
     void step(bool back);
     bool saveNew();
+    store::Item shownItem() const;
 
     MasterFrame* m_frame;
     QLineEdit* m_search;
@@ -54,6 +57,7 @@ private:
     QLineEdit* m_minStock;
     QCheckBox* m_disable;
     QPushButton* m_save;
+    store::RowVersion m_version; // the item as it was loaded
     // Fields of panels that are never shown.
     QLineEdit* m_urdu;
     QLineEdit* m_farma;

@@ -11,6 +11,7 @@
 #include "forms/common/DataGrid.h"
 #include "forms/common/FormHelpers.h"
 #include "forms/common/Messenger.h"
+#include "forms/common/StoreCalls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -121,6 +122,11 @@ void frmMislenus::ClearSub()
     m_prod->setChecked(false);
 }
 
+store::Description frmMislenus::shownDescription() const
+{
+    return {m_autoId->text(), m_desc->text(), m_type->currentText(), m_prod->isChecked()};
+}
+
 void frmMislenus::save()
 {
     if (m_save->text() != QLatin1String("Save")) {
@@ -131,49 +137,33 @@ void frmMislenus::save()
         Messenger::information(QStringLiteral("Fill Form Completely"), app::session().MessageTitle);
         return;
     }
-    try {
-        db::InsertNumbered(QStringLiteral("miscdesc"), QStringLiteral("autoid"),
-                           {QStringLiteral("descripton"), QStringLiteral("typ"), QStringLiteral("ProdITem"),
-                            QStringLiteral("dsable"), QStringLiteral("Eby"), QStringLiteral("Edate")},
-                           {m_desc->text(), m_type->currentText(), m_prod->isChecked() ? 1 : 0, 0,
-                            app::session().CurrentUser, core::now()});
-        Messenger::information(QStringLiteral("Record is Saved"), QStringLiteral("QUORBE"));
-        app::WriteAuditLog(QStringLiteral("Misc Saved - ") + m_desc->text() + QStringLiteral(" -> ") +
-                           m_type->currentText());
-        Clear();
-    } catch (const db::DbError& e) {
-        Messenger::error(e.description());
-    }
+    const store::Description d = shownDescription();
+    if (!RunWrite([&](bool) { store::DescriptionStore().insert(d); }, {}, app::session().MessageTitle))
+        return;
+    Messenger::information(QStringLiteral("Record is Saved"), QStringLiteral("QUORBE"));
+    Clear();
 }
 
 void frmMislenus::UpdateRecord()
 {
-    try {
-        db::Gateway& g = db::Gateway::shared();
-        const QVariant id = m_autoId->text();
-        if (g.query(QStringLiteral("select autoid from miscdesc where autoid = ?"), {id}).eof())
-            throw db::DbError(db::kNoCurrentRecord);
-        g.execute(
-            QStringLiteral("update miscdesc set descripton = ?, typ = ?, ProdITem = ?, dsable = 0, Eby = ?, "
-                           "Edate = ? where autoid = ?"),
-            {m_desc->text(), m_type->currentText(), m_prod->isChecked() ? 1 : 0, app::session().CurrentUser,
-             core::now(), id});
-        Messenger::information(QStringLiteral("Record is Updated"), QStringLiteral("QUORBE"));
-        app::WriteAuditLog(QStringLiteral("Misc Updated - ") + m_desc->text() + QStringLiteral(" -> ") +
-                           m_type->currentText());
-        Clear();
-    } catch (const db::DbError& e) {
-        Messenger::error(e.description());
-    }
+    const store::Description d = shownDescription();
+    const qint64 id = d.id.toLongLong();
+    if (!RunWrite([&](bool overwrite) { store::DescriptionStore().update(d, m_version, overwrite); },
+                  [&] { FndNavMain(id); }, QString()))
+        return;
+    Messenger::information(QStringLiteral("Record is Updated"), QStringLiteral("QUORBE"));
+    Clear();
 }
 
 void frmMislenus::FndNavMain(qint64 number)
 {
     ClearSub();
+    m_version = {};
     try {
-        db::ResultSet rs =
-            db::Gateway::shared().query(QStringLiteral("select * from miscdesc where autoid=?"), {number});
+        const store::LoadedRow loaded = store::DescriptionStore().load(number);
+        const db::ResultSet& rs = loaded.row;
         if (!rs.eof()) {
+            m_version = loaded.version;
             m_autoId->setText(rs.text(QStringLiteral("autoid")));
             m_desc->setText(rs.text(QStringLiteral("descripton")));
             m_type->setCurrentIndex(m_type->findText(rs.text(QStringLiteral("typ")), Qt::MatchFixedString));

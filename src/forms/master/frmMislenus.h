@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/DescriptionStore.h"
+
 #include <QWidget>
 
 class QCheckBox;
@@ -32,6 +34,8 @@ public:
     void next();
 
 private:
+    store::Description shownDescription() const;
+    store::RowVersion m_version; // the description as it was loaded
     void step(bool back);
 
     QLineEdit* m_autoId;

@@ -2,10 +2,11 @@
 
 #include "app/Services.h"
 #include "app/Session.h"
-#include "app/Users.h"
 #include "db/DbError.h"
 #include "forms/common/FormHelpers.h"
 #include "forms/common/Messenger.h"
+#include "store/Refusal.h"
+#include "store/UserStore.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -68,14 +69,17 @@ void FrmFirstAdmin::create()
         return;
     }
     try {
-        if (app::LoginNameExists(userName())) {
+        if (store::LoginNameExists(userName())) {
             Messenger::information(QStringLiteral("A login of this name already exists."), title);
             return;
         }
-        app::CreateAdministrator(userName(), m_pass->text());
+        store::CreateAdministrator(userName(), m_pass->text());
         app::WriteAuditLog(QStringLiteral("Saved - New logins - ") + userName());
     } catch (const db::DbError& e) {
         Messenger::error(e.description());
+        return;
+    } catch (const store::Refusal& e) {
+        Messenger::information(e.message(), title);
         return;
     }
     ShowSaved();

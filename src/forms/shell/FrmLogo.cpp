@@ -1,5 +1,6 @@
 #include "forms/shell/FrmLogo.h"
 #include "core/Clock.h"
+#include "store/UserStore.h"
 
 #include "app/Passwords.h"
 #include "app/Services.h"
@@ -205,8 +206,7 @@ bool FrmLogo::VrfLogin()
         if (wasPlain) {
             // An older row kept its password as typed: from now on a hash.
             try {
-                g.execute(QStringLiteral("update logins set Pwd =? where AutoID =?"),
-                          {app::HashPassword(m_pass->text()), id});
+                store::ReplacePasswordHash(id, m_pass->text());
             } catch (const db::DbError&) {
             }
         }

@@ -4,18 +4,18 @@
 #include "app/Passwords.h"
 #include "app/Services.h"
 #include "app/Session.h"
-#include "app/Users.h"
 #include "core/Dates.h"
 #include "core/Numbers.h"
 #include "db/DbError.h"
 #include "db/Gateway.h"
 #include "db/QueryHelpers.h"
-#include "db/Transaction.h"
 #include "forms/common/Controls.h"
 #include "forms/common/FormHelpers.h"
 #include "forms/common/ListFill.h"
 #include "forms/common/Messenger.h"
 #include "forms/shell/MDIForm1.h"
+#include "store/Refusal.h"
+#include "store/UserStore.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -208,7 +208,7 @@ void frmLogins::UpdClear()
 
 void frmLogins::GenerateID()
 {
-    m_id->setText(QString::number(app::NextLoginId()));
+    m_id->setText(QString::number(store::NextLoginId()));
 }
 
 void frmLogins::FndLogDetail()
@@ -271,21 +271,13 @@ QList<QCheckBox*> frmLogins::rightsBoxes() const
     return m_menuArea->findChildren<QCheckBox*>() + m_reportArea->findChildren<QCheckBox*>();
 }
 
-void frmLogins::SaveRights(const QString& userName)
+QStringList frmLogins::checkedRights() const
 {
-    db::Gateway& g = db::Gateway::shared();
-    const double number = db::SelectMax(QStringLiteral("SrNo"), QStringLiteral("loginrights")) + 1;
-    for (QCheckBox* box : rightsBoxes()) {
-        if (!box->isChecked())
-            continue;
-        try {
-            g.execute(QStringLiteral(
-                          "insert into LoginRights(SrNo,DisplayMnu,updLogin,Edate,Eby) values(?,?,?,?,?)"),
-                      {number, box->text(), userName, app::session().TodayText, userName});
-        } catch (const db::DbError&) {
-            // One right that cannot be written does not stop the others.
-        }
-    }
+    QStringList rights;
+    for (QCheckBox* box : rightsBoxes())
+        if (box->isChecked())
+            rights << box->text();
+    return rights;
 }
 
 void frmLogins::ClearChkBoxes()
@@ -327,22 +319,23 @@ void frmLogins::saveNewLogin()
     const QString name = m_name->text();
     try {
         // Rights are kept by name: two users of one name would share them.
-        if (app::LoginNameExists(name)) {
+        if (store::LoginNameExists(name)) {
             Messenger::information(QStringLiteral("Login Name already exists"), title());
             return;
         }
-        const int id = m_id->text().toInt();
         if (!ConfirmSave())
             return;
-        GenerateID();
-        app::CreateLogin(name, m_newPass->text(), id);
-        SaveRights(name);
+        // The number is taken again at save time, under the users' turn.
+        const int id = store::CreateLogin(name, m_newPass->text(), checkedRights());
+        m_id->setText(QString::number(id));
         fillLogins();
         app::WriteAuditLog(QStringLiteral("Saved - New logins - ") + name);
         ShowSaved();
         Clear();
     } catch (const db::DbError& e) {
         Messenger::error(e.description());
+    } catch (const store::Refusal& e) {
+        Messenger::information(e.message(), title());
     }
 }
 
@@ -359,20 +352,14 @@ void frmLogins::updateLogin()
     }
     if (!ConfirmSave())
         return;
-    db::Gateway& g = db::Gateway::shared();
     try {
-        // All or nothing: a failure keeps the old rights and password.
-        db::Transaction t(g);
-        g.execute(QStringLiteral("delete from loginrights where updLogin= ?"), {name});
-        if (!m_password->text().isEmpty())
-            g.execute(QStringLiteral("update logins set Pwd =? where Usr =?"),
-                      {app::HashPassword(m_password->text()), name});
-        g.execute(QStringLiteral("update logins set Dsable=? where Usr=?"),
-                  {m_disable->currentText() == QLatin1String("Yes") ? 1 : 0, name});
-        SaveRights(name);
-        t.commit();
+        store::UpdateLogin(name, m_password->text(), m_disable->currentText() == QLatin1String("Yes"),
+                           checkedRights());
     } catch (const db::DbError& e) {
         Messenger::error(e.description());
+        return;
+    } catch (const store::Refusal& e) {
+        Messenger::information(e.message(), title());
         return;
     }
     Messenger::information(QStringLiteral("Record is Updated"), title());
@@ -389,22 +376,16 @@ void frmLogins::enterAllMenu()
     MDIForm1* main = nullptr;
     for (QWidget* w = parentWidget(); w && !main; w = w->parentWidget())
         main = qobject_cast<MDIForm1*>(w);
-    db::Gateway& g = db::Gateway::shared();
-    try {
-        db::Transaction t(g);
-        if (main) {
-            g.execute(QStringLiteral("delete from menuname"));
-            for (QAction* action : main->findChildren<QAction*>()) {
-                const QString type = app::RightsType(action->objectName());
-                if (type.isEmpty())
-                    continue;
-                g.execute(QStringLiteral("insert into menuname (DispName,ProgName,MnuType) values(?,?,?)"),
-                          {action->text(), action->objectName(), type});
-            }
-        } else {
-            app::RebuildMenuCatalogue();
+    QVector<store::MenuEntry> entries;
+    if (main) {
+        for (QAction* action : main->findChildren<QAction*>()) {
+            const QString type = app::RightsType(action->objectName());
+            if (!type.isEmpty())
+                entries.push_back({action->text(), action->objectName(), type});
         }
-        t.commit();
+    }
+    try {
+        store::RebuildMenuCatalogue(entries);
     } catch (const db::DbError& e) {
         Messenger::error(e.description());
         return;

@@ -27,7 +27,7 @@ public:
     void FndLogDetail();
     void LoadChkBox();
     void LoadChkBoxREPORT();
-    void SaveRights(const QString& userName);
+    QStringList checkedRights() const;
     void ClearChkBoxes();
     void Selection(bool value);
 

@@ -1,0 +1,39 @@
+#include "forms/common/StoreCalls.h"
+
+#include "db/DbError.h"
+#include "forms/common/Messenger.h"
+#include "store/Refusal.h"
+
+namespace forms {
+
+bool RunWrite(const std::function<void(bool overwrite)>& write, const std::function<void()>& reload,
+              const QString& title)
+{
+    bool overwrite = false;
+    for (;;) {
+        try {
+            write(overwrite);
+            return true;
+        } catch (const store::ChangedElsewhere& e) {
+            if (overwrite)
+                return false; // cannot happen: an overwrite compares nothing
+            if (!Messenger::question(e.message() +
+                                         QStringLiteral("\n\nSave what is shown here over that change?\n"
+                                                        "(No shows the record as it is now.)"),
+                                     title)) {
+                if (reload)
+                    reload();
+                return false;
+            }
+            overwrite = true;
+        } catch (const store::Refusal& e) {
+            Messenger::information(e.message(), title);
+            return false;
+        } catch (const db::DbError& e) {
+            Messenger::error(e.description());
+            return false;
+        }
+    }
+}
+
+} // namespace forms

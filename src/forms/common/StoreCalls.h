@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace forms {
+
+// Runs one write of a store from a window and tells the user how it went
+// wrong, if it did: a refusal (invalid field, duplicate, record gone) as an
+// information box titled `title`, a database failure as its description.
+// When the record changed on another workstation since it was shown, the
+// user chooses: Yes writes again over that change (`write(true)`), No shows
+// the record as it is now (`reload()`). True when the write landed.
+bool RunWrite(const std::function<void(bool overwrite)>& write, const std::function<void()>& reload,
+              const QString& title);
+
+} // namespace forms

@@ -1,0 +1,163 @@
+#include "store/AccountStore.h"
+
+#include "app/Services.h"
+#include "app/Session.h"
+#include "core/Clock.h"
+#include "db/QueryHelpers.h"
+#include "db/Unit.h"
+#include "store/Fields.h"
+#include "store/Refusal.h"
+
+namespace store {
+
+namespace {
+
+const QString kTable = QStringLiteral("ac_subcodes");
+
+// The opening balance splits into a debit (positive) or a credit (negative).
+QVariantList debitCredit(const QVariant& balance)
+{
+    const QString b = balance.toString();
+    if (balance.isNull() || b == QLatin1String("0"))
+        return {0, 0};
+    return b.startsWith(u'-') ? QVariantList{0, b.mid(1)} : QVariantList{b, 0};
+}
+
+} // namespace
+
+LoadedRow AccountStore::load(const QVariant& id) const
+{
+    return loadRow(kTable, QStringLiteral("Id"), id, m_gateway);
+}
+
+qint64 AccountStore::insert(const Account& a)
+{
+    FieldCheck check(kTable, m_gateway);
+    const QVariant balance = check.number(QStringLiteral("OpeningBalance"), QStringLiteral("Opening Balance"),
+                                          a.opening, Empty::Zero);
+    const QVariant credit =
+        check.number(QStringLiteral("CreditLimit"), QStringLiteral("Credit Limit"), a.credit, Empty::Zero);
+    const QVariant commission =
+        check.number(QStringLiteral("FixPerage"), QStringLiteral("Commission"), a.commission, Empty::Zero);
+    const QVariant postal =
+        check.number(QStringLiteral("PostalCode"), QStringLiteral("Postal Code"), a.postal, Empty::Zero);
+    const QString numberColumn = AccountStore::numberColumn(a.isVendor);
+    const QVariant number =
+        check.number(numberColumn, a.isVendor ? QStringLiteral("Vendor No") : QStringLiteral("Customer No"),
+                     a.number, Empty::Null);
+    check.throwIfFailed();
+    const QVariantList split = debitCredit(balance);
+    // Clients store 0 for an empty phone or fax; vendors store them as typed.
+    const auto phone = [&](const QString& t) -> QVariant {
+        return !a.isVendor && t.isEmpty() ? QStringLiteral("0") : t;
+    };
+    const app::Session& s = app::session();
+    return db::runUnit(m_gateway, [&] {
+        const qint64 id = db::InsertNumbered(
+            QStringLiteral("ac_SubCodes"), QStringLiteral("ID"),
+            {"SubAc",      "ContactPerson", "Voice",     "OpDebit",    "OpCredit", "Districts",
+             "Tehsil",     "FormName",      "Address",   "ClientType", "Mobile",   "Office",
+             "Adda",       "CreditLimit",   "Institute", "Sector",     "SampleAc", "OpeningBalance",
+             "FixPerage",  "Country",       "WebSite",   "Email",      "Attn",     numberColumn,
+             "PostalCode", "dsable",        "Eby",       "Edate"},
+            {a.name,
+             a.contact,
+             a.office,
+             split[0],
+             split[1],
+             a.city,
+             a.tehsil,
+             "Clients",
+             a.address,
+             clientType(a.isVendor),
+             phone(a.mobile),
+             phone(a.office),
+             a.adda,
+             credit,
+             a.institute ? 1 : 0,
+             a.sector,
+             a.sample ? 1 : 0,
+             balance,
+             commission,
+             a.country,
+             a.web,
+             a.email,
+             a.attn,
+             number,
+             postal,
+             0,
+             s.CurrentUser,
+             core::now()},
+            0, m_gateway);
+        app::WriteAuditLog(QStringLiteral("Client Saved - ") + a.name + QStringLiteral(" OP - ") + a.opening +
+                           QStringLiteral(" - CR - ") + a.credit + QStringLiteral(" TYPE ") + a.type);
+        return id;
+    });
+}
+
+void AccountStore::update(const Account& a, const RowVersion& loaded, bool overwrite, bool mayRename)
+{
+    FieldCheck check(kTable, m_gateway);
+    // A field read back empty was empty (null) when loaded: it goes back so.
+    const QVariant balance = check.number(QStringLiteral("OpeningBalance"), QStringLiteral("Opening Balance"),
+                                          a.opening, Empty::Null);
+    const QVariant credit =
+        check.number(QStringLiteral("CreditLimit"), QStringLiteral("Credit Limit"), a.credit, Empty::Null);
+    const QVariant commission =
+        check.number(QStringLiteral("FixPerage"), QStringLiteral("Commission"), a.commission, Empty::Null);
+    const QVariant postal =
+        check.number(QStringLiteral("PostalCode"), QStringLiteral("Postal Code"), a.postal, Empty::Null);
+    check.throwIfFailed();
+    const QVariantList split = debitCredit(balance);
+
+    QStringList assignments{"ClientType = ?", "ContactPerson = ?",  "Address = ?",     "Mobile = ?",
+                            "Office = ?",     "ADDA = ?",           "CreditLimit = ?", "Districts = ?",
+                            "Tehsil = ?",     "OpeningBalance = ?", "OpDebit = ?",     "OpCredit = ?",
+                            "FixPerage = ?",  "PostalCode = ?",     "Attn = ?",        "Country = ?",
+                            "WebSite = ?",    "Email = ?"};
+    // A vendor keeps the type chosen on the form; a client is a client.
+    QVariantList values{a.isVendor ? a.type : clientType(false),
+                        a.contact,
+                        a.address,
+                        a.mobile,
+                        a.office,
+                        a.adda,
+                        credit,
+                        a.city,
+                        a.tehsil,
+                        balance,
+                        split[0],
+                        split[1],
+                        commission,
+                        postal,
+                        a.attn,
+                        a.country,
+                        a.web,
+                        a.email};
+    if (mayRename) {
+        assignments << QStringLiteral("SubAc = ?");
+        values << a.name;
+    }
+    values << a.id;
+    const QString what = a.isVendor ? QStringLiteral("This vendor") : QStringLiteral("This client");
+    db::runUnit(m_gateway, [&] {
+        checkUnchanged(kTable, QStringLiteral("Id"), a.id, loaded, overwrite, what, m_gateway);
+        m_gateway.execute(QStringLiteral("update ac_subcodes set ") + assignments.join(QStringLiteral(", ")) +
+                              QStringLiteral(" where Id = ?"),
+                          values);
+        m_gateway.execute(QStringLiteral("update Clients set Dsable = ? where CLNAME = ?"),
+                          {a.disabled ? 1 : 0, a.name});
+    });
+}
+
+void AccountStore::remove(const QVariant& id)
+{
+    db::runUnit(m_gateway, [&] {
+        if (m_gateway.execute(QStringLiteral("Delete from ac_subcodes where Id = ?"), {id}) == 0)
+            throw RecordGone(
+                QStringLiteral("This account is no longer stored: it was deleted, perhaps on another "
+                               "workstation."));
+    });
+}
+
+} // namespace store

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "store/Rows.h"
+
+#include <QString>
+
+namespace store {
+
+// A client or vendor account as its window holds it: texts as typed.
+struct Account
+{
+    bool isVendor = false;
+    QVariant id; // the stored Id; null for a new account
+    QString name, contact, office, mobile, city, tehsil, address, adda, sector, country, web, email, attn;
+    QString type; // a vendor's account type
+    QString opening, credit, commission, postal, number;
+    bool institute = false, sample = false, disabled = false;
+};
+
+// Writes accounts (rows of ac_subcodes); every call is one unit of work.
+class AccountStore
+{
+public:
+    explicit AccountStore(db::Gateway& gateway = db::Gateway::shared()) : m_gateway(gateway) {}
+
+    static QString numberColumn(bool isVendor) { return isVendor ? "VendorNo" : "CustomerNo"; }
+    static QString clientType(bool isVendor) { return isVendor ? "Vendor" : "Clients"; }
+
+    LoadedRow load(const QVariant& id) const;
+
+    // A new account, numbered at save time; the audit entry is written in
+    // the same unit. Returns its Id. Throws InvalidInput before writing.
+    qint64 insert(const Account& account);
+
+    // Writes the shown account back. `loaded` is the row as it was shown:
+    // RecordGone when it was deleted since, ChangedElsewhere when it was
+    // changed since (unless `overwrite`). Only `mayRename` writes the name.
+    void update(const Account& account, const RowVersion& loaded, bool overwrite, bool mayRename);
+
+    // RecordGone when there is nothing to delete.
+    void remove(const QVariant& id);
+
+private:
+    db::Gateway& m_gateway;
+};
+
+} // namespace store

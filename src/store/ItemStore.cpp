@@ -1,0 +1,109 @@
+#include "store/ItemStore.h"
+
+#include "app/Services.h"
+#include "app/Session.h"
+#include "db/QueryHelpers.h"
+#include "db/Unit.h"
+#include "store/Fields.h"
+#include "store/Refusal.h"
+
+namespace store {
+
+namespace {
+const QString kTable = QStringLiteral("items");
+} // namespace
+
+LoadedRow ItemStore::load(const QVariant& id) const
+{
+    return loadRow(kTable, QStringLiteral("itmID"), id, m_gateway);
+}
+
+qint64 ItemStore::insert(const Item& item)
+{
+    FieldCheck check(kTable, m_gateway);
+    const QVariant purchase = check.number(QStringLiteral("PurpRICE"), QStringLiteral("Purchase Price"),
+                                           item.purchasePrice, Empty::Refused);
+    const QVariant sale = check.number(QStringLiteral("SalePrice"), QStringLiteral("Sale Price"),
+                                       item.salePrice, Empty::Refused);
+    const QVariant minStock =
+        check.number(QStringLiteral("MinStk"), QStringLiteral("Min Stock"), item.minStock);
+    const QVariant farma =
+        check.number(QStringLiteral("Frma"), QStringLiteral("Farma"), item.farma, Empty::Zero);
+    const QVariant opStock =
+        check.number(QStringLiteral("OpStk"), QStringLiteral("Op Stock"), item.opStock, Empty::Zero);
+    const QVariant height =
+        check.number(QStringLiteral("Height"), QStringLiteral("Height"), item.height, Empty::Zero);
+    const QVariant width =
+        check.number(QStringLiteral("Width"), QStringLiteral("Width"), item.width, Empty::Zero);
+    const QVariant gram =
+        check.number(QStringLiteral("Gram"), QStringLiteral("Gram"), item.gram, Empty::Zero);
+    const QVariant perBundle =
+        check.number(QStringLiteral("PrBundle"), QStringLiteral("Per Bundle"), item.perBundle, Empty::Zero);
+    check.throwIfFailed();
+    const app::Session& s = app::session();
+    return db::runUnit(m_gateway, [&] {
+        db::TakeTurn(kTable, m_gateway);
+        if (!m_gateway.query(QStringLiteral("select PartNo from items WHERE PartNo = ?"), {item.partNo})
+                 .eof())
+            throw AlreadyExists(QStringLiteral("Part No already entered"));
+        const qint64 id = db::InsertNumbered(
+            QStringLiteral("Items"), QStringLiteral("itmID"),
+            {"ItmCod", "ItmName",  "Language", "ItmType", "PurpRICE", "iu",          "SalePrice",
+             "MinStk", "Frma",     "OpStk",    "Height",  "Width",    "Gram",        "unit",
+             "PrcStk", "PrBundle", "Eby",      "Edate",   "dsable",   "manufacture", "PartNo"},
+            {item.stockNo,
+             item.name,
+             item.category,
+             item.subCategory,
+             purchase,
+             item.urdu,
+             sale,
+             minStock,
+             farma,
+             opStock,
+             height,
+             width,
+             gram,
+             item.unit,
+             0,
+             perBundle,
+             s.CurrentUser,
+             s.TodayText,
+             0,
+             item.serial,
+             item.partNo},
+            0, m_gateway);
+        app::WriteAuditLog(QStringLiteral("Item Saved - ") + item.name);
+        return id;
+    });
+}
+
+void ItemStore::update(const Item& item, const RowVersion& loaded, bool overwrite)
+{
+    FieldCheck check(kTable, m_gateway);
+    // A shown number must be filled in; a field of the hidden panels goes
+    // back as it was read, empty included.
+    const QVariant purchase = check.number(QStringLiteral("PurpRICE"), QStringLiteral("Purchase Price"),
+                                           item.purchasePrice, Empty::Refused);
+    const QVariant minStock =
+        check.number(QStringLiteral("MinStk"), QStringLiteral("Min Stock"), item.minStock, Empty::Refused);
+    const QVariant farma = check.number(QStringLiteral("Frma"), QStringLiteral("Farma"), item.farma);
+    const QVariant opStock = check.number(QStringLiteral("OpStk"), QStringLiteral("Op Stock"), item.opStock);
+    const QVariant perBundle =
+        check.number(QStringLiteral("PrBundle"), QStringLiteral("Per Bundle"), item.perBundle);
+    const QVariant sale = check.number(QStringLiteral("SalePrice"), QStringLiteral("Sale Price"),
+                                       item.salePrice, Empty::Refused);
+    check.throwIfFailed();
+    db::runUnit(m_gateway, [&] {
+        checkUnchanged(kTable, QStringLiteral("itmID"), item.id, loaded, overwrite,
+                       QStringLiteral("This item"), m_gateway);
+        m_gateway.execute(
+            QStringLiteral("update items set ItmCod = ?, ItmName = ?, Language = ?, ItmType = ?, "
+                           "PurpRICE = ?, MinStk = ?, Frma = ?, OpStk = ?, PrBundle = ?, SalePrice = ?, "
+                           "Iu = ?, manufacture = ?, Dsable = ? where itmID = ?"),
+            {item.stockNo, item.name, item.category, item.subCategory, purchase, minStock, farma, opStock,
+             perBundle, sale, item.urdu, item.serial, item.disabled ? 1 : 0, item.id});
+    });
+}
+
+} // namespace store

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "store/Rows.h"
+
+#include <QString>
+
+namespace store {
+
+// An item as the items window holds it: texts as typed.
+struct Item
+{
+    QVariant id; // itmID; null for a new item
+    QString stockNo, name, category, subCategory, unit, serial, partNo, urdu;
+    QString purchasePrice, salePrice, minStock, farma, opStock, perBundle, height, width, gram;
+    bool disabled = false;
+};
+
+// Writes items; every call is one unit of work.
+class ItemStore
+{
+public:
+    explicit ItemStore(db::Gateway& gateway = db::Gateway::shared()) : m_gateway(gateway) {}
+
+    LoadedRow load(const QVariant& id) const;
+
+    // A new item, numbered at save time. Its part number is checked and
+    // written while this workstation holds the items' turn, so two
+    // workstations cannot both store one part number (AlreadyExists).
+    qint64 insert(const Item& item);
+
+    // Writes the shown item back, all of it or nothing (see AccountStore).
+    void update(const Item& item, const RowVersion& loaded, bool overwrite);
+
+private:
+    db::Gateway& m_gateway;
+};
+
+} // namespace store

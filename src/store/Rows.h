@@ -1,0 +1,36 @@
+#pragma once
+
+#include "db/Gateway.h"
+#include "db/ResultSet.h"
+
+#include <QVariantList>
+
+namespace store {
+
+// A stored row as a window showed it. Compared with the row as it is when
+// the window saves, it tells whether another workstation changed the record
+// in between.
+struct RowVersion
+{
+    QVariantList values; // empty: nothing was loaded
+    bool isEmpty() const { return values.isEmpty(); }
+};
+
+// One row read by its key, with its version; `row.eof()` when there is none.
+struct LoadedRow
+{
+    db::ResultSet row;
+    RowVersion version;
+};
+
+LoadedRow loadRow(const QString& table, const QString& keyColumn, const QVariant& key,
+                  db::Gateway& gateway = db::Gateway::shared());
+
+// Inside a unit: locks the row and checks that it is still there (else
+// RecordGone, naming `what`) and, unless `overwrite`, that it is as `loaded`
+// (else ChangedElsewhere). An empty `loaded` checks presence only.
+void checkUnchanged(const QString& table, const QString& keyColumn, const QVariant& key,
+                    const RowVersion& loaded, bool overwrite, const QString& what,
+                    db::Gateway& gateway = db::Gateway::shared());
+
+} // namespace store

@@ -1,0 +1,130 @@
+#include "store/UserStore.h"
+
+#include "app/MenuCatalogue.h"
+#include "app/Passwords.h"
+#include "app/Session.h"
+#include "db/Gateway.h"
+#include "db/QueryHelpers.h"
+#include "db/Unit.h"
+#include "store/Refusal.h"
+
+namespace store {
+
+namespace {
+
+db::Gateway& gateway()
+{
+    return db::Gateway::shared();
+}
+
+QVector<MenuEntry> programCatalogue()
+{
+    QVector<MenuEntry> entries;
+    for (const app::MenuItem& item : app::MenuCatalogue()) {
+        const QString type = app::RightsType(QString::fromLatin1(item.controlName));
+        if (!type.isEmpty())
+            entries.push_back(
+                {QString::fromLatin1(item.caption), QString::fromLatin1(item.controlName), type});
+    }
+    return entries;
+}
+
+// Inside a unit: the rights rows of one user, numbered as one batch.
+void insertRights(const QString& userName, const QStringList& rights)
+{
+    db::Gateway& g = gateway();
+    db::TakeTurn(QStringLiteral("loginrights"), g);
+    const db::ResultSet last = g.query(QStringLiteral("select max(SrNo) from loginrights"));
+    const qint64 srNo = last.isNull(0) ? 0 : last.field(0).toLongLong() + 1;
+    for (const QString& caption : rights)
+        g.execute(
+            QStringLiteral("insert into LoginRights(SrNo,DisplayMnu,updLogin,Edate,Eby) values(?,?,?,?,?)"),
+            {srNo, caption, userName, app::session().TodayText, userName});
+}
+
+} // namespace
+
+int NextLoginId()
+{
+    const double max = db::SelectMax(QStringLiteral("AutoID"), QStringLiteral("logins"));
+    return max > -1 ? int(max) + 1 : 1000;
+}
+
+bool LoginNameExists(const QString& name)
+{
+    // Names are compared without regard to case: rights rows are kept by name.
+    return !gateway()
+                .query(QStringLiteral("select AutoID from logins where UPPER(Usr) = UPPER(?)"), {name})
+                .eof();
+}
+
+int CreateLogin(const QString& name, const QString& password, const QStringList& rights)
+{
+    const QString hash = app::HashPassword(password); // slow on purpose: not inside the unit
+    return db::runUnit(gateway(), [&] {
+        db::TakeTurn(QStringLiteral("logins"));
+        if (LoginNameExists(name))
+            throw AlreadyExists(QStringLiteral("Login Name already exists"));
+        const qint64 id =
+            db::InsertNumbered(QStringLiteral("logins"), QStringLiteral("AutoID"),
+                               {QStringLiteral("Usr"), QStringLiteral("Pwd"), QStringLiteral("Edate"),
+                                QStringLiteral("Eby"), QStringLiteral("Dsable")},
+                               {name, hash, app::session().TodayText, QString(), 0}, 1000);
+        insertRights(name, rights);
+        return int(id);
+    });
+}
+
+void RebuildMenuCatalogue(const QVector<MenuEntry>& entries)
+{
+    const QVector<MenuEntry> all = entries.isEmpty() ? programCatalogue() : entries;
+    db::runUnit(gateway(), [&] {
+        db::Gateway& g = gateway();
+        g.execute(QStringLiteral("delete from menuname"));
+        for (const MenuEntry& e : all)
+            g.execute(QStringLiteral("insert into menuname (DispName,ProgName,MnuType) values(?,?,?)"),
+                      {e.caption, e.controlName, e.type});
+    });
+}
+
+int CreateAdministrator(const QString& name, const QString& password)
+{
+    QStringList granted;
+    for (const MenuEntry& e : programCatalogue())
+        if (!granted.contains(e.caption))
+            granted << e.caption;
+    return db::runUnit(gateway(), [&] {
+        const int id = CreateLogin(name, password, granted);
+        if (gateway().query(QStringLiteral("select count(*) from menuname")).field(0).toInt() == 0)
+            RebuildMenuCatalogue();
+        return id;
+    });
+}
+
+void UpdateLogin(const QString& name, const QString& newPassword, bool disabled, const QStringList& rights)
+{
+    const QString hash = newPassword.isEmpty() ? QString() : app::HashPassword(newPassword);
+    db::runUnit(gateway(), [&] {
+        db::Gateway& g = gateway();
+        if (g.query(QStringLiteral("select AutoID from logins where Usr = ? for update"), {name}).eof())
+            throw RecordGone(
+                QStringLiteral("The user %1 is no longer stored: it was removed, perhaps on another "
+                               "workstation. Nothing was saved.")
+                    .arg(name));
+        g.execute(QStringLiteral("delete from loginrights where updLogin= ?"), {name});
+        if (!hash.isEmpty())
+            g.execute(QStringLiteral("update logins set Pwd =? where Usr =?"), {hash, name});
+        g.execute(QStringLiteral("update logins set Dsable=? where Usr=?"), {disabled ? 1 : 0, name});
+        insertRights(name, rights);
+    });
+}
+
+void ReplacePasswordHash(const QVariant& loginId, const QString& password)
+{
+    const QString hash = app::HashPassword(password);
+    db::runUnit(gateway(), [&] {
+        gateway().execute(QStringLiteral("update logins set Pwd =? where AutoID =?"), {hash, loginId});
+    });
+}
+
+} // namespace store

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+namespace store {
+
+// Users and their rights as the login and administration windows keep them.
+// Every write is one unit of work: a user and his rights land together.
+
+// The next user number as a proposal: 1000 for the first, then the largest
+// plus one. The number stored is taken again at save time.
+int NextLoginId();
+bool LoginNameExists(const QString& name);
+
+// Adds an active user with a hashed password and the rights named by their
+// captions, numbered at save time while this workstation holds the users'
+// turn, so the same name cannot be stored twice (AlreadyExists "Login Name
+// already exists"). Returns the number.
+int CreateLogin(const QString& name, const QString& password, const QStringList& rights = {});
+
+// Adds a user who holds every menu and report right (the "Login" item
+// included) and, when the grantable catalogue is empty, fills it from the
+// main window's menu items. One unit. Returns the new number.
+int CreateAdministrator(const QString& name, const QString& password);
+
+// Replaces a user's rights and disabled flag and, when `newPassword` is not
+// empty, his password. RecordGone when the user is no longer stored.
+void UpdateLogin(const QString& name, const QString& newPassword, bool disabled, const QStringList& rights);
+
+// Rewrites a password kept as typed by an older database as a hash.
+void ReplacePasswordHash(const QVariant& loginId, const QString& password);
+
+// One grantable entry of the catalogue (menuname).
+struct MenuEntry
+{
+    QString caption, controlName, type;
+};
+// Rewrites the grantable catalogue; without entries, from the main
+// window's menu items as the program defines them.
+void RebuildMenuCatalogue(const QVector<MenuEntry>& entries = {});
+
+} // namespace store
