@@ -168,7 +168,8 @@ void TestItems::updateIsAllOrNothing()
                  "Not saved:\nMin Stock: must be filled in.\nSale Price: \"12x\" is not a number.")});
     const auto stored = [] {
         return Gateway::shared()
-            .query(QStringLiteral("select ItmName, MinStk, SalePrice, PurpRICE, OpStk, iu, PrcStk from items"))
+            .query(
+                QStringLiteral("select ItmName, MinStk, SalePrice, PurpRICE, OpStk, iu, PrcStk from items"))
             .rows()
             .first();
     };
