@@ -6,6 +6,8 @@ tmp=$(mktemp -d /tmp/qt.XXXXXX)
 cleanup_throwaway() {
   "$root/scripts/localdb" stop --dir "$tmp/db" || true
   "$root/scripts/localdb" stop --dir "$tmp/cs" || true
+  if [ -f "$tmp/out/mysqld.pid" ]; then kill -CONT "$(cat "$tmp/out/mysqld.pid")" 2>/dev/null || true; fi
+  "$root/scripts/localdb" stop --dir "$tmp/out" || true
   rm -rf "$tmp"
 }
 trap cleanup_throwaway EXIT
@@ -16,10 +18,12 @@ if [ "${1:-}" != "--one" ]; then
   # A server that compares table names with regard to case, which the
   # program must refuse.
   "$root/scripts/localdb" start --dir "$tmp/cs" --fast --case-sensitive
+  # A server the outage tests stop, start and freeze.
+  "$root/scripts/localdb" start --dir "$tmp/out" --fast
 fi
 
 pw=$(head -c 24 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 20)
-for d in db cs; do
+for d in db cs out; do
   [ -f "$tmp/$d/my.cnf" ] || continue
   mariadb --defaults-file="$tmp/$d/my.cnf" -uroot <<SQL
 CREATE USER IF NOT EXISTS 'tester'@'localhost' IDENTIFIED BY '$pw';
@@ -29,6 +33,8 @@ done
 
 export QUORBE_TEST_SOCKET="$tmp/db/mysqld.sock"
 export QUORBE_TEST_CS_SOCKET="$tmp/cs/mysqld.sock"
+export QUORBE_TEST_OUTAGE_DIR="$tmp/out"
+export QUORBE_LOCALDB="$root/scripts/localdb"
 export QUORBE_TEST_USER=tester
 export QUORBE_TEST_PASSWORD="$pw"
 export QUORBE_CONFIG="$tmp/quorbe.ini"   # never the user's own configuration

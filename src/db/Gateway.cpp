@@ -247,10 +247,11 @@ QSqlQuery Gateway::run(const QString& sql, const QVariantList& params, bool mayR
         const QSqlError error = q.lastError();
         const int code = error.nativeErrorCode().toInt();
         if (m_depth > 0) {
+            m_lastFailure = failure(error, sql);
             // The server has dropped the transaction: nothing of the unit may
             // run on in autocommit or be committed.
             if (isConflict(code) || isConnectionLost(code))
-                m_failure = failure(error, sql);
+                m_failure = m_lastFailure;
             if (isConnectionLost(code)) {
                 QSqlDatabase::database(m_connectionName, false).close();
                 m_locks.clear();
@@ -301,6 +302,7 @@ void Gateway::beginTransaction()
 {
     if (m_depth == 0) {
         m_failure.reset();
+        m_lastFailure.reset();
         m_locks.clear();
         run(QStringLiteral("START TRANSACTION"), {}, false);
     }
@@ -339,8 +341,10 @@ void Gateway::rollback()
     }
     if (m_depth > 1) {
         --m_depth;
+        // What made the inner unit give up, when it was a statement.
         if (!m_failure)
-            m_failure = DbError(QStringLiteral("A step of this save did not finish."));
+            m_failure = m_lastFailure ? *m_lastFailure
+                                      : DbError(QStringLiteral("A step of this save did not finish."));
         return;
     }
     endOutermost(false);

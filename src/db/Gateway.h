@@ -92,7 +92,8 @@ private:
     ConnectionSettings m_settings;
     bool m_configured = false;
     int m_depth = 0;
-    std::optional<DbError> m_failure; // why the open unit can no longer commit
+    std::optional<DbError> m_failure;     // why the open unit can no longer commit
+    std::optional<DbError> m_lastFailure; // the open unit's last failed statement
     QStringList m_locks;
 };
 

@@ -62,6 +62,19 @@ QString integerLimit(const QString& type, bool isUnsigned)
     return {};
 }
 
+// A signed type holds one more below zero than above: -2147483648.
+QString plusOne(QString digits)
+{
+    for (qsizetype i = digits.size() - 1; i >= 0; --i) {
+        if (digits[i] != u'9') {
+            digits[i] = QChar(digits[i].unicode() + 1);
+            return digits;
+        }
+        digits[i] = u'0';
+    }
+    return u'1' + digits;
+}
+
 bool magnitudeAbove(const QString& digits, const QString& limit)
 {
     return digits.size() != limit.size() ? digits.size() > limit.size() : digits > limit;
@@ -85,7 +98,7 @@ QString numberDoesNotFit(const QString& table, const QString& column, const QStr
         if (fraction > 0)
             return QStringLiteral("must be a whole number");
         const QString digits = negative ? decimal.mid(1) : decimal;
-        if ((negative && c.isUnsigned) || magnitudeAbove(digits, limit))
+        if ((negative && c.isUnsigned) || magnitudeAbove(digits, negative ? plusOne(limit) : limit))
             return QStringLiteral("is too large (at most %1)").arg(limit);
         return {};
     }

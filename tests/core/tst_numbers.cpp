@@ -15,6 +15,8 @@ private slots:
     void strict();
     void text_data();
     void text();
+    void exact_data();
+    void exact();
     void dbDateTime();
     void shownDates();
 };
@@ -123,6 +125,39 @@ void TestNumbers::shownDates()
     QCOMPARE(shortDate(QDate(2026, 3, 5)), QStringLiteral("05-Mar-26"));
     QCOMPARE(reportDate(QDate(2026, 3, 5)), QStringLiteral("2026/03/05"));
     QLocale::setDefault(QLocale::c());
+}
+
+void TestNumbers::exact_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("decimal");
+    QTest::newRow("plain") << "12.5"
+                           << "12.5";
+    QTest::newRow("blanks and sign") << " +012.50 "
+                                     << "12.5";
+    QTest::newRow("negative") << "-0.050"
+                              << "-0.05";
+    QTest::newRow("negative zero") << "-0"
+                                   << "0";
+    QTest::newRow("point first") << ".5"
+                                 << "0.5";
+    QTest::newRow("exponent") << "1.25e3"
+                              << "1250";
+    QTest::newRow("negative exponent") << "125e-4"
+                                       << "0.0125";
+    QTest::newRow("more digits than a double") << "12345678901234567.89"
+                                               << "12345678901234567.89";
+    QTest::newRow("not a number") << "12abc"
+                                  << "";
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+void TestNumbers::exact()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, decimal);
+    QCOMPARE(core::exactDecimal(text), decimal);
 }
 
 QTEST_GUILESS_MAIN(TestNumbers)

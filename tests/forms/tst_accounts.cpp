@@ -25,6 +25,9 @@ private slots:
     void renameOnlyByTheNamedUser();
     void vendorKeepsItsType();
     void deleteAccount();
+    void updateOfDeletedAccountSaysSo();
+    void changeOnAnotherWorkstationAsked_data();
+    void changeOnAnotherWorkstationAsked();
     void searchAndLongLists();
 
 private:
@@ -292,6 +295,71 @@ void TestAccounts::searchAndLongLists()
     emit grid->rowDoubleClicked(0);
     QCOMPARE(text(&f, "ClientName"), QStringLiteral("O'Brien"));
     QCOMPARE(child<QComboBox>(&f, "CmbDistrcit")->currentText(), QStringLiteral("Multan"));
+}
+
+void TestAccounts::updateOfDeletedAccountSaysSo()
+{
+    addAccount(3, QStringLiteral("Acme"), QStringLiteral("Clients"));
+    forms::FrmClietns f;
+    f.LoadAccount(3);
+    setText(&f, "txtEmail", QStringLiteral("new@example.com"));
+    // Another workstation deletes it meanwhile.
+    Gateway other;
+    other.open(Gateway::shared().settings());
+    other.execute(QStringLiteral("delete from ac_subcodes where Id = 3"));
+    click(&f, "CmdSave");
+    QCOMPARE(Messenger::recorded().size(), 1);
+    QVERIFY2(Messenger::recordedTexts()[0].contains(QStringLiteral("no longer stored")),
+             qPrintable(Messenger::recordedTexts()[0]));
+    QCOMPARE(rowCount(QStringLiteral("ac_subcodes")), 0);
+    QCOMPARE(text(&f, "txtEmail"), QStringLiteral("new@example.com"));
+
+    // Deleting it again says so too.
+    Messenger::clearRecorded();
+    click(&f, "CmdDelete");
+    QVERIFY2(Messenger::recordedTexts().last().contains(QStringLiteral("no longer stored")),
+             qPrintable(Messenger::recordedTexts().join(u'|')));
+}
+
+void TestAccounts::changeOnAnotherWorkstationAsked_data()
+{
+    QTest::addColumn<bool>("overwrite");
+    QTest::newRow("overwrite") << true;
+    QTest::newRow("reload") << false;
+}
+
+void TestAccounts::changeOnAnotherWorkstationAsked()
+{
+    QFETCH(bool, overwrite);
+    addAccount(3, QStringLiteral("Acme"), QStringLiteral("Vendor"));
+    forms::frmVendor f;
+    f.LoadAccount(3);
+    setText(&f, "txtEmail", QStringLiteral("mine@example.com"));
+    Gateway other;
+    other.open(Gateway::shared().settings());
+    other.execute(
+        QStringLiteral("update ac_subcodes set Email = 'theirs@example.com', Attn = 'Bo' where Id = 3"));
+    Messenger::setNextAnswers({overwrite});
+    click(&f, "CmdSave");
+    QVERIFY(std::any_of(
+        Messenger::recorded().begin(), Messenger::recorded().end(), [](const Messenger::Message& m) {
+            return m.question && m.text.contains(QStringLiteral("changed on another workstation"));
+        }));
+    const db::ResultSet rs =
+        Gateway::shared().query(QStringLiteral("select Email, Attn from ac_subcodes where Id = 3"));
+    if (overwrite) {
+        QCOMPARE(rs.text(0), QStringLiteral("mine@example.com"));
+        QCOMPARE(Messenger::recordedTexts().last(), QStringLiteral("Record is Updated"));
+    } else {
+        QCOMPARE(rs.text(0), QStringLiteral("theirs@example.com"));
+        QCOMPARE(text(&f, "txtEmail"), QStringLiteral("theirs@example.com")); // shown as it is now
+        QVERIFY(!Messenger::recordedTexts().contains(QStringLiteral("Record is Updated")));
+        // Saved again, the reloaded record is not a conflict any more.
+        Messenger::clearRecorded();
+        setText(&f, "txtEmail", QStringLiteral("again@example.com"));
+        click(&f, "CmdSave");
+        QCOMPARE(Messenger::recordedTexts().last(), QStringLiteral("Record is Updated"));
+    }
 }
 
 QTEST_MAIN(TestAccounts)

@@ -1,0 +1,145 @@
+// Several workstations at once, each its own process and connection, through
+// the same stores the windows use.
+#include "db/Gateway.h"
+#include "support/TestDb.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+#include <csignal>
+#include <memory>
+#include <vector>
+
+using db::Gateway;
+
+class TestWorkstations : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void numberingTwoTablesInOneUnit();
+    void samePartNumberStoredOnce();
+    void newUsersNumberedInTurn();
+    void saveKilledHalfWayLeavesNothing();
+
+private:
+    struct Totals
+    {
+        int errors = 0, retries = 0, stored = 0;
+        QString errorTexts;
+    };
+    // Runs one workstation per argument list at the same time.
+    static Totals runAll(const QList<QStringList>& stations);
+};
+
+void TestWorkstations::initTestCase()
+{
+    testing::freshDatabase();
+    testing::createSchema();
+    for (const char* t : {"numbered_a", "numbered_b"})
+        Gateway::shared().execute(
+            QStringLiteral("CREATE TABLE %1 (Id INT PRIMARY KEY, Who INT) ENGINE=InnoDB")
+                .arg(QLatin1String(t)));
+}
+
+void TestWorkstations::init()
+{
+    testing::emptyAllTables();
+}
+
+TestWorkstations::Totals TestWorkstations::runAll(const QList<QStringList>& stations)
+{
+    std::vector<std::unique_ptr<QProcess>> processes;
+    for (const QStringList& args : stations) {
+        auto p = std::make_unique<QProcess>();
+        p->start(QStringLiteral(QUORBE_WORKSTATION_PATH), args);
+        processes.push_back(std::move(p));
+    }
+    Totals t;
+    static const QRegularExpression line(QStringLiteral("errors=(\\d+) retries=(\\d+) stored=(\\d+)"));
+    for (auto& p : processes) {
+        if (!p->waitForFinished(300000))
+            qFatal("a workstation did not finish");
+        const QString out = QString::fromUtf8(p->readAllStandardOutput());
+        const QRegularExpressionMatch m = line.match(out);
+        if (!m.hasMatch())
+            qFatal("unexpected workstation output: %s %s", qPrintable(out),
+                   p->readAllStandardError().constData());
+        t.errors += m.captured(1).toInt();
+        t.retries += m.captured(2).toInt();
+        t.stored += m.captured(3).toInt();
+        t.errorTexts += QString::fromUtf8(p->readAllStandardError());
+    }
+    return t;
+}
+
+void TestWorkstations::numberingTwoTablesInOneUnit()
+{
+    const QStringList args{QStringLiteral("number"), QStringLiteral("50")};
+    const Totals t = runAll({args, args, args, args});
+    QVERIFY2(t.errors == 0, qPrintable(t.errorTexts));
+    QCOMPARE(t.stored, 200);
+    for (const char* table : {"numbered_a", "numbered_b"}) {
+        const db::ResultSet rs = Gateway::shared().query(
+            QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT Id), MIN(Id), MAX(Id) FROM %1")
+                .arg(QLatin1String(table)));
+        QCOMPARE(rs.field(0).toInt(), 200);
+        QCOMPARE(rs.field(1).toInt(), 200);
+        QCOMPARE(rs.field(2).toInt(), 0);
+        QCOMPARE(rs.field(3).toInt(), 199); // no number skipped
+    }
+    qInfo("4 workstations x 50 units: %d conflicts run again", t.retries);
+}
+
+void TestWorkstations::samePartNumberStoredOnce()
+{
+    const QStringList args{QStringLiteral("item"), QStringLiteral("P-77"), QStringLiteral("5")};
+    const Totals t = runAll({args, args, args, args});
+    QVERIFY2(t.errors == 0, qPrintable(t.errorTexts));
+    QCOMPARE(t.stored, 1);
+    QCOMPARE(Gateway::shared()
+                 .query(QStringLiteral("SELECT COUNT(*) FROM items WHERE PartNo = 'P-77'"))
+                 .field(0)
+                 .toInt(),
+             1);
+    QCOMPARE(testing::rowCount(QStringLiteral("logprofile")), 1);
+}
+
+void TestWorkstations::newUsersNumberedInTurn()
+{
+    QList<QStringList> stations;
+    for (const char* prefix : {"a", "b", "c", "d"})
+        stations << QStringList{QStringLiteral("user"), QLatin1String(prefix), QStringLiteral("10")};
+    const Totals t = runAll(stations);
+    QVERIFY2(t.errors == 0, qPrintable(t.errorTexts));
+    QCOMPARE(testing::rowCount(QStringLiteral("logins")), 40);
+    QCOMPARE(Gateway::shared().query(QStringLiteral("SELECT MAX(AutoID) FROM logins")).field(0).toInt(),
+             1039);
+}
+
+// A workstation killed while its unit is open leaves the record as it was.
+void TestWorkstations::saveKilledHalfWayLeavesNothing()
+{
+    Gateway::shared().execute(
+        QStringLiteral("insert into items (itmID, ItmName, PartNo, SalePrice, PurpRICE, MinStk, "
+                       "dsable) values (1, 'Globe', 'G-1', 10, 8, 2, 0)"));
+    const QVariantList before =
+        Gateway::shared().query(QStringLiteral("select * from items where itmID = 1")).rows().first();
+    QProcess p;
+    p.start(QStringLiteral(QUORBE_WORKSTATION_PATH), {QStringLiteral("update-item"), QStringLiteral("1"),
+                                                      QStringLiteral("1"), QStringLiteral("hold")});
+    // The worker reports once the item update ran inside its still open unit.
+    QByteArray out; // read into one buffer: the check runs more than once
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (out += p.readAllStandardOutput()).contains("updated") || p.state() == QProcess::NotRunning, 30000);
+    QCOMPARE(p.state(), QProcess::Running);
+    ::kill(pid_t(p.processId()), SIGKILL);
+    QVERIFY(p.waitForFinished(10000));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        Gateway::shared().query(QStringLiteral("select * from items where itmID = 1")).rows().first(), before,
+        10000);
+}
+
+QTEST_GUILESS_MAIN(TestWorkstations)
+#include "tst_workstations.moc"
