@@ -18,6 +18,10 @@ void OpenConnection()
 {
     db::Gateway& gateway = db::Gateway::shared();
     gateway.open(Config::load().database);
+    // Workstations starting together prepare the database in turns: the
+    // second finds the tables the first created.
+    db::SessionLock turn(gateway,
+                         QStringLiteral("quorbe.") + gateway.databaseName() + QStringLiteral(".schema"));
     try {
         db::schema::createMissingBaseTables(gateway);
         db::schema::widenPasswordColumn(gateway);

@@ -56,7 +56,10 @@ void Bootstrap::createTable(const QString& step, const QString& testName, const 
         if (IsTableExits(testName))
             return;
         ++m_statements;
-        m_gateway.execute(statement);
+        // Another workstation may have created it since the check.
+        QString create = statement;
+        create.replace(QStringLiteral("CREATE TABLE"), QStringLiteral("CREATE TABLE IF NOT EXISTS"));
+        m_gateway.execute(create);
     } catch (const DbError& e) {
         notifyError(errorText(e) + QStringLiteral(" in procedure ") + step + QStringLiteral(" of Module Db"));
     }
@@ -117,7 +120,9 @@ void Bootstrap::AddColumnIfMissing(const QString& table, const QString& column, 
                               u' ' + type);
         }
     } catch (const DbError& e) {
-        notifyError(e.description());
+        constexpr int kDuplicateColumn = 1060; // added by another workstation since the check
+        if (e.number() != kDuplicateColumn)
+            notifyError(e.description());
     }
 }
 

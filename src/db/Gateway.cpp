@@ -406,6 +406,27 @@ void Gateway::holdNamedLock(const QString& name, int waitSeconds)
     m_locks << name;
 }
 
+SessionLock::SessionLock(Gateway& gateway, const QString& name, int waitSeconds)
+    : m_gateway(gateway), m_name(name.left(64))
+{
+    const ResultSet rs = m_gateway.query(QStringLiteral("SELECT GET_LOCK(?, ?)"), {m_name, waitSeconds});
+    if (rs.isNull(0) || rs.field(0).toInt() != 1)
+        throw DbError(
+            QStringLiteral("Another workstation is preparing the database and did not finish within %1 "
+                           "seconds: try again.")
+                .arg(waitSeconds),
+            kLockWaitTimeout);
+}
+
+SessionLock::~SessionLock()
+{
+    try {
+        m_gateway.query(QStringLiteral("SELECT RELEASE_LOCK(?)"), {m_name});
+    } catch (const DbError&) {
+        // A lost connection has freed it already.
+    }
+}
+
 ServerInfo Gateway::serverInfo()
 {
     ServerInfo info;

@@ -97,6 +97,23 @@ private:
     QStringList m_locks;
 };
 
+// Holds the server's named lock `name` for this connection while alive,
+// outside any unit: for work the server cannot run in a transaction (creating
+// tables), which workstations starting at the same moment must take in turns.
+// Throws DbError when the lock stays taken longer than `waitSeconds`.
+class SessionLock
+{
+public:
+    SessionLock(Gateway& gateway, const QString& name, int waitSeconds = 60);
+    ~SessionLock();
+    SessionLock(const SessionLock&) = delete;
+    SessionLock& operator=(const SessionLock&) = delete;
+
+private:
+    Gateway& m_gateway;
+    QString m_name;
+};
+
 // What a failed statement means for the unit it ran in.
 bool isConflict(int number);       // deadlock or lock wait: run the unit again
 bool isConnectionLost(int number); // the client lost (or never got) the server

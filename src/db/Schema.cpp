@@ -342,7 +342,8 @@ QString createBaseTable(const Table& t)
     for (const Column& c : t.columns)
         defs << QStringLiteral("`%1` %2").arg(c.name, c.type);
     defs << t.keys;
-    return QStringLiteral("CREATE TABLE `%1` (\n  %2\n").arg(t.name, defs.join(QStringLiteral(",\n  "))) +
+    return QStringLiteral("CREATE TABLE IF NOT EXISTS `%1` (\n  %2\n")
+               .arg(t.name, defs.join(QStringLiteral(",\n  "))) +
            kTail;
 }
 

@@ -22,6 +22,7 @@ private slots:
     void samePartNumberStoredOnce();
     void newUsersNumberedInTurn();
     void saveKilledHalfWayLeavesNothing();
+    void emptyDatabasePreparedByManyAtOnce();
 
 private:
     struct Totals
@@ -30,7 +31,8 @@ private:
         QString errorTexts;
     };
     // Runs one workstation per argument list at the same time.
-    static Totals runAll(const QList<QStringList>& stations);
+    static Totals runAll(const QList<QStringList>& stations,
+                         const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment());
 };
 
 void TestWorkstations::initTestCase()
@@ -48,11 +50,13 @@ void TestWorkstations::init()
     testing::emptyAllTables();
 }
 
-TestWorkstations::Totals TestWorkstations::runAll(const QList<QStringList>& stations)
+TestWorkstations::Totals TestWorkstations::runAll(const QList<QStringList>& stations,
+                                                  const QProcessEnvironment& env)
 {
     std::vector<std::unique_ptr<QProcess>> processes;
     for (const QStringList& args : stations) {
         auto p = std::make_unique<QProcess>();
+        p->setProcessEnvironment(env);
         p->start(QStringLiteral(QUORBE_WORKSTATION_PATH), args);
         processes.push_back(std::move(p));
     }
@@ -139,6 +143,25 @@ void TestWorkstations::saveKilledHalfWayLeavesNothing()
     QTRY_COMPARE_WITH_TIMEOUT(
         Gateway::shared().query(QStringLiteral("select * from items where itmID = 1")).rows().first(), before,
         10000);
+}
+
+// Workstations started together on an empty database create its tables in
+// turns: no "already exists", not one message.
+void TestWorkstations::emptyDatabasePreparedByManyAtOnce()
+{
+    const QString name = Gateway::shared().databaseName() + QStringLiteral("_empty");
+    Gateway::shared().execute(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(name));
+    Gateway::shared().execute(QStringLiteral("CREATE DATABASE `%1`").arg(name));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QUORBE_DB_NAME"), name);
+    const QStringList prepare{QStringLiteral("prepare")};
+    const Totals t = runAll({prepare, prepare, prepare, prepare, prepare, prepare}, env);
+    QVERIFY2(t.errors == 0, qPrintable(t.errorTexts));
+    QCOMPARE(t.stored, 6);
+    const db::ResultSet rs = Gateway::shared().query(
+        QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = ?"), {name});
+    QVERIFY(rs.field(0).toInt() > 20);
+    Gateway::shared().execute(QStringLiteral("DROP DATABASE `%1`").arg(name));
 }
 
 QTEST_GUILESS_MAIN(TestWorkstations)

@@ -5,12 +5,16 @@
 //   workstation number N           N units, each numbering two tables
 //   workstation item CODE N        N attempts to store an item with part no CODE
 //   workstation user PREFIX N      N new users PREFIX1..PREFIXN
+//   workstation prepare            connect as at login on a database that may be
+//                                  empty; every notice counts as an error
 //   workstation update-item ID 1 hold   one item update inside a unit that
 //                                  stays open (the test kills it half-way)
 #include "app/Config.h"
+#include "app/Services.h"
 #include "app/Session.h"
 #include "db/DbError.h"
 #include "db/Gateway.h"
+#include "db/Notice.h"
 #include "db/QueryHelpers.h"
 #include "db/Unit.h"
 #include "store/ItemStore.h"
@@ -46,8 +50,23 @@ int main(int argc, char** argv)
     app::InitSession();
     app::session().CurrentUser = QStringLiteral("STATION");
     db::Gateway& g = db::Gateway::shared();
-    g.open(app::Config::load().database);
     const QString what = args.value(0);
+    if (what == QLatin1String("prepare")) {
+        int notices = 0;
+        db::setNoticeSink([&](const db::Notice& n) {
+            ++notices;
+            std::fprintf(stderr, "%s\n", qPrintable(n.text));
+        });
+        try {
+            app::OpenConnection();
+        } catch (const db::DbError& e) {
+            ++notices;
+            std::fprintf(stderr, "%s\n", qPrintable(e.description()));
+        }
+        std::printf("errors=%d retries=0 stored=%d\n", notices, notices == 0 ? 1 : 0);
+        return 0;
+    }
+    g.open(app::Config::load().database);
     const int count = args.value(what == QLatin1String("number") ? 1 : 2).toInt();
     int errors = 0, stored = 0;
     for (int n = 1; n <= qMax(count, 1); ++n) {
