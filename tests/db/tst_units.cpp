@@ -26,6 +26,8 @@ private slots:
     void deadlockBetweenTwoConnectionsRetried();
     void turnHeldUntilOutermostUnitEnds();
     void serverTextsReadable();
+    void searchTakesWildcardsLiterally_data();
+    void searchTakesWildcardsLiterally();
 
 private:
     static qint64 count() { return testing::rowCount(QStringLiteral("sample")); }
@@ -219,6 +221,31 @@ void TestUnits::serverTextsReadable()
         QVERIFY2(!e.description().contains(g.databaseName()), qPrintable(e.description()));
         QVERIFY(e.description().contains(QStringLiteral("'no_such_table'")));
     }
+}
+
+void TestUnits::searchTakesWildcardsLiterally_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("found");
+    QTest::newRow("percent") << "0%" << QStringList{"100%"};
+    QTest::newRow("underscore") << "a_b" << QStringList{"a_b"};
+    QTest::newRow("backslash") << "c\\d" << QStringList{"c\\d"};
+    QTest::newRow("plain") << "b" << QStringList{"a_b", "axb"};
+}
+
+void TestUnits::searchTakesWildcardsLiterally()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, found);
+    Gateway& g = Gateway::shared();
+    int id = 0;
+    for (const char* name : {"100%", "1000", "a_b", "axb", "c\\d", "cxd"})
+        g.execute(QStringLiteral("INSERT INTO sample (Id, Name) VALUES (?, ?)"),
+                  {++id, QString::fromUtf8(name)});
+    QStringList names = db::ListFromSql(QStringLiteral("SELECT Name FROM sample WHERE Name LIKE ?"),
+                                        {db::LikeContains(typed)});
+    names.sort();
+    QCOMPARE(names, found);
 }
 
 QTEST_GUILESS_MAIN(TestUnits)
