@@ -13,6 +13,7 @@ const QVector<MenuItem>& MenuCatalogue()
         {"mnuInventory", "Inventory", "mnuDefinations", "Ctrl+I"},
         {"dp", "-", "mnuDefinations", ""},
         {"mnuMisc", "Misc", "mnuDefinations", ""},
+        {"mnuUnitsCities", "Units and Cities", "mnuDefinations", ""},
         {"mnuOperation", "Operation", "", ""},
         {"mnuInvoice", "Bill / Invoice", "mnuOperation", "Ctrl+B"},
         {"mnuRecovery", "Recovery", "mnuOperation", "Ctrl+Y"},

@@ -25,6 +25,7 @@ void OpenConnection()
     try {
         db::schema::createMissingBaseTables(gateway);
         db::schema::widenPasswordColumn(gateway);
+        db::schema::seedUnits(gateway);
     } catch (const db::DbError& e) {
         // A user without CREATE rights on a complete database still works.
         db::notifyError(e.description());

@@ -485,6 +485,14 @@ bool widenPasswordColumn(Gateway& gateway)
     return true;
 }
 
+bool seedUnits(Gateway& gateway)
+{
+    if (gateway.query(QStringLiteral("SELECT COUNT(*) FROM units")).field(0).toInt() > 0)
+        return false;
+    gateway.execute(QStringLiteral("INSERT IGNORE INTO units (Unit_Name) VALUES ('Items')"));
+    return true;
+}
+
 QStringList missingTablesAndColumns(Gateway& gateway)
 {
     QMap<QString, QSet<QString>> present;

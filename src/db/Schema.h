@@ -36,6 +36,11 @@ QStringList createMissingBaseTables(Gateway& gateway);
 // it. Returns true when it was changed.
 bool widenPasswordColumn(Gateway& gateway);
 
+// Seeds the unit the document forms choose when clearing ("Items") when
+// there is no unit at all, so a new database can store its first item.
+// Returns true when it added it.
+bool seedUnits(Gateway& gateway);
+
 // Tables and columns the database lacks, as "table" or "table.column".
 QStringList missingTablesAndColumns(Gateway& gateway);
 

@@ -2,6 +2,7 @@
 #include "app/Services.h"
 #include "app/Session.h"
 #include "db/Gateway.h"
+#include "db/QueryHelpers.h"
 #include "support/TestDb.h"
 
 #include <QDir>
@@ -117,8 +118,14 @@ void TestServices::openConnectionPreparesDatabase()
     app::OpenConnection();
     QVERIFY(Gateway::shared().isOpen());
     QCOMPARE(testing::rowCount(QStringLiteral("RepiarDetail")), 0);
-    QCOMPARE(testing::rowCount(QStringLiteral("Units")), 0);
+    // A new database can store its first item: the unit the forms choose is there.
+    QCOMPARE(db::ListFromSql(QStringLiteral("SELECT Unit_Name FROM units")),
+             QStringList{QStringLiteral("Items")});
     QCOMPARE(testing::rowCount(QStringLiteral("clients")), 2);
+    // Once there are units, none is added again.
+    Gateway::shared().execute(QStringLiteral("UPDATE units SET Unit_Name = 'Pieces'"));
+    app::OpenConnection();
+    QCOMPARE(testing::rowCount(QStringLiteral("Units")), 1);
 }
 
 void TestServices::computerNameFallsBack()
