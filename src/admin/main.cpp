@@ -132,8 +132,8 @@ QString readPassword(const char* prompt)
 
 int createUser(const QString& name)
 {
-    if (name.isEmpty() || name.size() > 10) {
-        err() << "a login name has 1 to 10 characters\n";
+    if (name.isEmpty() || name.size() > store::kLoginNameLength) {
+        err() << "a login name has 1 to " << store::kLoginNameLength << " characters\n";
         return 2;
     }
     const QString password = readPassword("Password: ");
@@ -143,6 +143,10 @@ int createUser(const QString& name)
     }
     if (password.isEmpty()) {
         err() << "the password is empty\n";
+        return 1;
+    }
+    if (password.size() > store::kPasswordLength) {
+        err() << "a password has at most " << store::kPasswordLength << " characters\n";
         return 1;
     }
     db::setNoticeSink([](const db::Notice& n) { err() << n.text << "\n"; });

@@ -60,6 +60,12 @@ bool LoginNameExists(const QString& name)
 
 int CreateLogin(const QString& name, const QString& password, const QStringList& rights)
 {
+    if (name.trimmed().isEmpty() || name.size() > kLoginNameLength)
+        throw InvalidInput(QStringLiteral("A login name has 1 to %1 characters.").arg(kLoginNameLength),
+                           {QStringLiteral("Login Name")});
+    if (password.isEmpty() || password.size() > kPasswordLength)
+        throw InvalidInput(QStringLiteral("A password has 1 to %1 characters.").arg(kPasswordLength),
+                           {QStringLiteral("Password")});
     const QString hash = app::HashPassword(password); // slow on purpose: not inside the unit
     return db::runUnit(gateway(), [&] {
         db::TakeTurn(QStringLiteral("logins"));
@@ -103,6 +109,9 @@ int CreateAdministrator(const QString& name, const QString& password)
 
 void UpdateLogin(const QString& name, const QString& newPassword, bool disabled, const QStringList& rights)
 {
+    if (newPassword.size() > kPasswordLength)
+        throw InvalidInput(QStringLiteral("A password has 1 to %1 characters.").arg(kPasswordLength),
+                           {QStringLiteral("Password")});
     const QString hash = newPassword.isEmpty() ? QString() : app::HashPassword(newPassword);
     db::runUnit(gateway(), [&] {
         db::Gateway& g = gateway();

@@ -6,6 +6,12 @@
 
 namespace store {
 
+// A login name is at most this long (the users window's rule); a password
+// up to kPasswordLength, long enough for a passphrase, in every window and
+// tool that creates one and in the login box that checks it.
+inline constexpr int kLoginNameLength = 10;
+inline constexpr int kPasswordLength = 128;
+
 // Users and their rights as the login and administration windows keep them.
 // Every write is one unit of work: a user and his rights land together.
 

@@ -5,6 +5,7 @@
 #include "forms/common/Messenger.h"
 #include "forms/shell/FrmFirstAdmin.h"
 #include "forms/shell/FrmLogo.h"
+#include "store/Refusal.h"
 #include "store/UserStore.h"
 #include "support/TestDb.h"
 
@@ -31,6 +32,7 @@ private slots:
     void plainTextPasswordRewrittenAsHash();
     void firstAdministratorOffered();
     void unreachableDatabaseOneMessage();
+    void passphraseTypedWhole();
 
 private:
     bool attempt(forms::FrmLogo& login, const QString& user, const QString& pass);
@@ -221,6 +223,26 @@ void TestLogin::unreachableDatabaseOneMessage()
     // The next attempt, with the server back, goes through.
     Messenger::clearRecorded();
     QVERIFY(attempt(login, QStringLiteral("Admin"), QStringLiteral("s3cret")));
+}
+
+// What a user was created with can be typed into the login box whole.
+void TestLogin::passphraseTypedWhole()
+{
+    const QString passphrase =
+        QStringLiteral("correct horse battery staple, and then some more words!! 1234567");
+    QCOMPARE(passphrase.size(), 64);
+    store::CreateLogin(QStringLiteral("Clerk"), passphrase);
+    forms::FrmLogo login;
+    QSignalSpy spy(&login, &forms::FrmLogo::loggedIn);
+    QTest::keyClicks(login.findChild<QLineEdit*>(QStringLiteral("txtUserName")), QStringLiteral("Clerk"));
+    auto* passBox = login.findChild<QLineEdit*>(QStringLiteral("txtPass"));
+    QTest::keyClicks(passBox, passphrase);
+    QTest::keyClick(passBox, Qt::Key_Return);
+    QCOMPARE(spy.count(), 1);
+    // Longer than any window lets one type is refused when created.
+    QVERIFY_THROWS_EXCEPTION(
+        store::InvalidInput,
+        store::CreateLogin(QStringLiteral("Long"), QString(store::kPasswordLength + 1, u'x')));
 }
 
 QTEST_MAIN(TestLogin)

@@ -28,13 +28,17 @@ FrmFirstAdmin::FrmFirstAdmin(QWidget* parent) : QDialog(parent)
     intro->setWordWrap(true);
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("txtAdminName"));
-    m_name->setMaxLength(10);
+    m_name->setMaxLength(store::kLoginNameLength);
+    m_name->setPlaceholderText(tr("up to %1 characters").arg(store::kLoginNameLength));
     m_pass = new QLineEdit(this);
     m_pass->setObjectName(QStringLiteral("txtAdminPass"));
     m_pass->setEchoMode(QLineEdit::Password);
+    m_pass->setMaxLength(store::kPasswordLength);
+    m_pass->setPlaceholderText(tr("up to %1 characters").arg(store::kPasswordLength));
     m_conf = new QLineEdit(this);
     m_conf->setObjectName(QStringLiteral("txtAdminConf"));
     m_conf->setEchoMode(QLineEdit::Password);
+    m_conf->setMaxLength(store::kPasswordLength);
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Login Name"), m_name);
     form->addRow(QStringLiteral(" Password"), m_pass);

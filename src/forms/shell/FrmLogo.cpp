@@ -78,10 +78,11 @@ FrmLogo::FrmLogo(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWind
 
     m_user = new QLineEdit(panel);
     m_user->setObjectName(QStringLiteral("txtUserName"));
-    m_user->setMaxLength(15);
+    // Whatever a user was created with fits: names and passphrases whole.
+    m_user->setMaxLength(50);
     m_pass = new QLineEdit(panel);
     m_pass->setObjectName(QStringLiteral("txtPass"));
-    m_pass->setMaxLength(15);
+    m_pass->setMaxLength(store::kPasswordLength);
     m_pass->setEchoMode(QLineEdit::Password);
     m_login = new QPushButton(QStringLiteral("&Login"), panel);
     m_login->setObjectName(QStringLiteral("CmdLogin"));

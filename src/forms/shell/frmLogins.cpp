@@ -59,9 +59,12 @@ frmLogins::frmLogins(QWidget* parent) : QWidget(parent)
     auto* newTab = new QWidget;
     m_id = LineEdit(newTab, "txtLoginID");
     m_id->setReadOnly(true);
-    m_name = LineEdit(newTab, "txtLoginName", 10);
-    m_newPass = LineEdit(newTab, "txtNewPass", 10, true);
-    m_confPass = LineEdit(newTab, "txtConfPass", 10, true);
+    m_name = LineEdit(newTab, "txtLoginName", store::kLoginNameLength);
+    m_newPass = LineEdit(newTab, "txtNewPass", store::kPasswordLength, true);
+    m_confPass = LineEdit(newTab, "txtConfPass", store::kPasswordLength, true);
+    // The limits are said where they apply, not found out by typing.
+    m_name->setPlaceholderText(tr("up to %1 characters").arg(store::kLoginNameLength));
+    m_newPass->setPlaceholderText(tr("up to %1 characters").arg(store::kPasswordLength));
     auto* save = Button(newTab, "cmdSave", QStringLiteral("&Save"));
     auto* clear = Button(newTab, "cmdClear", QStringLiteral("&Clear"));
     auto* newForm = new QFormLayout(newTab);
@@ -78,9 +81,10 @@ frmLogins::frmLogins(QWidget* parent) : QWidget(parent)
     m_login = new QComboBox(updTab);
     m_login->setObjectName(QStringLiteral("CmbLogin"));
     // The password is never shown: a new one typed twice replaces it.
-    m_password = LineEdit(updTab, "txtpassword", 10, true);
-    m_password->setPlaceholderText(tr("unchanged"));
-    m_confirm = LineEdit(updTab, "txtConfPassword", 10, true);
+    m_password = LineEdit(updTab, "txtpassword", store::kPasswordLength, true);
+    m_password->setPlaceholderText(
+        tr("unchanged (a new one: up to %1 characters)").arg(store::kPasswordLength));
+    m_confirm = LineEdit(updTab, "txtConfPassword", store::kPasswordLength, true);
     m_disable = new QComboBox(updTab);
     m_disable->setObjectName(QStringLiteral("cmbDisable"));
     m_regOn = LineEdit(updTab, "txtRegOn");
