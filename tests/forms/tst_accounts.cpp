@@ -1,10 +1,16 @@
 #include "app/Session.h"
 #include "db/Gateway.h"
+#include "forms/Registry.h"
 #include "forms/common/DataGrid.h"
 #include "forms/common/Messenger.h"
 #include "forms/master/AccountForm.h"
+#include "forms/shell/MDIForm1.h"
 #include "support/FormDriver.h"
 #include "support/TestDb.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 using db::Gateway;
 using forms::Messenger;
@@ -28,6 +34,7 @@ private slots:
     void updateOfDeletedAccountSaysSo();
     void changeOnAnotherWorkstationAsked_data();
     void changeOnAnotherWorkstationAsked();
+    void activationKeepsTyping();
     void searchAndLongLists();
 
 private:
@@ -360,6 +367,43 @@ void TestAccounts::changeOnAnotherWorkstationAsked()
         click(&f, "CmdSave");
         QCOMPARE(Messenger::recordedTexts().last(), QStringLiteral("Record is Updated"));
     }
+}
+
+// Coming back from another application is no switch between the program's
+// windows; and no switch throws typed input away.
+void TestAccounts::activationKeepsTyping()
+{
+    forms::RegisterForms();
+    forms::MDIForm1 main;
+    main.show();
+    QWidget* clients = main.openForm(QStringLiteral("mnuCustomers"));
+    QMdiSubWindow* clientsWindow = main.mdiArea()->activeSubWindow();
+    QVERIFY(clients && clientsWindow);
+    auto* name = child<QLineEdit>(clients, "ClientName");
+    QVERIFY(!name->isVisible()); // the list is in front when it opens
+    click(clients, "lblAddNew");
+    QTest::keyClicks(name, QStringLiteral("Acme"));
+    const auto visitAnotherApplication = [&] {
+        QEvent away(QEvent::WindowDeactivate);
+        QApplication::sendEvent(main.mdiArea(), &away);
+        QEvent back(QEvent::WindowActivate);
+        QApplication::sendEvent(main.mdiArea(), &back);
+    };
+    visitAnotherApplication();
+    QVERIFY(name->isVisible());
+    QCOMPARE(name->text(), QStringLiteral("Acme"));
+
+    // To the items window and back: the typed name stays, entry in front.
+    main.openForm(QStringLiteral("mnuInventory"));
+    main.mdiArea()->setActiveSubWindow(clientsWindow);
+    QVERIFY(name->isVisible());
+    QCOMPARE(name->text(), QStringLiteral("Acme"));
+
+    // Nothing typed: a switch puts the list in front, as it always did.
+    click(clients, "CmdClear");
+    main.openForm(QStringLiteral("mnuInventory"));
+    main.mdiArea()->setActiveSubWindow(clientsWindow);
+    QVERIFY(!name->isVisible());
 }
 
 QTEST_MAIN(TestAccounts)

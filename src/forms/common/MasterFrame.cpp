@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -70,6 +71,22 @@ void MasterFrame::showEntry()
 bool MasterFrame::entryInFront() const
 {
     return m_stack->currentWidget() == m_entry;
+}
+
+bool MasterFrame::entryHasTyping() const
+{
+    if (!entryInFront())
+        return false;
+    for (const QLineEdit* e : m_entry->findChildren<QLineEdit*>())
+        if (e->isModified())
+            return true;
+    return false;
+}
+
+void MasterFrame::markEntryClean()
+{
+    for (QLineEdit* e : m_entry->findChildren<QLineEdit*>())
+        e->setModified(false);
 }
 
 } // namespace forms

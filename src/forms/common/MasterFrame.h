@@ -31,6 +31,12 @@ public:
     void showList();
     void showEntry();
     bool entryInFront() const;
+    // The entry panel is in front and holds text the user typed since it
+    // was last filled: nothing may put it away or clear it unasked.
+    bool entryHasTyping() const;
+    // What the entry shows now is what was filled in, not typed (clear()
+    // of a line edit keeps it marked as typed).
+    void markEntryClean();
 
 private:
     QLabel* m_caption;

@@ -218,8 +218,9 @@ bool AccountForm::eventFilter(QObject* watched, QEvent* event)
 void AccountForm::FormActivate()
 {
     SetWhiteBackground(this, nullptr);
-    m_frame->showList();
     FillGird();
+    if (!m_frame->entryHasTyping())
+        m_frame->showList();
 }
 
 void AccountForm::fillCities()
@@ -261,6 +262,7 @@ void AccountForm::ClearSub()
     m_type->setCurrentIndex(-1);
     m_country->setText(QStringLiteral("Pakistan"));
     proposeNumber();
+    m_frame->markEntryClean();
 }
 
 void AccountForm::LoadAccount(qint64 id)
@@ -300,6 +302,7 @@ void AccountForm::LoadAccount(qint64 id)
     } catch (const db::DbError& e) {
         Messenger::error(e.description());
     }
+    m_frame->markEntryClean();
     m_frame->showEntry();
     m_save->setText(QStringLiteral("&Update"));
 }

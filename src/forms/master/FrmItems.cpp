@@ -159,7 +159,8 @@ bool FrmItems::eventFilter(QObject* watched, QEvent* event)
 void FrmItems::FormActivate()
 {
     SetWhiteBackground(this, nullptr);
-    m_frame->showList();
+    if (!m_frame->entryHasTyping())
+        m_frame->showList();
 }
 
 void FrmItems::Clear()
@@ -188,6 +189,7 @@ void FrmItems::ClearSub()
     // Stock numbers are compared as numbers: "10" follows "9".
     m_stockNo->setText(
         core::numberText(db::SelectMax(QStringLiteral("ItmCod+0"), QStringLiteral("items")) + 1));
+    m_frame->markEntryClean();
 }
 
 void FrmItems::LoadItem(const QString& key)
@@ -226,6 +228,7 @@ void FrmItems::LoadItem(const QString& key)
         }
     } catch (const db::DbError&) {
     }
+    m_frame->markEntryClean();
     m_frame->showEntry();
     m_save->setText(QStringLiteral("&Update"));
 }

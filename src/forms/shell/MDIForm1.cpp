@@ -84,9 +84,14 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent)
     m_area->setObjectName(QStringLiteral("mdiArea"));
     setCentralWidget(m_area);
     m_area->viewport()->installEventFilter(this);
-    // Forms that lay themselves out anew each time they come to the front.
-    connect(m_area, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow* sub) {
-        QWidget* form = sub ? sub->widget() : nullptr;
+    // Forms that lay themselves out anew each time they come to the front
+    // from another of the program's windows. Coming back from another
+    // application re-activates the same child: that is no switch.
+    connect(m_area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+        if (!sub || sub == m_lastActive)
+            return;
+        m_lastActive = sub;
+        QWidget* form = sub->widget();
         if (form && form->metaObject()->indexOfMethod("FormActivate()") >= 0)
             QMetaObject::invokeMethod(form, "FormActivate");
     });

@@ -57,6 +57,7 @@ private:
     QHash<QString, QAction*> m_items;
     QHash<QString, QString> m_parentOf;
     QHash<QString, QPointer<QMdiSubWindow>> m_open;
+    QPointer<QMdiSubWindow> m_lastActive;
     QList<QPair<QAction*, QString>> m_buttons; // bar button, key it opens
     QPixmap m_background;
 };
