@@ -3,8 +3,7 @@
 #include "app/Session.h"
 #include "forms/Registry.h"
 #include "forms/common/Messenger.h"
-#include "forms/shell/FrmLogo.h"
-#include "forms/shell/MDIForm1.h"
+#include "forms/shell/Program.h"
 
 #include <QApplication>
 
@@ -15,14 +14,6 @@ int main(int argc, char** argv)
     app::InitSession();
     forms::Messenger::installAsNoticeSink();
     forms::RegisterForms();
-
-    auto* login = new forms::FrmLogo;
-    login->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(login, &forms::FrmLogo::loggedIn, [] {
-        auto* main = new forms::MDIForm1;
-        main->setAttribute(Qt::WA_DeleteOnClose);
-        main->showMaximized();
-    });
-    login->show();
+    forms::StartProgram();
     return application.exec();
 }

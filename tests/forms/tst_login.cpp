@@ -5,11 +5,14 @@
 #include "forms/common/Messenger.h"
 #include "forms/shell/FrmFirstAdmin.h"
 #include "forms/shell/FrmLogo.h"
+#include "forms/shell/Program.h"
 #include "store/Refusal.h"
 #include "store/UserStore.h"
 #include "support/TestDb.h"
 
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -33,6 +36,7 @@ private slots:
     void firstAdministratorOffered();
     void unreachableDatabaseOneMessage();
     void passphraseTypedWhole();
+    void messagesBelongToTheLoginWindow();
 
 private:
     bool attempt(forms::FrmLogo& login, const QString& user, const QString& pass);
@@ -243,6 +247,18 @@ void TestLogin::passphraseTypedWhole()
     QVERIFY_THROWS_EXCEPTION(
         store::InvalidInput,
         store::CreateLogin(QStringLiteral("Long"), QString(store::kPasswordLength + 1, u'x')));
+}
+
+// A message at the login window is that window's, and closing the last box
+// on the screen does not end the program while the login window is open.
+void TestLogin::messagesBelongToTheLoginWindow()
+{
+    QPointer<forms::FrmLogo> login = forms::StartProgram();
+    QVERIFY(!QGuiApplication::quitOnLastWindowClosed());
+    QVERIFY(!attempt(*login, QString(), QString()));
+    QCOMPARE(Messenger::recorded().size(), 1);
+    QCOMPARE(Messenger::recorded()[0].parent, login.data());
+    login->hide(); // closing it would end the program
 }
 
 QTEST_MAIN(TestLogin)

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace forms {
 
@@ -11,6 +12,7 @@ struct State
     bool recording = false;
     QVector<bool> answers;
     QVector<Messenger::Message> recorded;
+    QPointer<QWidget> fallbackParent;
 };
 
 State& state()
@@ -35,9 +37,27 @@ QMessageBox::Icon boxIcon(Messenger::Icon icon)
 }
 } // namespace
 
+void Messenger::setFallbackParent(QWidget* window)
+{
+    state().fallbackParent = window;
+}
+
+QWidget* Messenger::parentForMessage()
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    if (QWidget* focus = QApplication::focusWidget())
+        return focus->window();
+    QWidget* fallback = state().fallbackParent;
+    return fallback && fallback->isVisible() ? fallback : nullptr;
+}
+
 bool Messenger::present(Message message)
 {
     State& s = state();
+    message.parent = parentForMessage();
     if (s.recording) {
         if (message.question)
             message.answer = s.answers.isEmpty() ? true : s.answers.takeFirst();
@@ -46,7 +66,7 @@ bool Messenger::present(Message message)
     }
     QMessageBox box(boxIcon(message.icon), message.title, message.text,
                     message.question ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok,
-                    QApplication::activeWindow());
+                    message.parent);
     if (message.question)
         box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVector>
 
+class QWidget;
+
 namespace forms {
 
 // Every message box of the program goes through here, with the system's own
@@ -21,7 +23,8 @@ public:
         QString text;
         QString title;
         bool question = false;
-        bool answer = false; // for questions: what was answered
+        bool answer = false;       // for questions: what was answered
+        QWidget* parent = nullptr; // the window the box belongs to
     };
 
     static void information(const QString& text, const QString& title);
@@ -33,6 +36,13 @@ public:
     // Yes/No; true for Yes.
     static bool question(const QString& text, const QString& title, Icon icon = Icon::Information);
     static void show(const db::Notice& notice);
+
+    // The window a message belongs to when no window of the program is
+    // active (the login window, then the main window): a box is never a
+    // window of its own that could end the program when closed.
+    static void setFallbackParent(QWidget* window);
+    // The window a message raised now would belong to.
+    static QWidget* parentForMessage();
 
     // Routes the data layer's notices to the messenger.
     static void installAsNoticeSink();
