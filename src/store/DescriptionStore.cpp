@@ -5,6 +5,7 @@
 #include "core/Clock.h"
 #include "db/QueryHelpers.h"
 #include "db/Unit.h"
+#include "store/Refusal.h"
 
 namespace store {
 
@@ -15,6 +16,7 @@ LoadedRow DescriptionStore::load(const QVariant& id) const
 
 qint64 DescriptionStore::insert(const Description& d)
 {
+    requireText(d);
     return db::runUnit(m_gateway, [&] {
         const qint64 id = db::InsertNumbered(
             QStringLiteral("miscdesc"), QStringLiteral("autoid"),
@@ -29,15 +31,48 @@ qint64 DescriptionStore::insert(const Description& d)
 
 void DescriptionStore::update(const Description& d, const RowVersion& loaded, bool overwrite)
 {
+    requireText(d);
     db::runUnit(m_gateway, [&] {
         checkUnchanged(QStringLiteral("miscdesc"), QStringLiteral("autoid"), d.id, loaded, overwrite,
                        QStringLiteral("This description"), m_gateway);
+        const db::ResultSet before =
+            m_gateway.query(QStringLiteral("select descripton, typ from miscdesc where autoid = ?"), {d.id});
+        carryItemsAlong(before.text(0), before.text(1), d);
         m_gateway.execute(
             QStringLiteral("update miscdesc set descripton = ?, typ = ?, ProdITem = ?, dsable = 0, "
                            "Eby = ?, Edate = ? where autoid = ?"),
             {d.text, d.type, d.productItem ? 1 : 0, app::session().CurrentUser, core::now(), d.id});
         app::WriteAuditLog(QStringLiteral("Misc Updated - ") + d.text + QStringLiteral(" -> ") + d.type);
     });
+}
+
+void DescriptionStore::requireText(const Description& d)
+{
+    if (d.text.trimmed().isEmpty())
+        throw InvalidInput(QStringLiteral("Fill Form Completely"), {QStringLiteral("Description")});
+}
+
+void DescriptionStore::carryItemsAlong(const QString& oldText, const QString& oldType, const Description& d)
+{
+    // Items name their category and sub-category by text.
+    QString column;
+    if (oldType.compare(QLatin1String("Catagory"), Qt::CaseInsensitive) == 0)
+        column = QStringLiteral("Language");
+    else if (oldType.compare(QLatin1String("Sub Catagory"), Qt::CaseInsensitive) == 0)
+        column = QStringLiteral("ItmType");
+    if (column.isEmpty() || (oldText == d.text && oldType.compare(d.type, Qt::CaseInsensitive) == 0))
+        return;
+    const int users =
+        m_gateway.query(QStringLiteral("select count(*) from items where %1 = ?").arg(column), {oldText})
+            .field(0)
+            .toInt();
+    if (users == 0)
+        return;
+    if (oldType.compare(d.type, Qt::CaseInsensitive) != 0)
+        throw Refusal(QStringLiteral("The %1 \"%2\" is used by %3 item(s): its type cannot be changed.")
+                          .arg(oldType, oldText)
+                          .arg(users));
+    m_gateway.execute(QStringLiteral("update items set %1 = ? where %1 = ?").arg(column), {d.text, oldText});
 }
 
 } // namespace store

@@ -23,9 +23,14 @@ public:
 
     LoadedRow load(const QVariant& id) const;
     qint64 insert(const Description& d);
+    // A category or sub-category renamed takes its items along, in the same
+    // unit; its type is not changed while items use it.
     void update(const Description& d, const RowVersion& loaded, bool overwrite);
 
 private:
+    static void requireText(const Description& d);
+    void carryItemsAlong(const QString& oldText, const QString& oldType, const Description& d);
+
     db::Gateway& m_gateway;
 };
 

@@ -43,7 +43,9 @@ qint64 ItemStore::insert(const Item& item)
     const app::Session& s = app::session();
     return db::runUnit(m_gateway, [&] {
         db::TakeTurn(kTable, m_gateway);
-        if (!m_gateway.query(QStringLiteral("select PartNo from items WHERE PartNo = ?"), {item.partNo})
+        // An empty code is no code: any number of items may have none.
+        if (!item.partNo.trimmed().isEmpty() &&
+            !m_gateway.query(QStringLiteral("select PartNo from items WHERE PartNo = ?"), {item.partNo})
                  .eof())
             throw AlreadyExists(QStringLiteral("Part No already entered"));
         const qint64 id = db::InsertNumbered(

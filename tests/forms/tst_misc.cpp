@@ -22,6 +22,8 @@ private slots:
     void steppingWhenFirstIsNotZero();
     void sameTypeAndDescriptionListedOnce();
     void updateAndVanishedEntry();
+    void renameTakesItemsAlong_data();
+    void renameTakesItemsAlong();
 };
 
 void TestMisc::initTestCase()
@@ -68,6 +70,17 @@ void TestMisc::emptyDescriptionRefused()
     QCOMPARE(Messenger::recordedTexts(), QStringList{QStringLiteral("Fill Form Completely")});
     QCOMPARE(Messenger::recorded()[0].title, QStringLiteral("Quorbe"));
     QCOMPARE(rowCount(QStringLiteral("miscdesc")), 0);
+
+    // Nor can an update empty a stored description.
+    Gateway::shared().execute(
+        QStringLiteral("insert into miscdesc (autoid, descripton, typ) values (5,'Old','Tax')"));
+    f.FndNavMain(5);
+    setText(&f, "txtdesc", QString());
+    Messenger::clearRecorded();
+    click(&f, "CmdSave");
+    QCOMPARE(Messenger::recordedTexts(), QStringList{QStringLiteral("Fill Form Completely")});
+    QCOMPARE(Gateway::shared().query(QStringLiteral("select descripton from miscdesc")).text(0),
+             QStringLiteral("Old"));
 }
 
 void TestMisc::steppingWrapsThroughEmptyRecord()
@@ -148,6 +161,51 @@ void TestMisc::updateAndVanishedEntry()
     QCOMPARE(Messenger::recorded().size(), 1);
     QVERIFY(Messenger::recorded()[0].text.contains(QStringLiteral("no longer stored")));
     QCOMPARE(Messenger::recorded()[0].title, QString());
+}
+
+void TestMisc::renameTakesItemsAlong_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("column");
+    QTest::newRow("category") << "Catagory"
+                              << "Language";
+    QTest::newRow("sub-category") << "Sub Catagory"
+                                  << "ItmType";
+}
+
+void TestMisc::renameTakesItemsAlong()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, column);
+    Gateway& g = Gateway::shared();
+    g.execute(QStringLiteral("insert into miscdesc (autoid, descripton, typ) values (1, 'Books', ?)"),
+              {type});
+    g.execute(QStringLiteral("insert into items (itmID, ItmName, %1) values (1, 'Atlas', 'Books'), "
+                             "(2, 'Globe', 'Books'), (3, 'Pen', 'Pens')")
+                  .arg(column));
+    forms::frmMislenus f;
+    f.FndNavMain(1);
+    setText(&f, "txtdesc", QStringLiteral("Maps"));
+    click(&f, "CmdSave");
+    QCOMPARE(Messenger::recordedTexts(), QStringList{QStringLiteral("Record is Updated")});
+    const auto itemsOf = [&](const char* name) {
+        return g
+            .query(QStringLiteral("select count(*) from items where %1 = ?").arg(column),
+                   {QLatin1String(name)})
+            .field(0)
+            .toInt();
+    };
+    QCOMPARE(itemsOf("Maps"), 2);
+    QCOMPARE(itemsOf("Pens"), 1);
+
+    // Its type does not change while items use it.
+    f.FndNavMain(1);
+    choose(&f, "CmbType", QStringLiteral("Tax"));
+    Messenger::clearRecorded();
+    click(&f, "CmdSave");
+    QVERIFY2(Messenger::recordedTexts().value(0).contains(QStringLiteral("used by 2 item(s)")),
+             qPrintable(Messenger::recordedTexts().join(u'|')));
+    QCOMPARE(g.query(QStringLiteral("select typ from miscdesc")).text(0), type);
 }
 
 QTEST_MAIN(TestMisc)

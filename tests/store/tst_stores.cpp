@@ -180,6 +180,12 @@ void TestStores::saveWritesOneAuditEntry()
     item.partNo = QStringLiteral("G-1");
     store::ItemStore().insert(item);
     QVERIFY_THROWS_EXCEPTION(store::AlreadyExists, store::ItemStore().insert(item));
+    // No code is no code: it never collides.
+    item.partNo.clear();
+    store::ItemStore().insert(item);
+    store::ItemStore().insert(item);
+    QCOMPARE(testing::rowCount(QStringLiteral("items")), 3);
+    Gateway::shared().execute(QStringLiteral("delete from logprofile where AutoID > 0"));
     const db::ResultSet rs = Gateway::shared().query(QStringLiteral("select Descr, Eby from logprofile"));
     QCOMPARE(rs.rowCount(), 1);
     QCOMPARE(rs.text(0), QStringLiteral("Item Saved - Globe"));

@@ -146,6 +146,10 @@ void frmMislenus::save()
 
 void frmMislenus::UpdateRecord()
 {
+    if (m_desc->text().isEmpty()) {
+        Messenger::information(QStringLiteral("Fill Form Completely"), app::session().MessageTitle);
+        return;
+    }
     const store::Description d = shownDescription();
     const qint64 id = d.id.toLongLong();
     if (!RunWrite([&](bool overwrite) { store::DescriptionStore().update(d, m_version, overwrite); },
