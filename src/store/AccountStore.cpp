@@ -33,6 +33,7 @@ LoadedRow AccountStore::load(const QVariant& id) const
 qint64 AccountStore::insert(const Account& a)
 {
     FieldCheck check(kTable, m_gateway);
+    check.required(QStringLiteral("Company"), a.name);
     const QVariant balance = check.number(QStringLiteral("OpeningBalance"), QStringLiteral("Opening Balance"),
                                           a.opening, Empty::Zero);
     const QVariant credit =
@@ -98,6 +99,8 @@ qint64 AccountStore::insert(const Account& a)
 void AccountStore::update(const Account& a, const RowVersion& loaded, bool overwrite, bool mayRename)
 {
     FieldCheck check(kTable, m_gateway);
+    if (mayRename)
+        check.required(QStringLiteral("Company"), a.name);
     // A field read back empty was empty (null) when loaded: it goes back so.
     const QVariant balance = check.number(QStringLiteral("OpeningBalance"), QStringLiteral("Opening Balance"),
                                           a.opening, Empty::Null);

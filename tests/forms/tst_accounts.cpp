@@ -35,6 +35,8 @@ private slots:
     void changeOnAnotherWorkstationAsked_data();
     void changeOnAnotherWorkstationAsked();
     void activationKeepsTyping();
+    void nameRequiredBalanceAndLimitShown_data();
+    void nameRequiredBalanceAndLimitShown();
     void searchAndLongLists();
 
 private:
@@ -404,6 +406,39 @@ void TestAccounts::activationKeepsTyping()
     main.openForm(QStringLiteral("mnuInventory"));
     main.mdiArea()->setActiveSubWindow(clientsWindow);
     QVERIFY(!name->isVisible());
+}
+
+void TestAccounts::nameRequiredBalanceAndLimitShown_data()
+{
+    QTest::addColumn<bool>("vendor");
+    QTest::newRow("client") << false;
+    QTest::newRow("vendor") << true;
+}
+
+void TestAccounts::nameRequiredBalanceAndLimitShown()
+{
+    QFETCH(bool, vendor);
+    std::unique_ptr<forms::AccountForm> f(vendor ? static_cast<forms::AccountForm*>(new forms::frmVendor)
+                                                 : new forms::FrmClietns);
+    // Opening balance and credit limit are entered with the account.
+    for (const char* name : {"txtOpBal", "txtCreditLimit"})
+        QVERIFY(child<QLineEdit>(f.get(), name)->isVisibleTo(child<QWidget>(f.get(), "fraEntry")));
+    setText(f.get(), "txtOpBal", QStringLiteral("-250"));
+    setText(f.get(), "txtCreditLimit", QStringLiteral("5000"));
+    click(f.get(), "CmdSave");
+    QCOMPARE(Messenger::recordedTexts(),
+             QStringList{QStringLiteral("Not saved:\nCompany: must be filled in.")});
+    QCOMPARE(rowCount(QStringLiteral("ac_subcodes")), 0);
+    Messenger::clearRecorded();
+    setText(f.get(), "ClientName", QStringLiteral("Acme"));
+    click(f.get(), "CmdSave");
+    QCOMPARE(Messenger::recordedTexts(), QStringList{QStringLiteral("Record is Saved")});
+    const db::ResultSet rs = Gateway::shared().query(
+        QStringLiteral("select OpDebit, OpCredit, OpeningBalance, CreditLimit from ac_subcodes"));
+    QCOMPARE(rs.field(0).toDouble(), 0.0);
+    QCOMPARE(rs.field(1).toDouble(), 250.0);
+    QCOMPARE(rs.field(2).toDouble(), -250.0);
+    QCOMPARE(rs.field(3).toDouble(), 5000.0);
 }
 
 QTEST_MAIN(TestAccounts)

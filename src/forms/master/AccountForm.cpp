@@ -133,8 +133,12 @@ AccountForm::AccountForm(const AccountKind& kind, QWidget* parent) : QWidget(par
     auto* hidden = new QWidget(entry);
     hidden->setObjectName(QStringLiteral("fraHidden"));
     hidden->hide();
-    m_opening = LineEdit(hidden, "txtOpBal");
-    m_credit = LineEdit(hidden, "txtCreditLimit", kTextLength);
+    // Bills and purchases rely on both: they are entered with the account.
+    m_opening = LineEdit(entry, "txtOpBal");
+    m_opening->setAlignment(Qt::AlignRight);
+    m_opening->setPlaceholderText(tr("receivable; a negative amount is payable"));
+    m_credit = LineEdit(entry, "txtCreditLimit", kTextLength);
+    m_credit->setAlignment(Qt::AlignRight);
     m_commission = LineEdit(hidden, "txtComission", kTextLength);
     m_adda = LineEdit(hidden, "txtAdda", kTextLength);
     m_tehsil = LineEdit(hidden, "txtTehsil", kTextLength);
@@ -163,6 +167,8 @@ AccountForm::AccountForm(const AccountKind& kind, QWidget* parent) : QWidget(par
     form->addRow(QStringLiteral("Country"), m_country);
     form->addRow(QStringLiteral("Web Site"), m_web);
     form->addRow(QStringLiteral("Email"), m_email);
+    form->addRow(QStringLiteral("Opening Balance"), m_opening);
+    form->addRow(QStringLiteral("Credit Limit"), m_credit);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_save);
     buttons->addWidget(clear);
