@@ -157,7 +157,9 @@ int createUser(const QString& name)
             return 1;
         }
         const int id = store::CreateAdministrator(name, password);
-        app::WriteAuditLog(QStringLiteral("Saved - New logins - ") + name);
+        app::WriteAuditLog(
+            QStringLiteral("Saved - New logins - ") + name,
+            QStringLiteral("quorbe-admin (%1)").arg(qEnvironmentVariable("USER", QStringLiteral("?"))));
         out() << "created login \"" << name << "\" (" << id << ") with every right\n";
     } catch (const db::DbError& e) {
         err() << e.description() << "\n";

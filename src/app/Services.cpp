@@ -2,6 +2,7 @@
 
 #include "app/Config.h"
 #include "app/Session.h"
+#include "core/Clock.h"
 #include "db/Bootstrap.h"
 #include "db/DbError.h"
 #include "db/Gateway.h"
@@ -25,6 +26,7 @@ void OpenConnection()
     try {
         db::schema::createMissingBaseTables(gateway);
         db::schema::widenPasswordColumn(gateway);
+        db::schema::addAuditMoment(gateway);
         db::schema::seedUnits(gateway);
     } catch (const db::DbError& e) {
         // A user without CREATE rights on a complete database still works.
@@ -33,15 +35,17 @@ void OpenConnection()
     db::Bootstrap(gateway, session().CurrentUser).run();
 }
 
-void WriteAuditLog(const QString& text)
+void WriteAuditLog(const QString& text, const QString& author)
 {
     const Session& s = session();
-    const QVariant when = s.ClosingDate.isValid() ? QVariant(s.ClosingDate.addDays(1)) : QVariant();
+    // The business date; before anyone has logged in there is none: today.
+    const QVariant when =
+        s.ClosingDate.isValid() ? s.ClosingDate.addDays(1) : QDateTime(core::today(), QTime(0, 0));
     try {
         db::InsertNumbered(
             QStringLiteral("LogProfile"), QStringLiteral("AutoID"),
             {QStringLiteral("Comp"), QStringLiteral("Eby"), QStringLiteral("Edate"), QStringLiteral("Descr")},
-            {ComputerName(), s.CurrentUser, when, text});
+            {ComputerName(), (author.isEmpty() ? s.CurrentUser : author).left(50), when, text});
     } catch (const db::DbError&) {
         // The audit never stops the action that called it.
     }

@@ -9,9 +9,10 @@ namespace app {
 // with a message fit to show when the server cannot be used.
 void OpenConnection();
 
-// Appends one entry to the audit log. Never fails the caller: a failure is
-// silent. Two workstations writing at once both keep their entry.
-void WriteAuditLog(const QString& text);
+// Appends one entry to the audit log, by `author` (the logged-in user when
+// empty). Never fails the caller: a failure is silent. Two workstations
+// writing at once both keep their entry.
+void WriteAuditLog(const QString& text, const QString& author = {});
 
 // The workstation's name: COMPUTERNAME when set, else the host name.
 QString ComputerName();

@@ -267,7 +267,8 @@ const QVector<Table>& baseTables()
                       {"Comp", "varchar(100) default NULL"},
                       {"Eby", kShort},
                       {"Edate", kDateTime},
-                      {"Descr", "varchar(1000) default NULL"}},
+                      {"Descr", "varchar(1000) default NULL"},
+                      {"Logged", "datetime NOT NULL default CURRENT_TIMESTAMP"}},
                      {"PRIMARY KEY (`AutoID`)"}});
         t.push_back({QStringLiteral("colorscheme"),
                      {{"DefaultScheme", kInt},
@@ -482,6 +483,18 @@ bool widenPasswordColumn(Gateway& gateway)
     if (rs.eof() || rs.isNull(0) || rs.field(0).toLongLong() >= 128)
         return false;
     gateway.execute(QStringLiteral("ALTER TABLE logins MODIFY Pwd varchar(255) default NULL"));
+    return true;
+}
+
+bool addAuditMoment(Gateway& gateway)
+{
+    ResultSet rs = gateway.query(
+        QStringLiteral("SELECT COUNT(*) FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND "
+                       "TABLE_NAME = 'logprofile' AND COLUMN_NAME = 'Logged'"));
+    if (rs.field(0).toInt() > 0)
+        return false;
+    gateway.execute(
+        QStringLiteral("ALTER TABLE logprofile ADD Logged datetime NOT NULL default CURRENT_TIMESTAMP"));
     return true;
 }
 

@@ -36,6 +36,10 @@ QStringList createMissingBaseTables(Gateway& gateway);
 // it. Returns true when it was changed.
 bool widenPasswordColumn(Gateway& gateway);
 
+// The audit log's Edate is the business date; Logged keeps the real moment
+// of each entry, filled by the server. Adds it to an older database.
+bool addAuditMoment(Gateway& gateway);
+
 // Seeds the unit the document forms choose when clearing ("Items") when
 // there is no unit at all, so a new database can store its first item.
 // Returns true when it added it.

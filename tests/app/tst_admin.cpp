@@ -93,6 +93,13 @@ void TestAdmin::createUserFromStandardInput()
     QVERIFY(app::VerifyPassword(rs.text(0), QStringLiteral("pa'ss word")));
     QVERIFY(testing::rowCount(QStringLiteral("loginrights")) > 20);
     QCOMPARE(testing::rowCount(QStringLiteral("logins")), 1);
+    // The audit entry says who made the user, and when: the business date
+    // and the moment the server wrote it.
+    rs = db::Gateway::shared().query(QStringLiteral("select Eby, Edate, Logged from logprofile"));
+    QCOMPARE(rs.rowCount(), 1);
+    QVERIFY2(rs.text(0).startsWith(QStringLiteral("quorbe-admin (")), qPrintable(rs.text(0)));
+    QVERIFY(!rs.isNull(1));
+    QVERIFY(qAbs(rs.field(2).toDateTime().secsTo(QDateTime::currentDateTime())) < 600);
     db::Gateway::shared().close();
 }
 

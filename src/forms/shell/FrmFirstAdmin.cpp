@@ -78,7 +78,7 @@ void FrmFirstAdmin::create()
             return;
         }
         store::CreateAdministrator(userName(), m_pass->text());
-        app::WriteAuditLog(QStringLiteral("Saved - New logins - ") + userName());
+        app::WriteAuditLog(QStringLiteral("Saved - New logins - ") + userName(), userName().toUpper());
     } catch (const db::DbError& e) {
         Messenger::error(e.description());
         return;
