@@ -253,13 +253,32 @@ void TestItems::enterWalksTheFields()
     QWidget* at = child<QLineEdit>(&f, "txtitmcode");
     at->setFocus();
     QStringList visited;
-    for (int i = 0; i < 8; ++i) {
+    const QStringList shownOrder{"CmbLanguage", "CmbType",      "txtItm",    "txtManfac", "txtPartNo",
+                                 "txtPurPrice", "txtSalePrice", "txtMinStk", "CmdSave"};
+    for (int i = 0; i < shownOrder.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         visited << QApplication::focusWidget()->objectName();
     }
-    QCOMPARE(visited, QStringList({"txtItm", "CmbLanguage", "CmbType", "txtPurPrice", "txtSalePrice",
-                                   "txtMinStk", "CmdSave", "txtPurPrice"}));
-    QCOMPARE(Messenger::recorded().size(), 0); // Enter on Save moves on, it does not save
+    QCOMPARE(visited, shownOrder);
+    // Tab takes the same road: a purchase price never lands in the sale price.
+    at->setFocus();
+    visited.clear();
+    for (int i = 0; i < shownOrder.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(visited.mid(0, 8), shownOrder.mid(0, 8));
+    QCOMPARE(Messenger::recorded().size(), 0);
+
+    // Typed from the keyboard alone, Enter on Save saves.
+    click(&f, "CmdClear");
+    QTest::keyClicks(child<QLineEdit>(&f, "txtItm"), QStringLiteral("Globe"));
+    child<QComboBox>(&f, "CmbLanguage")->setCurrentIndex(0);
+    QTest::keyClicks(child<QLineEdit>(&f, "txtPurPrice"), QStringLiteral("8"));
+    QTest::keyClicks(child<QLineEdit>(&f, "txtSalePrice"), QStringLiteral("10"));
+    child<QPushButton>(&f, "CmdSave")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(Messenger::recordedTexts(), QStringList{QStringLiteral("Record is Saved")});
 }
 
 QTEST_MAIN(TestItems)

@@ -57,6 +57,12 @@ QString FieldText(const db::ResultSet& rs, const QString& column)
     return v.toString();
 }
 
+void SetTabOrder(const QList<QWidget*>& order)
+{
+    for (qsizetype i = 0; i + 1 < order.size(); ++i)
+        QWidget::setTabOrder(order[i], order[i + 1]);
+}
+
 QVariant FieldNumber(const QString& text, bool* ok)
 {
     *ok = text.trimmed().isEmpty() || core::isStrictNumber(text);

@@ -22,6 +22,9 @@ template <class W> W* Named(QWidget* parent, const char* name)
 }
 QLineEdit* LineEdit(QWidget* parent, const char* name, int maxLength = 0, bool password = false);
 QPushButton* Button(QWidget* parent, const char* name, const QString& caption);
+// Tab goes through `order` as given: forms list their fields in the order
+// they are shown, whatever order they were made in.
+void SetTabOrder(const QList<QWidget*>& order);
 // The caption box across the top of an entry form, repeating its caption.
 QLabel* CaptionBox(QWidget* parent, const QString& caption);
 

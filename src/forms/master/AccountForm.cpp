@@ -169,6 +169,14 @@ AccountForm::AccountForm(const AccountKind& kind, QWidget* parent) : QWidget(par
     form->addRow(QStringLiteral("Email"), m_email);
     form->addRow(QStringLiteral("Opening Balance"), m_opening);
     form->addRow(QStringLiteral("Credit Limit"), m_credit);
+    QList<QWidget*> tabOrder{m_number, m_name, m_contact};
+    if (kind.isVendor)
+        tabOrder << m_attn;
+    tabOrder << m_mobile << m_address << m_office << m_city << m_postal << m_country << m_web << m_email
+             << m_opening << m_credit << m_save << clear;
+    if (m_delete)
+        tabOrder << m_delete;
+    SetTabOrder(tabOrder);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_save);
     buttons->addWidget(clear);

@@ -120,8 +120,12 @@ FrmItems::FrmItems(QWidget* parent) : QWidget(parent)
     entryLayout->addWidget(narrow);
     entryLayout->addStretch();
 
-    m_enterChain = {m_stockNo,  m_name,      m_category, m_subCategory,
-                    m_purPrice, m_salePrice, m_minStock, m_save};
+    // Tab and Enter go through the fields in the order they are shown; Enter
+    // on Save saves.
+    m_enterChain = {m_stockNo, m_category, m_subCategory, m_name,     m_serial,
+                    m_partNo,  m_purPrice, m_salePrice,   m_minStock, m_save};
+    SetTabOrder({m_stockNo, m_category, m_subCategory, m_name, m_serial, m_partNo, m_purPrice, m_salePrice,
+                 m_minStock, m_disable, m_save, clear, prev, nextButton});
     for (QWidget* w : m_enterChain)
         w->installEventFilter(this);
 
@@ -146,9 +150,10 @@ bool FrmItems::eventFilter(QObject* watched, QEvent* event)
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             const qsizetype at = m_enterChain.indexOf(static_cast<QWidget*>(watched));
             if (at >= 0) {
-                // Enter walks the fields; on the Save button it goes back to the prices.
-                QWidget* nextField = watched == m_save ? m_purPrice : m_enterChain.at(at + 1);
-                nextField->setFocus();
+                if (watched == m_save)
+                    m_save->click();
+                else
+                    m_enterChain.at(at + 1)->setFocus();
                 return true;
             }
         }
