@@ -4,12 +4,16 @@
 #include "db/Gateway.h"
 #include "forms/common/Messenger.h"
 #include "forms/shell/MDIForm1.h"
+#include "forms/shell/Program.h"
 #include "support/TestDb.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 
 using db::Gateway;
@@ -26,6 +30,7 @@ private slots:
     void subItemNeedsItsMenu();
     void loginItemOnlyWhenGranted();
     void statusBar();
+    void keyboardWayOut();
 
 private:
     void grant(const QStringList& captions);
@@ -144,6 +149,40 @@ void TestMainWindow::statusBar()
     QVERIFY(w.findChild<QLabel*>(QStringLiteral("panelLoginAt"))
                 ->text()
                 .startsWith(QStringLiteral("Login at : ")));
+}
+
+// Exit, the Window menu and mnemonics are there for everybody, and the
+// program has an icon of its own.
+void TestMainWindow::keyboardWayOut()
+{
+    grant({QStringLiteral("Operation"), QStringLiteral("Bill / Invoice"), QStringLiteral("Reports"),
+           QStringLiteral("Ledger")});
+    MDIForm1 w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(w.findChild<QAction*>(QStringLiteral("actExit"))->isEnabled());
+    QStringList titles;
+    for (QAction* a : w.menuBar()->actions())
+        titles << a->text();
+    QCOMPARE(titles, QStringList({"&File", "&Definations", "&Operation", "&Reports", "&Admin", "&Window"}));
+    QVERIFY(w.item(QStringLiteral("mnuOperation"))->isEnabled()); // rights still go by the caption
+
+    w.item(QStringLiteral("mnuInvoice"))->trigger();
+    w.item(QStringLiteral("mnuLedger"))->trigger();
+    auto* window = w.findChild<QMenu*>(QStringLiteral("menuWindow"));
+    emit window->aboutToShow();
+    QStringList listed;
+    for (QAction* a : window->actions())
+        if (a->isCheckable())
+            listed << a->text();
+    QCOMPARE(listed.size(), 2);
+    QAction* close = w.findChild<QAction*>(QStringLiteral("actCloseWindow"));
+    QCOMPARE(close->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F4));
+    close->trigger();
+    QTRY_COMPARE(w.mdiArea()->subWindowList().size(), 1);
+
+    QVERIFY(!forms::ProgramIcon().availableSizes().isEmpty());
 }
 
 QTEST_MAIN(TestMainWindow)

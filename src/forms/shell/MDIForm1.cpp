@@ -134,7 +134,8 @@ void MDIForm1::buildMenus()
         const QString parentName = QString::fromLatin1(mi.parent);
         QAction* action = nullptr;
         if (parentName.isEmpty()) {
-            QMenu* menu = menuBar()->addMenu(caption);
+            // Alt + the first letter opens a menu; rights still go by the caption.
+            QMenu* menu = menuBar()->addMenu(u'&' + caption);
             menu->setObjectName(name);
             menus.insert(name, menu);
             action = menu->menuAction();
@@ -158,6 +159,53 @@ void MDIForm1::buildMenus()
         action->setObjectName(name);
         m_items.insert(name, action);
     }
+
+    // A way out from the keyboard, for every user.
+    QMenu* file = menus.value(QStringLiteral("mnuFile"));
+    file->addSeparator();
+    QAction* exit = file->addAction(tr("E&xit"), this, &QWidget::close);
+    exit->setObjectName(QStringLiteral("actExit"));
+    exit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
+
+    QMenu* window = menuBar()->addMenu(tr("&Window"));
+    window->setObjectName(QStringLiteral("menuWindow"));
+    const auto fillWindowMenu = [this, window] {
+        window->clear();
+        QAction* close = window->addAction(tr("&Close"), m_area, &QMdiArea::closeActiveSubWindow);
+        close->setObjectName(QStringLiteral("actCloseWindow"));
+        close->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
+        QAction* closeAll = window->addAction(tr("Close &All"), m_area, &QMdiArea::closeAllSubWindows);
+        closeAll->setObjectName(QStringLiteral("actCloseAll"));
+        window->addAction(tr("&Next"), QKeySequence(Qt::CTRL | Qt::Key_Tab), m_area,
+                          &QMdiArea::activateNextSubWindow);
+        const QList<QMdiSubWindow*> open = m_area->subWindowList();
+        if (!open.isEmpty())
+            window->addSeparator();
+        int n = 0;
+        for (QMdiSubWindow* sub : open) {
+            ++n;
+            const QString title = sub->widget() ? sub->widget()->windowTitle().trimmed() : sub->windowTitle();
+            QAction* pick = window->addAction(n < 10 ? QStringLiteral("&%1 %2").arg(n).arg(title) : title);
+            pick->setCheckable(true);
+            pick->setChecked(sub == m_area->activeSubWindow());
+            connect(pick, &QAction::triggered, this, [this, sub = QPointer<QMdiSubWindow>(sub)] {
+                if (sub)
+                    m_area->setActiveSubWindow(sub);
+            });
+        }
+    };
+    fillWindowMenu();
+    connect(window, &QMenu::aboutToShow, this, fillWindowMenu);
+}
+
+QString MDIForm1::rightsCaption(const QAction* action)
+{
+    QString caption = action->text();
+    // "&&" stands for a real ampersand.
+    caption.replace(QStringLiteral("&&"), QStringLiteral("\x01"))
+        .remove(u'&')
+        .replace(QStringLiteral("\x01"), QStringLiteral("&"));
+    return caption;
 }
 
 void MDIForm1::buildButtonBar()
@@ -217,7 +265,7 @@ void MDIForm1::LoadRights()
         for (; !rs.eof(); rs.moveNext()) {
             const QString caption = rs.text(QStringLiteral("DisplayMnu"));
             for (QAction* action : actions)
-                if (!app::RightsType(action->objectName()).isEmpty() && action->text() == caption)
+                if (!app::RightsType(action->objectName()).isEmpty() && rightsCaption(action) == caption)
                     action->setEnabled(true);
         }
     } catch (const db::DbError& e) {

@@ -29,6 +29,9 @@ public:
     void LoadRights();
 
     QAction* item(const QString& controlName) const;
+    // The caption rights are granted by: the item's text without its
+    // mnemonic marker.
+    static QString rightsCaption(const QAction* action);
     // An item is reachable when it and the menu it sits in are enabled.
     bool canOpen(const QString& controlName) const;
 

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <QIcon>
+
 namespace forms {
 
 class FrmLogo;
+
+// The program's own icon, drawn at the usual sizes.
+QIcon ProgramIcon();
 
 // Starts the program's windows: the login window, then, after a successful
 // login, the main window. The program ends when the main window closes, or

@@ -385,7 +385,7 @@ void frmLogins::enterAllMenu()
         for (QAction* action : main->findChildren<QAction*>()) {
             const QString type = app::RightsType(action->objectName());
             if (!type.isEmpty())
-                entries.push_back({action->text(), action->objectName(), type});
+                entries.push_back({MDIForm1::rightsCaption(action), action->objectName(), type});
         }
     }
     try {
