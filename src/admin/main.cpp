@@ -85,9 +85,12 @@ int init()
     try {
         db::Gateway::createDatabase(config.database);
     } catch (const db::DbError& e) {
+        if (e.number() == db::Gateway::kRefusedServer) {
+            err() << e.description() << "\n";
+            return 1;
+        }
         // Without rights to create databases the database must already be
         // there; opening it says so if not.
-        Q_UNUSED(e);
     }
     int problems = 0;
     db::setNoticeSink([&problems](const db::Notice& n) {

@@ -1,5 +1,7 @@
 #include "app/Passwords.h"
 
+#include <QByteArray>
+#include <atomic>
 #include <sodium.h>
 #include <stdexcept>
 
@@ -30,6 +32,40 @@ bool IsPasswordHash(const QString& stored)
     return stored.startsWith(QLatin1String("$argon2"));
 }
 
+namespace {
+std::atomic<long long> g_checks{0};
+} // namespace
+
+long long PasswordChecks()
+{
+    return g_checks.load();
+}
+
+namespace {
+// A hash of a random text nobody knows, made once with today's settings.
+const QString& nobodyHash()
+{
+    static const QString nobody = [] {
+        ensureSodium();
+        unsigned char random[32];
+        randombytes_buf(random, sizeof random);
+        const QByteArray text(reinterpret_cast<const char*>(random), sizeof random);
+        return HashPassword(QString::fromLatin1(text.toHex()));
+    }();
+    return nobody;
+}
+} // namespace
+
+void PrepareLoginChecks()
+{
+    nobodyHash();
+}
+
+void VerifyNobody(const QString& typed)
+{
+    VerifyPassword(nobodyHash(), typed);
+}
+
 bool VerifyPassword(const QString& stored, const QString& typed, bool* wasPlain)
 {
     if (wasPlain)
@@ -41,6 +77,7 @@ bool VerifyPassword(const QString& stored, const QString& typed, bool* wasPlain)
         return same;
     }
     ensureSodium();
+    ++g_checks;
     const QByteArray hash = stored.toLatin1();
     const QByteArray pw = typed.toUtf8();
     return crypto_pwhash_str_verify(hash.constData(), pw.constData(), pw.size()) == 0;

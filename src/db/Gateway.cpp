@@ -154,14 +154,19 @@ void Gateway::open(const ConnectionSettings& settings)
             {qBound(1, timeout / 2, 50)});
     if (info.lowerCaseTableNames != 1) {
         close();
-        throw DbError(
-            QStringLiteral(
-                "The database server at %1 compares table names with regard to letter case "
-                "(lower_case_table_names = %2). Quorbe needs lower_case_table_names = 1, set in the "
-                "server's configuration before the first table is created.")
-                .arg(settings.where())
-                .arg(info.lowerCaseTableNames));
+        throw caseSensitiveServer(settings, info.lowerCaseTableNames);
     }
+}
+
+DbError Gateway::caseSensitiveServer(const ConnectionSettings& settings, int lowerCaseTableNames)
+{
+    return DbError(
+        QStringLiteral("The database server at %1 compares table names with regard to letter case "
+                       "(lower_case_table_names = %2). Quorbe needs lower_case_table_names = 1, set in "
+                       "the server's configuration before the first table is created.")
+            .arg(settings.where())
+            .arg(lowerCaseTableNames),
+        kRefusedServer);
 }
 
 void Gateway::close()
@@ -446,6 +451,10 @@ void Gateway::createDatabase(const ConnectionSettings& settings)
     Gateway g;
     g.m_settings = settings;
     g.connect(settings, false);
+    // Nothing is created on a server the program would then refuse.
+    const int lowerCase = g.serverInfo().lowerCaseTableNames;
+    if (lowerCase != 1)
+        throw caseSensitiveServer(settings, lowerCase);
     // The name was checked by connect(); identifiers cannot be bound.
     g.execute(
         QStringLiteral("CREATE DATABASE IF NOT EXISTS `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci")

@@ -81,7 +81,12 @@ public:
     // missing. For installers: the program's own user may not be allowed to.
     static void createDatabase(const ConnectionSettings& settings);
 
+    // The number of the refusal of a server that compares table names with
+    // regard to case.
+    static constexpr int kRefusedServer = -1;
+
 private:
+    static DbError caseSensitiveServer(const ConnectionSettings& settings, int lowerCaseTableNames);
     QSqlQuery run(const QString& sql, const QVariantList& params, bool mayRepeat);
     void connect(const ConnectionSettings& settings, bool withDatabase);
     void reconnect();

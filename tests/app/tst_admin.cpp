@@ -3,6 +3,8 @@
 #include "support/TestDb.h"
 
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 
 // The installer's tool, run as a separate program against the test server.
@@ -73,6 +75,22 @@ void TestAdmin::checkRefusesCaseSensitiveServer()
     QCOMPARE(run({QStringLiteral("check")}, &out, env), 1);
     QVERIFY2(out.contains(QStringLiteral("lower_case_table_names = 0")), qPrintable(out));
     QCOMPARE(run({QStringLiteral("bogus")}, &out, env), 2);
+
+    // init refuses it before creating anything there.
+    env.insert(QStringLiteral("QUORBE_DB_NAME"), QStringLiteral("refused_here"));
+    QCOMPARE(run({QStringLiteral("init")}, &out, env), 1);
+    QVERIFY2(out.contains(QStringLiteral("lower_case_table_names = 0")), qPrintable(out));
+    db::ConnectionSettings cs = testing::serverSettings();
+    cs.socket = qEnvironmentVariable("QUORBE_TEST_CS_SOCKET");
+    QSqlDatabase probe = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), QStringLiteral("cs-probe"));
+    probe.setConnectOptions(QStringLiteral("UNIX_SOCKET=") + cs.socket);
+    probe.setHostName(QStringLiteral("localhost"));
+    probe.setUserName(cs.user);
+    probe.setPassword(cs.password);
+    QVERIFY(probe.open());
+    QSqlQuery q(probe);
+    QVERIFY(q.exec(QStringLiteral("SHOW DATABASES LIKE 'refused_here'")));
+    QVERIFY(!q.next());
 }
 
 void TestAdmin::createUserFromStandardInput()

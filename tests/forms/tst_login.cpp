@@ -110,7 +110,10 @@ void TestLogin::refusals()
         Gateway::shared().execute(QStringLiteral("update logins set Dsable = 1"));
     forms::FrmLogo login;
     login.show();
+    const long long checks = app::PasswordChecks();
     QVERIFY(!attempt(login, user, pass));
+    // Every refusal spends one slow check: its time tells no names apart.
+    QCOMPARE(app::PasswordChecks() - checks, 1);
     QCOMPARE(Messenger::recordedTexts(), QStringList{QStringLiteral("Invalid User Name / Password")});
     QCOMPARE(Messenger::recorded().first().icon, Messenger::Icon::Information);
     QCOMPARE(app::session().CurrentUser, QString());

@@ -54,6 +54,7 @@ QPixmap loginPicture(const QString& title)
 FrmLogo::FrmLogo(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("FrmLogo"));
+    app::PrepareLoginChecks();
     setWindowTitle(app::session().CompanyTitle);
     // Dark blue with a black frame.
     setAttribute(Qt::WA_StyledBackground);
@@ -192,6 +193,8 @@ bool FrmLogo::VrfLogin()
         QString user;
         QVariant id;
         bool wasPlain = false;
+        if (rs.eof())
+            app::VerifyNobody(m_pass->text());
         for (; !rs.eof(); rs.moveNext()) {
             if (app::VerifyPassword(rs.text(QStringLiteral("Pwd")), m_pass->text(), &wasPlain)) {
                 user = rs.text(QStringLiteral("Usr"));
