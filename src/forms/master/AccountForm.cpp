@@ -196,6 +196,7 @@ AccountForm::AccountForm(const AccountKind& kind, QWidget* parent) : QWidget(par
     connect(addNew, &QPushButton::clicked, this, [this] {
         Clear();
         m_frame->showEntry();
+        m_name->setFocus();
     });
     connect(showAll, &QPushButton::clicked, this, [this] {
         m_frame->showList();

@@ -129,7 +129,10 @@ FrmItems::FrmItems(QWidget* parent) : QWidget(parent)
     for (QWidget* w : m_enterChain)
         w->installEventFilter(this);
 
-    connect(addNew, &QPushButton::clicked, m_frame, &MasterFrame::showEntry);
+    connect(addNew, &QPushButton::clicked, this, [this] {
+        m_frame->showEntry();
+        m_stockNo->setFocus();
+    });
     connect(showAll, &QPushButton::clicked, m_frame, &MasterFrame::showList);
     connect(searchButton, &QPushButton::clicked, this, &FrmItems::search);
     connect(m_search, &QLineEdit::returnPressed, this, &FrmItems::search);
@@ -164,6 +167,20 @@ bool FrmItems::eventFilter(QObject* watched, QEvent* event)
 void FrmItems::FormActivate()
 {
     SetWhiteBackground(this, nullptr);
+    // Categories and units added in another window meanwhile can be chosen
+    // at once; what is chosen stays chosen.
+    const auto refill = [](QComboBox* combo, const QString& table, const QString& column,
+                           const db::Clause& clause) {
+        const QString chosen = combo->currentIndex() >= 0 ? combo->currentText() : QString();
+        FillSortedList(combo, table, column, clause);
+        const QSignalBlocker block(combo);
+        combo->setCurrentIndex(chosen.isEmpty() ? -1 : combo->findText(chosen));
+    };
+    refill(m_category, QStringLiteral("miscdesc"), QStringLiteral("descripton"),
+           db::Clause(" where typ=?", {QStringLiteral("Catagory")}));
+    refill(m_subCategory, QStringLiteral("miscdesc"), QStringLiteral("descripton"),
+           db::Clause(" where typ=?", {QStringLiteral("Sub Catagory")}));
+    refill(m_unit, QStringLiteral("units"), QStringLiteral("Unit_Name"), db::Clause(" "));
     if (!m_frame->entryHasTyping())
         m_frame->showList();
 }
