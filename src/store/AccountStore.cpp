@@ -23,6 +23,22 @@ QVariantList debitCredit(const QVariant& balance)
     return b.startsWith(u'-') ? QVariantList{0, b.mid(1)} : QVariantList{b, 0};
 }
 
+// The account's money and number fields, in this order: opening balance,
+// credit limit, commission, postal code.
+struct AccountNumbers
+{
+    QVariant balance, credit, commission, postal;
+};
+
+AccountNumbers checkNumbers(FieldCheck& check, const Account& a, Empty empty)
+{
+    return {
+        check.number(QStringLiteral("OpeningBalance"), QStringLiteral("Opening Balance"), a.opening, empty),
+        check.number(QStringLiteral("CreditLimit"), QStringLiteral("Credit Limit"), a.credit, empty),
+        check.number(QStringLiteral("FixPerage"), QStringLiteral("Commission"), a.commission, empty),
+        check.number(QStringLiteral("PostalCode"), QStringLiteral("Postal Code"), a.postal, empty)};
+}
+
 } // namespace
 
 LoadedRow AccountStore::load(const QVariant& id) const
@@ -34,14 +50,7 @@ qint64 AccountStore::insert(const Account& a)
 {
     FieldCheck check(kTable, m_gateway);
     check.required(QStringLiteral("Company"), a.name);
-    const QVariant balance = check.number(QStringLiteral("OpeningBalance"), QStringLiteral("Opening Balance"),
-                                          a.opening, Empty::Zero);
-    const QVariant credit =
-        check.number(QStringLiteral("CreditLimit"), QStringLiteral("Credit Limit"), a.credit, Empty::Zero);
-    const QVariant commission =
-        check.number(QStringLiteral("FixPerage"), QStringLiteral("Commission"), a.commission, Empty::Zero);
-    const QVariant postal =
-        check.number(QStringLiteral("PostalCode"), QStringLiteral("Postal Code"), a.postal, Empty::Zero);
+    const auto [balance, credit, commission, postal] = checkNumbers(check, a, Empty::Zero);
     const QString numberColumn = AccountStore::numberColumn(a.isVendor);
     const QVariant number =
         check.number(numberColumn, a.isVendor ? QStringLiteral("Vendor No") : QStringLiteral("Customer No"),
@@ -102,14 +111,7 @@ void AccountStore::update(const Account& a, const RowVersion& loaded, bool overw
     if (mayRename)
         check.required(QStringLiteral("Company"), a.name);
     // A field read back empty was empty (null) when loaded: it goes back so.
-    const QVariant balance = check.number(QStringLiteral("OpeningBalance"), QStringLiteral("Opening Balance"),
-                                          a.opening, Empty::Null);
-    const QVariant credit =
-        check.number(QStringLiteral("CreditLimit"), QStringLiteral("Credit Limit"), a.credit, Empty::Null);
-    const QVariant commission =
-        check.number(QStringLiteral("FixPerage"), QStringLiteral("Commission"), a.commission, Empty::Null);
-    const QVariant postal =
-        check.number(QStringLiteral("PostalCode"), QStringLiteral("Postal Code"), a.postal, Empty::Null);
+    const auto [balance, credit, commission, postal] = checkNumbers(check, a, Empty::Null);
     check.throwIfFailed();
     const QVariantList split = debitCredit(balance);
 
