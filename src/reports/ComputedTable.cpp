@@ -1,0 +1,231 @@
+#include "reports/ComputedTable.h"
+
+#include "core/Clock.h"
+#include "core/Dates.h"
+
+#include <QLocale>
+
+namespace reports {
+
+namespace {
+
+double numberOf(const QVariant& v)
+{
+    if (v.isNull())
+        return 0;
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    return ok ? d : 0;
+}
+
+// The current row's value of a field; a missing column reads as null, so a
+// layout can serve statements that lack an optional column.
+QVariant valueOf(const db::ResultSet& rs, const QString& field)
+{
+    const int at = rs.indexOf(field);
+    return at < 0 ? QVariant() : rs.field(at);
+}
+
+bool shown(const QString& section, const QSet<QString>& hidden)
+{
+    return section.isEmpty() || !hidden.contains(section);
+}
+
+} // namespace
+
+QString formatValue(const QVariant& value, Column::Kind kind, const NumberFormat& format)
+{
+    if (value.isNull())
+        return {};
+    switch (kind) {
+    case Column::Kind::Number: {
+        const double d = numberOf(value);
+        if (d == 0 && format.blankZero)
+            return {};
+        QLocale c = QLocale::c();
+        if (!format.grouping)
+            c.setNumberOptions(QLocale::OmitGroupSeparator);
+        else
+            c.setNumberOptions({});
+        return c.toString(d == 0 ? 0.0 : d, 'f', format.decimals);
+    }
+    case Column::Kind::Date: {
+        const QDateTime dt = value.typeId() == QMetaType::QDateTime ? value.toDateTime()
+                             : value.typeId() == QMetaType::QDate   ? QDateTime(value.toDate(), QTime(0, 0))
+                                                                    : core::parseDateTime(value.toString());
+        return dt.isValid() ? core::shortDate(dt.date()) : value.toString();
+    }
+    case Column::Kind::Text:
+        break;
+    }
+    return value.toString();
+}
+
+int ComputedTable::detailCount() const
+{
+    int n = 0;
+    for (const TableRow& r : rows)
+        n += r.kind == TableRow::Kind::Detail ? 1 : 0;
+    return n;
+}
+
+QVector<QStringList> ComputedTable::asTextRows(bool withHeader) const
+{
+    QVector<QStringList> out;
+    if (withHeader) {
+        QStringList header{QStringLiteral("kind")};
+        for (const Column& c : columns)
+            header << c.header;
+        out << header;
+    }
+    static const char* kinds[] = {"group", "line", "subtotal", "total"};
+    for (const TableRow& r : rows) {
+        QStringList line{QString::fromLatin1(kinds[int(r.kind)])};
+        if (r.kind == TableRow::Kind::GroupHeader) {
+            line << r.label;
+            while (line.size() < columns.size() + 1)
+                line << QString();
+        } else {
+            line << r.texts;
+            if (r.kind != TableRow::Kind::Detail && !r.label.isEmpty() && line.size() > 1 &&
+                line[1].isEmpty())
+                line[1] = r.label;
+        }
+        out << line;
+    }
+    return out;
+}
+
+ComputedTable compute(const ReportDefinition& d, const ReportInput& in)
+{
+    ComputedTable t;
+    t.name = d.name;
+    t.title = in.title;
+    for (const QString& h : in.headings)
+        if (!h.trimmed().isEmpty())
+            t.headings << h;
+    t.emptyText = d.emptyText;
+    t.printedAt = core::now();
+    t.landscape = d.landscape;
+    for (const Column& c : d.columns)
+        if (shown(c.section, in.hidden) && !in.hidden.contains(c.field))
+            t.columns << c;
+
+    db::ResultSet rs = in.rows;
+    rs.moveFirst();
+    // The rows that pass the selection, in the order the statement gave.
+    QVector<int> kept;
+    for (int i = 0; !rs.eof(); rs.moveNext(), ++i)
+        if (!in.selection || in.selection(rs))
+            kept << i;
+
+    const auto block = [&](const QVector<BlockField>& fields, QVector<QPair<QString, QString>>& out) {
+        rs.moveFirst();
+        if (kept.isEmpty())
+            return;
+        for (int i = 0; i < kept.first(); ++i)
+            rs.moveNext();
+        for (const BlockField& f : fields)
+            if (shown(f.section, in.hidden))
+                out << qMakePair(f.label, formatValue(valueOf(rs, f.field), f.kind, f.format));
+    };
+    block(d.headerBlock, t.headerBlock);
+    block(d.footerBlock, t.footerBlock);
+
+    const int groupCount = int(d.groups.size());
+    const int columnCount = int(t.columns.size());
+    QVector<QVector<double>> sums(groupCount + 1, QVector<double>(columnCount, 0));
+    QVector<QVariant> current(groupCount);
+    QVector<QString> currentText(groupCount);
+    QVector<double> running(columnCount, 0);
+    bool first = true;
+
+    const auto totalRow = [&](TableRow::Kind kind, int level, const QString& label) {
+        TableRow r;
+        r.kind = kind;
+        r.level = level;
+        r.label = label;
+        for (int c = 0; c < columnCount; ++c) {
+            const Column& col = t.columns[c];
+            if (col.total) {
+                r.values << sums[level][c];
+                r.texts << formatValue(sums[level][c], Column::Kind::Number, col.format);
+            } else if (!col.signedFields.isEmpty() && kind == TableRow::Kind::Subtotal) {
+                r.values << running[c]; // the group's closing balance
+                r.texts << formatValue(running[c], Column::Kind::Number, col.format);
+            } else {
+                r.values << QVariant();
+                r.texts << QString();
+            }
+        }
+        t.rows << r;
+    };
+    const auto closeGroups = [&](int from) {
+        for (int g = groupCount - 1; g >= from; --g) {
+            if (d.groups[g].subtotal)
+                totalRow(TableRow::Kind::Subtotal, g, QStringLiteral("Total ") + currentText[g]);
+            sums[g].fill(0);
+        }
+    };
+
+    rs.moveFirst();
+    int index = 0;
+    for (int keptAt = 0; keptAt < kept.size(); ++keptAt) {
+        while (index < kept[keptAt]) {
+            rs.moveNext();
+            ++index;
+        }
+        // Where a group value changes, the groups from there on close and open.
+        int changed = first ? 0 : groupCount;
+        for (int g = 0; g < groupCount && !first; ++g) {
+            if (valueOf(rs, d.groups[g].field) != current[g]) {
+                changed = g;
+                break;
+            }
+        }
+        if (!first && changed < groupCount) {
+            closeGroups(changed);
+            running.fill(0); // each group's balance starts from nothing
+        }
+        for (int g = changed; g < groupCount; ++g) {
+            current[g] = valueOf(rs, d.groups[g].field);
+            currentText[g] = current[g].toString();
+            TableRow header;
+            header.kind = TableRow::Kind::GroupHeader;
+            header.level = g;
+            header.label = d.groups[g].headerLabel + currentText[g];
+            t.rows << header;
+        }
+        first = false;
+
+        TableRow r;
+        for (int c = 0; c < columnCount; ++c) {
+            const Column& col = t.columns[c];
+            QVariant v;
+            if (!col.signedFields.isEmpty()) {
+                double movement = 0;
+                for (int s = 0; s < col.signedFields.size(); ++s)
+                    movement += (s == 0 ? 1 : -1) * numberOf(valueOf(rs, col.signedFields[s]));
+                running[c] += movement;
+                v = running[c];
+            } else {
+                v = valueOf(rs, col.field);
+                if (col.kind == Column::Kind::Number && !v.isNull())
+                    v = numberOf(v);
+            }
+            if (col.total)
+                for (int level = 0; level <= groupCount; ++level)
+                    sums[level][c] += numberOf(v);
+            r.values << v;
+            r.texts << formatValue(v, col.kind, col.format);
+        }
+        t.rows << r;
+    }
+    if (!first)
+        closeGroups(0);
+    if (d.reportTotal && !kept.isEmpty())
+        totalRow(TableRow::Kind::Total, groupCount, d.totalLabel);
+    return t;
+}
+
+} // namespace reports

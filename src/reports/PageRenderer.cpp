@@ -1,0 +1,243 @@
+#include "reports/PageRenderer.h"
+
+#include "core/Dates.h"
+
+#include <QFontMetricsF>
+#include <QLocale>
+#include <QPageLayout>
+#include <QPagedPaintDevice>
+#include <QPainter>
+
+namespace reports {
+
+namespace {
+
+// All layout is in points (1/72 inch) on an A4 page.
+constexpr double kMargin = 32;
+constexpr double kLine = 13;      // one table line
+constexpr double kBodySize = 8.5; // table text, points
+constexpr double kFootSpace = 22; // the page foot
+
+// The painter is scaled to points, so a font is sized in device points
+// divided by the same scale: `size` ends up `size` points on paper.
+QFont font(const QPainter& p, double size, bool bold = false)
+{
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPointSizeF(size * 72.0 / p.device()->logicalDpiY());
+    f.setBold(bold);
+    return f;
+}
+
+QFontMetricsF metrics(const QPainter& p)
+{
+    return QFontMetricsF(p.font(), p.device());
+}
+
+} // namespace
+
+PageRenderer::PageRenderer(const ComputedTable& table) : m_table(table)
+{
+    m_pageW = table.landscape ? 842 : 595;
+    m_pageH = table.landscape ? 595 : 842;
+    double weights = 0;
+    for (const Column& c : table.columns)
+        weights += c.width;
+    double x = kMargin;
+    const double usable = m_pageW - 2 * kMargin;
+    for (const Column& c : table.columns) {
+        const double w = weights > 0 ? usable * c.width / weights : 0;
+        m_columnX << x;
+        m_columnW << w;
+        x += w;
+    }
+    paginate();
+}
+
+double PageRenderer::headerHeight(bool withBlock) const
+{
+    double h = kMargin;
+    for (int i = 0; i < m_table.headings.size(); ++i)
+        h += i == 0 ? 20 : 12;
+    if (!m_table.title.isEmpty())
+        h += 18;
+    h += 6;
+    if (withBlock && !m_table.headerBlock.isEmpty())
+        h += ((m_table.headerBlock.size() + 1) / 2) * kLine + 8;
+    return h + kLine + 4; // column headers
+}
+
+double PageRenderer::footerBlockHeight() const
+{
+    return m_table.footerBlock.isEmpty() ? 0 : m_table.footerBlock.size() * kLine + 10;
+}
+
+void PageRenderer::paginate()
+{
+    const QVector<TableRow>& rows = m_table.rows;
+    const double bottom = m_pageH - kMargin - kFootSpace;
+    int row = 0;
+    bool first = true;
+    do {
+        Page page;
+        page.headerBlock = first;
+        page.firstRow = row;
+        double y = headerHeight(first);
+        while (row < rows.size() && y + kLine <= bottom) {
+            // A group header goes with the line after it.
+            if (rows[row].kind == TableRow::Kind::GroupHeader && y + 2 * kLine > bottom && page.rowCount > 0)
+                break;
+            y += kLine;
+            ++row;
+            ++page.rowCount;
+        }
+        if (row >= rows.size() && y + footerBlockHeight() + (rows.isEmpty() ? kLine : 0) <= bottom)
+            page.footerBlock = true;
+        m_pages << page;
+        first = false;
+        if (row >= rows.size() && !page.footerBlock) {
+            Page last;
+            last.firstRow = row;
+            last.footerBlock = true;
+            m_pages << last;
+        }
+    } while (row < rows.size());
+}
+
+void PageRenderer::paintPage(QPainter& p, int index) const
+{
+    const Page& page = m_pages.at(index);
+    p.save();
+    const double scale = p.device()->logicalDpiX() / 72.0;
+    p.scale(scale, p.device()->logicalDpiY() / 72.0);
+    const double usable = m_pageW - 2 * kMargin;
+    double y = kMargin;
+
+    // Heading lines and title.
+    for (int i = 0; i < m_table.headings.size(); ++i) {
+        p.setFont(i == 0 ? font(p, 15, true) : font(p, 9));
+        const double h = i == 0 ? 20 : 12;
+        p.drawText(QRectF(kMargin, y, usable, h), Qt::AlignHCenter | Qt::AlignVCenter, m_table.headings[i]);
+        y += h;
+    }
+    if (!m_table.title.isEmpty()) {
+        p.setFont(font(p, 11, true));
+        p.drawText(QRectF(kMargin, y, usable, 18), Qt::AlignHCenter | Qt::AlignVCenter, m_table.title);
+        y += 18;
+    }
+    y += 2;
+    p.setPen(QPen(Qt::black, 0.8));
+    p.drawLine(QPointF(kMargin, y), QPointF(m_pageW - kMargin, y));
+    y += 4;
+
+    // The heading block, in two columns of label and value.
+    if (page.headerBlock && !m_table.headerBlock.isEmpty()) {
+        const double half = usable / 2;
+        for (int i = 0; i < m_table.headerBlock.size(); ++i) {
+            const double x = kMargin + (i % 2) * half;
+            const double rowY = y + (i / 2) * kLine;
+            p.setFont(font(p, kBodySize, true));
+            const QFontMetricsF labels = metrics(p);
+            const double labelW = 70;
+            p.drawText(QRectF(x, rowY, labelW, kLine), Qt::AlignLeft | Qt::AlignVCenter,
+                       labels.elidedText(m_table.headerBlock[i].first, Qt::ElideRight, labelW));
+            p.setFont(font(p, kBodySize));
+            const QFontMetricsF values = metrics(p);
+            p.drawText(QRectF(x + labelW, rowY, half - labelW - 6, kLine), Qt::AlignLeft | Qt::AlignVCenter,
+                       values.elidedText(m_table.headerBlock[i].second, Qt::ElideRight, half - labelW - 6));
+        }
+        y += ((m_table.headerBlock.size() + 1) / 2) * kLine + 8;
+    }
+
+    // Column headers, on every page.
+    p.fillRect(QRectF(kMargin, y, usable, kLine + 2), QColor(225, 232, 240));
+    p.setFont(font(p, kBodySize, true));
+    const QFontMetricsF bold = metrics(p);
+    for (int c = 0; c < m_table.columns.size(); ++c) {
+        const Column& col = m_table.columns[c];
+        p.drawText(QRectF(m_columnX[c] + 2, y, m_columnW[c] - 4, kLine + 2), col.align | Qt::AlignVCenter,
+                   bold.elidedText(col.header, Qt::ElideRight, m_columnW[c] - 4));
+    }
+    y += kLine + 4;
+
+    // The lines of this page.
+    if (m_table.rows.isEmpty() && index == 0) {
+        p.setFont(font(p, kBodySize));
+        p.drawText(QRectF(kMargin, y, usable, kLine), Qt::AlignLeft | Qt::AlignVCenter, m_table.emptyText);
+        y += kLine;
+    }
+    for (int r = page.firstRow; r < page.firstRow + page.rowCount; ++r) {
+        const TableRow& row = m_table.rows[r];
+        const bool strong = row.kind != TableRow::Kind::Detail;
+        p.setFont(font(p, kBodySize, strong));
+        const QFontMetricsF fm = metrics(p);
+        if (row.kind == TableRow::Kind::GroupHeader) {
+            p.drawText(QRectF(kMargin + 2 + row.level * 8, y, usable - 4, kLine),
+                       Qt::AlignLeft | Qt::AlignVCenter,
+                       fm.elidedText(row.label, Qt::ElideRight, usable - 4));
+        } else {
+            if (row.kind != TableRow::Kind::Detail) {
+                p.setPen(QPen(Qt::black, 0.5));
+                p.drawLine(QPointF(kMargin, y), QPointF(m_pageW - kMargin, y));
+            }
+            int from = 0;
+            if (row.kind != TableRow::Kind::Detail && !row.label.isEmpty()) {
+                // The label takes the empty cells at the left.
+                while (from < row.texts.size() && row.texts[from].isEmpty())
+                    ++from;
+                const double w =
+                    (from < m_columnX.size() ? m_columnX[from] : m_pageW - kMargin) - kMargin - 4;
+                p.drawText(QRectF(kMargin + 2, y, w, kLine), Qt::AlignLeft | Qt::AlignVCenter,
+                           fm.elidedText(row.label, Qt::ElideRight, w));
+            }
+            for (int c = from; c < m_table.columns.size() && c < row.texts.size(); ++c)
+                p.drawText(QRectF(m_columnX[c] + 2, y, m_columnW[c] - 4, kLine),
+                           m_table.columns[c].align | Qt::AlignVCenter,
+                           fm.elidedText(row.texts[c], Qt::ElideRight, m_columnW[c] - 4));
+        }
+        y += kLine;
+    }
+
+    // The footing block, right-aligned under the table.
+    if (page.footerBlock && !m_table.footerBlock.isEmpty()) {
+        y += 6;
+        p.setPen(QPen(Qt::black, 0.8));
+        p.drawLine(QPointF(m_pageW - kMargin - 220, y - 3), QPointF(m_pageW - kMargin, y - 3));
+        for (const auto& [label, value] : m_table.footerBlock) {
+            p.setFont(font(p, kBodySize, true));
+            p.drawText(QRectF(m_pageW - kMargin - 220, y, 120, kLine), Qt::AlignLeft | Qt::AlignVCenter,
+                       label);
+            p.setFont(font(p, kBodySize));
+            const QFontMetricsF fm = metrics(p);
+            p.drawText(QRectF(m_pageW - kMargin - 100, y, 100, kLine), Qt::AlignRight | Qt::AlignVCenter,
+                       fm.elidedText(value, Qt::ElideLeft, 100));
+            y += kLine;
+        }
+    }
+
+    // The foot: print date and "Page n of m".
+    const double footY = m_pageH - kMargin - kLine;
+    p.setPen(QPen(Qt::black, 0.5));
+    p.drawLine(QPointF(kMargin, footY - 2), QPointF(m_pageW - kMargin, footY - 2));
+    p.setFont(font(p, 7.5));
+    p.drawText(QRectF(kMargin, footY, usable / 2, kLine), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("Printed ") + core::shortDate(m_table.printedAt.date()) + u' ' +
+                   QLocale::c().toString(m_table.printedAt.time(), QStringLiteral("hh:mm")));
+    p.drawText(QRectF(kMargin + usable / 2, footY, usable / 2, kLine), Qt::AlignRight | Qt::AlignVCenter,
+               QStringLiteral("Page %1 of %2").arg(index + 1).arg(pageCount()));
+    p.restore();
+}
+
+bool PageRenderer::render(QPagedPaintDevice* device) const
+{
+    QPainter p;
+    if (!p.begin(device))
+        return false;
+    for (int i = 0; i < pageCount(); ++i) {
+        if (i > 0)
+            device->newPage();
+        paintPage(p, i);
+    }
+    return p.end();
+}
+
+} // namespace reports

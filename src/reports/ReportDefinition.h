@@ -1,0 +1,121 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <Qt>
+#include <functional>
+
+namespace reports {
+
+// How a number prints: fixed decimals, digit grouping, blank instead of 0.
+struct NumberFormat
+{
+    int decimals = 2;
+    bool grouping = true;
+    bool blankZero = false;
+};
+
+// One column of the table: the result column it reads (by name or alias,
+// any letter case), its header, its share of the page width, alignment and,
+// for numbers, the format. A column may add up in group and report totals,
+// or carry a running balance of another column's movement.
+struct Column
+{
+    enum class Kind {
+        Text,
+        Number,
+        Date, // "dd-MMM-yy"
+    };
+    QString field;
+    QString header;
+    double width = 1; // relative to the other columns
+    Kind kind = Kind::Text;
+    Qt::Alignment align = Qt::AlignLeft;
+    NumberFormat format;
+    bool total = false; // summed in group subtotals and the report total
+    // A running balance instead of a field: the sum so far of the first
+    // field minus the others (debit, credit), row by row.
+    QStringList signedFields;
+    QString section; // a name the hide switches address; empty: always shown
+
+    static Column text(const QString& field, const QString& header, double width = 1)
+    {
+        Column c;
+        c.field = field;
+        c.header = header;
+        c.width = width;
+        return c;
+    }
+    static Column number(const QString& field, const QString& header, double width = 1, bool total = false,
+                         NumberFormat format = {})
+    {
+        Column c = text(field, header, width);
+        c.kind = Kind::Number;
+        c.align = Qt::AlignRight;
+        c.total = total;
+        c.format = format;
+        return c;
+    }
+    static Column date(const QString& field, const QString& header, double width = 1)
+    {
+        Column c = text(field, header, width);
+        c.kind = Kind::Date;
+        return c;
+    }
+    // The running balance of the first field minus the others.
+    static Column balance(const QStringList& signedFields, const QString& header, double width = 1)
+    {
+        Column c = number(QString(), header, width);
+        c.signedFields = signedFields;
+        return c;
+    }
+};
+
+// A group: rows with the same value of `field` print under a header line
+// and end with a subtotal line of the columns that total.
+struct Group
+{
+    QString field;
+    QString headerLabel; // printed before the value, e.g. "Customer: "
+    bool subtotal = true;
+
+    Group(QString f = {}, QString label = {}, bool withSubtotal = true)
+        : field(std::move(f)), headerLabel(std::move(label)), subtotal(withSubtotal)
+    {
+    }
+};
+
+// A label and a value printed once: the document's heading block (client,
+// number, date) from the first row, or its footing block (totals).
+struct BlockField
+{
+    QString label;
+    QString field;
+    Column::Kind kind = Column::Kind::Text;
+    NumberFormat format;
+    QString section; // hide switch name
+
+    BlockField(QString l = {}, QString f = {}, Column::Kind k = Column::Kind::Text, NumberFormat fmt = {})
+        : label(std::move(l)), field(std::move(f)), kind(k), format(fmt)
+    {
+    }
+};
+
+// A report layout, in code: what the page header, the table and the blocks
+// show. It holds no data; a Report feeds it each time.
+struct ReportDefinition
+{
+    QString name;
+    bool landscape = false;
+    QVector<BlockField> headerBlock; // under the title, from the first row
+    QVector<Column> columns;
+    QVector<Group> groups;    // outermost first
+    bool reportTotal = false; // a total line after the last row
+    QString totalLabel = QStringLiteral("Total");
+    QVector<BlockField> footerBlock; // after the table, from the first row
+    QString emptyText = QStringLiteral("Nothing to show.");
+};
+
+} // namespace reports
