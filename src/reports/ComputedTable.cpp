@@ -100,7 +100,7 @@ ComputedTable compute(const ReportDefinition& d, const ReportInput& in)
 {
     ComputedTable t;
     t.name = d.name;
-    t.title = in.title;
+    t.title = in.title.isEmpty() ? d.caption : in.title;
     for (const QString& h : in.headings)
         if (!h.trimmed().isEmpty())
             t.headings << h;

@@ -108,6 +108,7 @@ struct BlockField
 struct ReportDefinition
 {
     QString name;
+    QString caption; // printed as the title when the window hands none
     bool landscape = false;
     QVector<BlockField> headerBlock; // under the title, from the first row
     QVector<Column> columns;

@@ -1,0 +1,109 @@
+#include "forms/reports/Rpt_Bill.h"
+
+#include "app/Session.h"
+#include "db/DbError.h"
+#include "db/Gateway.h"
+#include "forms/common/Controls.h"
+#include "forms/common/Messenger.h"
+#include "forms/common/ReportViewer.h"
+#include "reports/DocumentLayouts.h"
+#include "reports/Report.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace forms {
+
+namespace {
+
+// The lines of a sale document with its client. Lines whose item has been
+// renamed or deleted since still print, and so does the document of an
+// account removed since.
+QString saleStatement(const QString& main, const QString& detail, bool isBill)
+{
+    const QString lineTax =
+        isBill ? QStringLiteral("d.TaxPer, d.TaxRs") : QStringLiteral("0 AS TaxPer, 0 AS TaxRs");
+    const QString packs = isBill ? QStringLiteral("d.wtPackPerkG, d.NoofPack")
+                                 : QStringLiteral("0 AS wtPackPerkG, 0 AS NoofPack");
+    const QString gst = isBill ? QStringLiteral("m.GST, m.GSTRS") : QStringLiteral("0 AS GST, 0 AS GSTRS");
+    const QString contact =
+        isBill ? QStringLiteral("a.ContactPerson") : QStringLiteral("m.CP AS ContactPerson");
+    return QStringLiteral(
+               "SELECT m.BillNo, m.DAT, m.InvoiceNo, m.TOTALBILL, m.DISCOUT, m.FREIGHT, m.NETBILL, "
+               "m.Remarks, %1, d.SrNo, d.Descr, d.Qty, d.SalePrice, d.Amount, %2, %3, a.SubAc, "
+               "a.Address, a.Districts, a.Mobile, %4 FROM %5 m INNER JOIN %6 d ON m.BillNo = d.MBillNo "
+               "LEFT JOIN ac_subcodes a ON a.Id = m.ClientID WHERE m.BillNo = ? ORDER BY d.SrNo")
+        .arg(gst, lineTax, packs, contact, main, detail);
+}
+
+} // namespace
+
+Rpt_Bill::Rpt_Bill(QWidget* parent)
+    : FramedReportWindow(QStringLiteral("Rpt_Bill"), QStringLiteral("Bill Report"), parent)
+{
+    reports::registerDocumentLayouts();
+    auto* label = new QLabel(tr("Bill No"), this);
+    m_number = LineEdit(this, "txtBillNo", 12);
+    m_number->setMaximumWidth(140);
+    label->setBuddy(m_number);
+    filters()->insertWidget(0, label);
+    filters()->insertWidget(1, m_number);
+    connect(m_number, &QLineEdit::returnPressed, this, &Rpt_Bill::ShwReport);
+    Clear();
+}
+
+void Rpt_Bill::Clear()
+{
+    m_number->clear();
+}
+
+Rpt_Bill::Kind Rpt_Bill::kind() const
+{
+    const QString caller = m_editScreen ? m_editScreen->objectName() : QString();
+    if (caller == QLatin1String("frmQuotation"))
+        return Kind::Quotation;
+    if (caller == QLatin1String("frmQuotationRepair"))
+        return Kind::RepairQuotation;
+    return Kind::Bill;
+}
+
+void Rpt_Bill::ShwReport()
+{
+    const app::Session& s = app::session();
+    if (m_number->text().isEmpty()) {
+        Messenger::information(QStringLiteral("Enter Bill No"), s.MessageTitle);
+        m_number->setFocus();
+        return;
+    }
+    bool whole = false;
+    const qlonglong number = m_number->text().trimmed().toLongLong(&whole);
+    if (!whole) {
+        Messenger::information(tr("The bill number \"%1\" is not a number.").arg(m_number->text()),
+                               s.MessageTitle);
+        m_number->setFocus();
+        return;
+    }
+    const Kind k = kind();
+    const QString sql =
+        k == Kind::Bill ? saleStatement(QStringLiteral("billmain"), QStringLiteral("billdetail"), true)
+        : k == Kind::Quotation
+            ? saleStatement(QStringLiteral("qoutmain"), QStringLiteral("qoutdetail"), false)
+            : saleStatement(QStringLiteral("repiarmain"), QStringLiteral("repiardetail"), false);
+    try {
+        const db::ResultSet rs = db::Gateway::shared().query(sql, {number});
+        reports::Report& r =
+            reports::report(k == Kind::Bill ? QStringLiteral("Cr_Bill") : QStringLiteral("cr_Qout"));
+        r.setDataSource(rs);
+        r.discardSavedData();
+        r.setTitle(QString());
+        r.setFormulaField(1, s.CompanyTitle);
+        r.setFormulaField(2, s.AddressLine);
+        r.setFormulaField(3, s.PhoneLine);
+        viewer()->showReport(r.table());
+    } catch (const db::DbError& e) {
+        Messenger::error(e.description());
+    }
+}
+
+} // namespace forms

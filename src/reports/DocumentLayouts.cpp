@@ -1,0 +1,72 @@
+#include "reports/DocumentLayouts.h"
+
+#include "reports/Report.h"
+
+namespace reports {
+
+namespace {
+
+// What a printed sale document shows about its client and itself.
+QVector<BlockField> saleHeading(const QString& numberLabel)
+{
+    return {BlockField(numberLabel, QStringLiteral("BillNo")),
+            BlockField(QStringLiteral("Date"), QStringLiteral("DAT"), Column::Kind::Date),
+            BlockField(QStringLiteral("Client"), QStringLiteral("SubAc")),
+            BlockField(QStringLiteral("Contact"), QStringLiteral("ContactPerson")),
+            BlockField(QStringLiteral("Address"), QStringLiteral("Address")),
+            BlockField(QStringLiteral("Mobile"), QStringLiteral("Mobile")),
+            BlockField(QStringLiteral("District"), QStringLiteral("Districts")),
+            BlockField(QStringLiteral("Ref"), QStringLiteral("InvoiceNo"))};
+}
+
+QVector<BlockField> saleTotals()
+{
+    return {BlockField(QStringLiteral("Total"), QStringLiteral("TOTALBILL"), Column::Kind::Number),
+            BlockField(QStringLiteral("Discount"), QStringLiteral("DISCOUT"), Column::Kind::Number),
+            BlockField(QStringLiteral("Adjustment"), QStringLiteral("FREIGHT"), Column::Kind::Number),
+            BlockField(QStringLiteral("GST"), QStringLiteral("GSTRS"), Column::Kind::Number),
+            BlockField(QStringLiteral("Net Bill"), QStringLiteral("NETBILL"), Column::Kind::Number),
+            BlockField(QStringLiteral("Remarks"), QStringLiteral("Remarks"))};
+}
+
+ReportDefinition saleDocument(const QString& caption, const QString& numberLabel)
+{
+    ReportDefinition d;
+    d.caption = caption;
+    d.headerBlock = saleHeading(numberLabel);
+    const NumberFormat quantity{3, true, false};
+    Column sr = Column::text(QStringLiteral("SrNo"), QStringLiteral("Sr"), 0.5);
+    sr.align = Qt::AlignRight;
+    d.columns = {
+        sr,
+        Column::text(QStringLiteral("Descr"), QStringLiteral("Item"), 4.5),
+        Column::number(QStringLiteral("NoofPack"), QStringLiteral("Packs"), 0.9, false, {0, true, true}),
+        Column::number(QStringLiteral("wtPackPerkG"), QStringLiteral("Wt/Pack"), 0.9, false, {2, true, true}),
+        Column::number(QStringLiteral("Qty"), QStringLiteral("Qty"), 1, false, quantity),
+        Column::number(QStringLiteral("SalePrice"), QStringLiteral("Rate"), 1.2),
+        Column::number(QStringLiteral("Amount"), QStringLiteral("Amount"), 1.4, true),
+        Column::number(QStringLiteral("TaxPer"), QStringLiteral("GST %"), 0.8, false, {2, true, true}),
+        Column::number(QStringLiteral("TaxRs"), QStringLiteral("GST"), 1.1, true, {2, true, true})};
+    d.columns[2].section = d.columns[3].section = QStringLiteral("Packs");
+    d.footerBlock = saleTotals();
+    d.emptyText = QStringLiteral("No document has this number.");
+    return d;
+}
+
+} // namespace
+
+void registerDocumentLayouts()
+{
+    static bool done = false; // once: the reports are made on first use and reused
+    if (done)
+        return;
+    done = true;
+    registerDefinition(QStringLiteral("Cr_Bill"), [] {
+        return saleDocument(QStringLiteral("SALES INVOICE"), QStringLiteral("Invoice No"));
+    });
+    registerDefinition(QStringLiteral("cr_Qout"), [] {
+        return saleDocument(QStringLiteral("QUOTATION"), QStringLiteral("Quotation No"));
+    });
+}
+
+} // namespace reports

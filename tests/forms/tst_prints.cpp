@@ -1,0 +1,195 @@
+// The document prints: what each layout receives from its statement, the
+// refusals of the number box, and a bill as a PDF read back.
+#include "app/Session.h"
+#include "core/Clock.h"
+#include "db/DbError.h"
+#include "db/Gateway.h"
+#include "forms/common/Messenger.h"
+#include "forms/common/ReportViewer.h"
+#include "forms/reports/Rpt_Bill.h"
+#include "reports/Writers.h"
+#include "support/FormDriver.h"
+#include "support/TestDb.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+using db::Gateway;
+using forms::Messenger;
+using namespace testing;
+
+namespace {
+
+QString golden(const QString& name, const QString& actual)
+{
+    QFile f(QStringLiteral(QUORBE_GOLDEN_DIR "/") + name);
+    if (qEnvironmentVariableIsSet("QUORBE_WRITE_GOLDEN") && f.open(QIODevice::WriteOnly)) {
+        f.write(actual.toUtf8());
+        return actual;
+    }
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("no golden file %s", qPrintable(name));
+    return QString::fromUtf8(f.readAll());
+}
+
+} // namespace
+
+class TestPrints : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void numberBoxRefusals_data();
+    void numberBoxRefusals();
+    void billTable();
+    void quotationTable();
+    void unknownNumberIsAnEmptyReport();
+    void billPdfReadsBack();
+
+private:
+    static void fillDocuments();
+    static QString csvOf(forms::Rpt_Bill& w)
+    {
+        return QString::fromUtf8(reports::CsvWriter::toCsv(*w.viewer()->table()));
+    }
+    static void print(forms::Rpt_Bill& w, const QString& number)
+    {
+        setText(&w, "txtBillNo", number);
+        w.ShwReport();
+    }
+};
+
+void TestPrints::initTestCase()
+{
+    freshDatabase();
+    createSchema();
+    app::InitSession();
+    app::session().AddressLine = QStringLiteral("12 Mall Road, Lahore");
+    app::session().PhoneLine = QStringLiteral("Phone 042-111");
+    Messenger::startRecording();
+}
+
+void TestPrints::init()
+{
+    try {
+        fillDocuments();
+    } catch (const db::DbError& e) {
+        QFAIL(qPrintable(e.description()));
+    }
+    Messenger::clearRecorded();
+}
+
+void TestPrints::fillDocuments()
+{
+    emptyAllTables();
+    Gateway& g = Gateway::shared();
+    g.execute(QStringLiteral(
+        "insert into ac_subcodes (Id, SubAc, Address, Districts, ContactPerson, Mobile) values "
+        "(4, 'O''Brien Traders', '5 Canal View', 'Lahore', 'Bilal', '0300-1')"));
+    g.execute(QStringLiteral("insert into items (itmID, ItmName) values (1, 'کتاب'), (2, 'Globe')"));
+    g.execute(QStringLiteral(
+        "insert into billmain (BillNo, DAT, ClientID, InvoiceNo, TOTALBILL, DISCOUT, FREIGHT, NETBILL, GST, "
+        "GSTRS, "
+        "Remarks, Condtion, drvrPhone, ClientOrderNo, Broker) values (7, '2026-12-01', 4, 77, 1500, 50, 10, "
+        "1691.7, 17, 231.7, 'Thank you', '', '', '', '')"));
+    // The second line's item was renamed after the sale: it prints all the same.
+    g.execute(QStringLiteral("insert into billdetail (MBillNo, SrNo, Descr, Qty, SalePrice, Amount, TaxPer, "
+                             "TaxRs, wtPackPerkG, NoofPack) "
+                             "values (7, 1, 'کتاب', 2, 500, 1000, 17, 170, 0, 0), (7, 2, 'Old Globe', 1, "
+                             "500, 500, 0, 0, 1.5, 2)"));
+    g.execute(QStringLiteral(
+        "insert into qoutmain (BillNo, DAT, ClientID, CP, TOTALBILL, DISCOUT, FREIGHT, NETBILL, Condtion, "
+        "drvrPhone, ClientOrderNo, Broker) values (3, '2026-12-02', 4, 'Mr Asif', 900, 0, 0, 900, '', '', "
+        "'', '')"));
+    g.execute(
+        QStringLiteral("insert into qoutdetail (MBillNo, SrNo, Descr, Qty, SalePrice, Amount, wtPackPerkG, "
+                       "NoofPack) values (3, 1, 'Globe', 3, 300, 900, 4, 5)"));
+    Messenger::clearRecorded();
+}
+
+void TestPrints::numberBoxRefusals_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty") << ""
+                           << "Enter Bill No";
+    QTest::newRow("words") << "7 or 1=1"
+                           << "The bill number \"7 or 1=1\" is not a number.";
+}
+
+void TestPrints::numberBoxRefusals()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    forms::Rpt_Bill w;
+    print(w, typed);
+    QCOMPARE(Messenger::recordedTexts(), QStringList{message});
+    QCOMPARE(Messenger::recorded()[0].title, QStringLiteral("Quorbe"));
+    QVERIFY(!w.viewer()->table());
+    QCOMPARE(rowCount(QStringLiteral("billmain")), 1);
+}
+
+void TestPrints::billTable()
+{
+    forms::Rpt_Bill w;
+    print(w, QStringLiteral("7"));
+    QCOMPARE(Messenger::recorded().size(), 0);
+    const reports::ComputedTable& t = *w.viewer()->table();
+    QCOMPARE(t.headings, (QStringList{app::session().CompanyTitle, "12 Mall Road, Lahore", "Phone 042-111"}));
+    QCOMPARE(t.title, QStringLiteral("SALES INVOICE"));
+    QCOMPARE(t.headerBlock.value(2), qMakePair(QStringLiteral("Client"), QStringLiteral("O'Brien Traders")));
+    QCOMPARE(t.footerBlock.value(4), qMakePair(QStringLiteral("Net Bill"), QStringLiteral("1,691.70")));
+    const QString csv = csvOf(w);
+    QCOMPARE(csv, golden(QStringLiteral("bill.csv"), csv));
+}
+
+void TestPrints::quotationTable()
+{
+    forms::Rpt_Bill w;
+    QWidget quotationForm;
+    quotationForm.setObjectName(QStringLiteral("frmQuotation"));
+    w.setEditScreen(&quotationForm);
+    print(w, QStringLiteral("3"));
+    QVERIFY2(Messenger::recordedTexts().isEmpty(), qPrintable(Messenger::recordedTexts().join(u'|')));
+    const reports::ComputedTable& t = *w.viewer()->table();
+    QCOMPARE(t.title, QStringLiteral("QUOTATION"));
+    QCOMPARE(t.headerBlock.value(3), qMakePair(QStringLiteral("Contact"), QStringLiteral("Mr Asif")));
+    const QString csv = csvOf(w); // packs and weight print as nothing (zero)
+    QCOMPARE(csv, golden(QStringLiteral("quotation.csv"), csv));
+}
+
+void TestPrints::unknownNumberIsAnEmptyReport()
+{
+    forms::Rpt_Bill w;
+    print(w, QStringLiteral("99"));
+    QCOMPARE(Messenger::recorded().size(), 0);
+    QVERIFY(w.viewer()->table());
+    QCOMPARE(w.viewer()->table()->rows.size(), 0);
+    QCOMPARE(w.viewer()->pageCount(), 1);
+}
+
+void TestPrints::billPdfReadsBack()
+{
+    forms::Rpt_Bill w;
+    print(w, QStringLiteral("7"));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("bill.pdf"));
+    QVERIFY(w.viewer()->exportTo(QStringLiteral("PDF"), pdf));
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    QVERIFY(p.waitForFinished(30000));
+    QString text = QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+    text.remove(QRegularExpression(QStringLiteral("[\\x{200e}\\x{200f}\\x{202a}-\\x{202e}]")));
+    for (const QString& expected :
+         {app::session().CompanyTitle, QStringLiteral("12 Mall Road, Lahore"),
+          QStringLiteral("Phone 042-111"), QStringLiteral("O'Brien Traders"), QStringLiteral("کتاب"),
+          QStringLiteral("Old Globe"), QStringLiteral("1,691.70"), QStringLiteral("1,500.00"),
+          QStringLiteral("SALES INVOICE")})
+        QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" in ") + text));
+}
+
+QTEST_MAIN(TestPrints)
+#include "tst_prints.moc"
