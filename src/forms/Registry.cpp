@@ -4,6 +4,8 @@
 #include "forms/master/FrmItems.h"
 #include "forms/master/frmMislenus.h"
 #include "forms/master/frmUnitsCities.h"
+#include "forms/reports/DocumentPrints.h"
+#include "forms/reports/Rpt_Bill.h"
 #include "forms/shell/MDIForm1.h"
 #include "forms/shell/frmLogins.h"
 
@@ -18,6 +20,10 @@ void RegisterForms()
     MDIForm1::registerForm(QStringLiteral("mnuInventory"), [] { return new FrmItems; });
     MDIForm1::registerForm(QStringLiteral("mnuCustomers"), [] { return new FrmClietns; });
     MDIForm1::registerForm(QStringLiteral("mnuVendors"), [] { return new frmVendor; });
+    // The document prints, opened by the document forms by these keys.
+    MDIForm1::registerForm(QStringLiteral("Rpt_Bill"), [] { return new Rpt_Bill; });
+    MDIForm1::registerForm(QStringLiteral("rpt_PurPrint"), [] { return new rpt_PurPrint; });
+    MDIForm1::registerForm(QStringLiteral("Rpt_RecSlip"), [] { return new Rpt_RecSlip; });
 }
 
 } // namespace forms

@@ -39,13 +39,13 @@ ReportDefinition saleDocument(const QString& caption, const QString& numberLabel
     sr.align = Qt::AlignRight;
     d.columns = {
         sr,
-        Column::text(QStringLiteral("Descr"), QStringLiteral("Item"), 4.5),
+        Column::text(QStringLiteral("Descr"), QStringLiteral("Item"), 4),
         Column::number(QStringLiteral("NoofPack"), QStringLiteral("Packs"), 0.9, false, {0, true, true}),
-        Column::number(QStringLiteral("wtPackPerkG"), QStringLiteral("Wt/Pack"), 0.9, false, {2, true, true}),
+        Column::number(QStringLiteral("wtPackPerkG"), QStringLiteral("Wt/Pack"), 1.3, false, {0, true, true}),
         Column::number(QStringLiteral("Qty"), QStringLiteral("Qty"), 1, false, quantity),
         Column::number(QStringLiteral("SalePrice"), QStringLiteral("Rate"), 1.2),
         Column::number(QStringLiteral("Amount"), QStringLiteral("Amount"), 1.4, true),
-        Column::number(QStringLiteral("TaxPer"), QStringLiteral("GST %"), 0.8, false, {2, true, true}),
+        Column::number(QStringLiteral("TaxPer"), QStringLiteral("GST %"), 1.2, false, {2, true, true}),
         Column::number(QStringLiteral("TaxRs"), QStringLiteral("GST"), 1.1, true, {2, true, true})};
     d.columns[2].section = d.columns[3].section = QStringLiteral("Packs");
     d.footerBlock = saleTotals();
@@ -54,6 +54,52 @@ ReportDefinition saleDocument(const QString& caption, const QString& numberLabel
 }
 
 } // namespace
+
+ReportDefinition purchase()
+{
+    ReportDefinition d;
+    d.caption = QStringLiteral("PURCHASE");
+    d.headerBlock = {BlockField(QStringLiteral("Purchase No"), QStringLiteral("BillNo")),
+                     BlockField(QStringLiteral("Date"), QStringLiteral("DAT"), Column::Kind::Date),
+                     BlockField(QStringLiteral("Vendor"), QStringLiteral("SubAc")),
+                     BlockField(QStringLiteral("PO No"), QStringLiteral("PoNo")),
+                     BlockField(QStringLiteral("Bill Type"), QStringLiteral("BLTYPE")),
+                     BlockField(QStringLiteral("Transaction"), QStringLiteral("TRANS"))};
+    Column sr = Column::text(QStringLiteral("SrNo"), QStringLiteral("Sr"), 0.5);
+    sr.align = Qt::AlignRight;
+    d.columns = {sr,
+                 Column::text(QStringLiteral("Descr"), QStringLiteral("Item"), 4.5),
+                 Column::text(QStringLiteral("SerialNo"), QStringLiteral("Serial No"), 1.6),
+                 Column::number(QStringLiteral("Qty"), QStringLiteral("Qty"), 1, false, {3, true, false}),
+                 Column::number(QStringLiteral("PurpRICE"), QStringLiteral("Rate"), 1.2),
+                 Column::number(QStringLiteral("Amount"), QStringLiteral("Amount"), 1.4, true)};
+    d.footerBlock = {BlockField(QStringLiteral("Total"), QStringLiteral("TOTALBILL"), Column::Kind::Number),
+                     BlockField(QStringLiteral("Discount"), QStringLiteral("DISCOUT"), Column::Kind::Number),
+                     BlockField(QStringLiteral("Freight"), QStringLiteral("FREIGHT"), Column::Kind::Number),
+                     BlockField(QStringLiteral("Net Bill"), QStringLiteral("NETBILL"), Column::Kind::Number),
+                     BlockField(QStringLiteral("Remarks"), QStringLiteral("Remarks"))};
+    d.emptyText = QStringLiteral("No purchase has this number.");
+    return d;
+}
+
+ReportDefinition paymentSlip()
+{
+    ReportDefinition d;
+    d.headerBlock = {BlockField(QStringLiteral("Payment No"), QStringLiteral("RcID")),
+                     BlockField(QStringLiteral("Date"), QStringLiteral("dat"), Column::Kind::Date),
+                     BlockField(QStringLiteral("Paid to"), QStringLiteral("SubAc")),
+                     BlockField(QStringLiteral("Head"), QStringLiteral("Catagory"))};
+    d.columns = {Column::text(QStringLiteral("Operation"), QStringLiteral("Operation"), 1.4),
+                 Column::text(QStringLiteral("Mde"), QStringLiteral("Mode"), 1.4),
+                 Column::text(QStringLiteral("Chq"), QStringLiteral("Cheque No"), 1.6),
+                 Column::text(QStringLiteral("Remarks"), QStringLiteral("Remarks"), 3.5),
+                 Column::number(QStringLiteral("Amnt"), QStringLiteral("Amount"), 1.6, true)};
+    d.footerBlock = {BlockField(QStringLiteral("Amount Paid"), QStringLiteral("Amnt"), Column::Kind::Number),
+                     BlockField(QStringLiteral("Received by"), QString()),
+                     BlockField(QStringLiteral("Signature"), QString())};
+    d.emptyText = QStringLiteral("No payment has this number.");
+    return d;
+}
 
 void registerDocumentLayouts()
 {
@@ -67,6 +113,8 @@ void registerDocumentLayouts()
     registerDefinition(QStringLiteral("cr_Qout"), [] {
         return saleDocument(QStringLiteral("QUOTATION"), QStringLiteral("Quotation No"));
     });
+    registerDefinition(QStringLiteral("Cr_PurPrint"), purchase);
+    registerDefinition(QStringLiteral("Cr_RecverySlip"), paymentSlip);
 }
 
 } // namespace reports

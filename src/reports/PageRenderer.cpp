@@ -137,7 +137,7 @@ void PageRenderer::paintPage(QPainter& p, int index) const
             const double rowY = y + (i / 2) * kLine;
             p.setFont(font(p, kBodySize, true));
             const QFontMetricsF labels = metrics(p);
-            const double labelW = 70;
+            const double labelW = 80;
             p.drawText(QRectF(x, rowY, labelW, kLine), Qt::AlignLeft | Qt::AlignVCenter,
                        labels.elidedText(m_table.headerBlock[i].first, Qt::ElideRight, labelW));
             p.setFont(font(p, kBodySize));

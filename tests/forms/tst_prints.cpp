@@ -6,12 +6,14 @@
 #include "db/Gateway.h"
 #include "forms/common/Messenger.h"
 #include "forms/common/ReportViewer.h"
+#include "forms/reports/DocumentPrints.h"
 #include "forms/reports/Rpt_Bill.h"
 #include "reports/Writers.h"
 #include "support/FormDriver.h"
 #include "support/TestDb.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -48,6 +50,8 @@ private slots:
     void quotationTable();
     void unknownNumberIsAnEmptyReport();
     void billPdfReadsBack();
+    void purchasePrint();
+    void paymentSlip();
 
 private:
     static void fillDocuments();
@@ -107,6 +111,19 @@ void TestPrints::fillDocuments()
     g.execute(
         QStringLiteral("insert into qoutdetail (MBillNo, SrNo, Descr, Qty, SalePrice, Amount, wtPackPerkG, "
                        "NoofPack) values (3, 1, 'Globe', 3, 300, 900, 4, 5)"));
+    g.execute(QStringLiteral(
+        "insert into ac_subcodes (Id, SubAc, ClientType) values (9, 'Paper Mills', 'Vendor')"));
+    g.execute(
+        QStringLiteral("insert into purmain (BillNo, DAT, CLNT, TRANS, BLTYPE, TOTALBILL, DISCOUT, FREIGHT, "
+                       "NETBILL, PoNo, Remarks) values (12, '2026-12-03', 9, 'Credit', 'Purchase', 2000, 0, "
+                       "150, 2150, 31, 'Rush')"));
+    g.execute(
+        QStringLiteral("insert into purdetail (MBillNo, SrNo, Descr, Qty, PurpRICE, Amount, SerialNo) values "
+                       "(12, 1, 'Globe', 10, 150, 1500, 'G-77'), (12, 2, 'کتاب', 5, 100, 500, '')"));
+    g.execute(
+        QStringLiteral("insert into adjustments (RcID, dat, Operation, Clnt, Amnt, Mde, Chq, Catagory, "
+                       "Remarks, Dbt, Credit) values (5, '2026-12-04', 'DEBIT', 9, 25000, 'CHQ', '778899', "
+                       "'Paper', 'December paper', 25000, 0)"));
     Messenger::clearRecorded();
 }
 
@@ -154,6 +171,9 @@ void TestPrints::quotationTable()
     w.setEditScreen(&quotationForm);
     print(w, QStringLiteral("3"));
     QVERIFY2(Messenger::recordedTexts().isEmpty(), qPrintable(Messenger::recordedTexts().join(u'|')));
+    if (qEnvironmentVariableIsSet("QUORBE_KEEP_PRINTS"))
+        w.viewer()->exportTo(QStringLiteral("PDF"),
+                             qEnvironmentVariable("QUORBE_KEEP_PRINTS") + QStringLiteral("/quotation.pdf"));
     const reports::ComputedTable& t = *w.viewer()->table();
     QCOMPARE(t.title, QStringLiteral("QUOTATION"));
     QCOMPARE(t.headerBlock.value(3), qMakePair(QStringLiteral("Contact"), QStringLiteral("Mr Asif")));
@@ -178,6 +198,8 @@ void TestPrints::billPdfReadsBack()
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("bill.pdf"));
     QVERIFY(w.viewer()->exportTo(QStringLiteral("PDF"), pdf));
+    if (qEnvironmentVariableIsSet("QUORBE_KEEP_PRINTS")) // to look at it
+        QFile::copy(pdf, qEnvironmentVariable("QUORBE_KEEP_PRINTS") + QStringLiteral("/bill.pdf"));
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     QVERIFY(p.waitForFinished(30000));
@@ -189,6 +211,51 @@ void TestPrints::billPdfReadsBack()
           QStringLiteral("Old Globe"), QStringLiteral("1,691.70"), QStringLiteral("1,500.00"),
           QStringLiteral("SALES INVOICE")})
         QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" in ") + text));
+}
+
+void TestPrints::purchasePrint()
+{
+    forms::rpt_PurPrint w;
+    QCOMPARE(w.heading()->text(), QStringLiteral("PURCHASE PRINT"));
+    setText(&w, "txtBillNo", QStringLiteral("x"));
+    w.search();
+    QCOMPARE(Messenger::recordedTexts(),
+             QStringList{QStringLiteral("The purchase number \"x\" is not a number.")});
+    QVERIFY(!w.viewer()->table());
+    Messenger::clearRecorded();
+    w.ShwReport(12);
+    QCOMPARE(Messenger::recordedTexts(), QStringList());
+    const reports::ComputedTable& t = *w.viewer()->table();
+    QCOMPARE(t.headings.size(), 3);
+    QCOMPARE(t.headerBlock.value(2), qMakePair(QStringLiteral("Vendor"), QStringLiteral("Paper Mills")));
+    QCOMPARE(t.footerBlock.value(3), qMakePair(QStringLiteral("Net Bill"), QStringLiteral("2,150.00")));
+    const QString csv = QString::fromUtf8(reports::CsvWriter::toCsv(t));
+    QCOMPARE(csv, golden(QStringLiteral("purchase.csv"), csv));
+}
+
+void TestPrints::paymentSlip()
+{
+    forms::Rpt_RecSlip w;
+    QCOMPARE(w.heading()->text(), QStringLiteral("PRINT RECEIPT"));
+    setText(&w, "txtBillNo", QStringLiteral("5"));
+    QTest::keyClick(child<QLineEdit>(&w, "txtBillNo"), Qt::Key_Return);
+    QCOMPARE(Messenger::recordedTexts(), QStringList());
+    QCOMPARE(w.heading()->text(), QStringLiteral("PRINT PAYMENT"));
+    const reports::ComputedTable& t = *w.viewer()->table();
+    QCOMPARE(t.title, QStringLiteral("PAYMENT"));
+    QCOMPARE(t.headerBlock.value(2), qMakePair(QStringLiteral("Paid to"), QStringLiteral("Paper Mills")));
+    const QString csv = QString::fromUtf8(reports::CsvWriter::toCsv(t));
+    QCOMPARE(csv, golden(QStringLiteral("slip.csv"), csv));
+    if (qEnvironmentVariableIsSet("QUORBE_KEEP_PRINTS"))
+        w.viewer()->exportTo(QStringLiteral("PDF"),
+                             qEnvironmentVariable("QUORBE_KEEP_PRINTS") + QStringLiteral("/slip.pdf"));
+
+    // Esc closes the window from its number box.
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    child<QLineEdit>(&w, "txtBillNo")->setFocus();
+    QTest::keyClick(child<QLineEdit>(&w, "txtBillNo"), Qt::Key_Escape);
+    QTRY_VERIFY(!w.isVisible());
 }
 
 QTEST_MAIN(TestPrints)

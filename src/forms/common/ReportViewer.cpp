@@ -13,6 +13,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QShortcut>
 #include <QStandardPaths>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -52,7 +53,7 @@ ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent)
     auto* zoomIn = tool(this, "cmdZoomIn", QStringLiteral("+"), tr("Zoom in"));
     auto* actual = tool(this, "cmdZoom100", QStringLiteral("100 %"), tr("Actual size"));
     auto* fit = tool(this, "cmdFitWidth", tr("Fit width"), tr("Fit the page width"));
-    auto* print = tool(this, "cmdPrint", tr("&Print..."), tr("Print the report"));
+    auto* print = tool(this, "cmdPrint", tr("&Print..."), tr("Print the report (Ctrl+P)"));
     auto* pdf = tool(this, "cmdExportPdf", tr("PDF"), tr("Save as PDF"));
     auto* xlsx = tool(this, "cmdExportXlsx", tr("Excel"), tr("Save as an Excel workbook"));
     auto* csv = tool(this, "cmdExportCsv", tr("CSV"), tr("Save as CSV"));
@@ -106,6 +107,19 @@ ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent)
     connect(pdf, &QToolButton::clicked, this, [this] { exportAs(QStringLiteral("PDF")); });
     connect(xlsx, &QToolButton::clicked, this, [this] { exportAs(QStringLiteral("Excel")); });
     connect(csv, &QToolButton::clicked, this, [this] { exportAs(QStringLiteral("CSV")); });
+    // The keyboard works the pages too.
+    const auto key = [this](const QKeySequence& seq, QToolButton* button) {
+        auto* s = new QShortcut(seq, this);
+        s->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(s, &QShortcut::activated, button, &QToolButton::click);
+    };
+    key(QKeySequence(Qt::Key_PageUp), prev);
+    key(QKeySequence(Qt::Key_PageDown), next);
+    key(QKeySequence(Qt::CTRL | Qt::Key_Home), first);
+    key(QKeySequence(Qt::CTRL | Qt::Key_End), last);
+    key(QKeySequence(Qt::CTRL | Qt::Key_Plus), zoomIn);
+    key(QKeySequence(Qt::CTRL | Qt::Key_Minus), zoomOut);
+    key(QKeySequence::Print, print);
     updatePageLabel();
 }
 

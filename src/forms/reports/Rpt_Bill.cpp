@@ -1,5 +1,7 @@
 #include "forms/reports/Rpt_Bill.h"
 
+#include "forms/reports/Feed.h"
+
 #include "app/Session.h"
 #include "db/DbError.h"
 #include "db/Gateway.h"

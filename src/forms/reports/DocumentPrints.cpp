@@ -1,0 +1,117 @@
+#include "forms/reports/DocumentPrints.h"
+
+#include "forms/reports/Feed.h"
+
+#include "app/Session.h"
+#include "core/Numbers.h"
+#include "forms/common/Controls.h"
+#include "forms/common/Messenger.h"
+#include "forms/common/ReportViewer.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <optional>
+
+namespace forms {
+
+namespace {
+
+// The number typed into a print's box as a whole number; says so and gives
+// nothing when it is not one.
+std::optional<qint64> typedNumber(QLineEdit* box, const QString& what)
+{
+    bool whole = false;
+    const qint64 n = box->text().trimmed().toLongLong(&whole);
+    if (whole)
+        return n;
+    Messenger::information(box->text().trimmed().isEmpty()
+                               ? QObject::tr("Enter the %1 number.").arg(what)
+                               : QObject::tr("The %1 number \"%2\" is not a number.").arg(what, box->text()),
+                           app::session().MessageTitle);
+    box->setFocus();
+    return std::nullopt;
+}
+
+QLineEdit* numberBox(QWidget* parent, QHBoxLayout* filters, const QString& label)
+{
+    auto* caption = new QLabel(label, parent);
+    caption->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    QLineEdit* box = LineEdit(parent, "txtBillNo", 12);
+    box->setMaximumWidth(140);
+    caption->setBuddy(box);
+    filters->insertWidget(0, caption);
+    filters->insertWidget(1, box);
+    return box;
+}
+
+} // namespace
+
+rpt_PurPrint::rpt_PurPrint(QWidget* parent)
+    : ToolbarReportWindow(QStringLiteral("rpt_PurPrint"), QStringLiteral("Bill Report"),
+                          QStringLiteral("PURCHASE PRINT"), parent)
+{
+    m_number = numberBox(this, filters(), tr("Bill No"));
+    connect(m_number, &QLineEdit::returnPressed, this, &rpt_PurPrint::search);
+    Clear();
+}
+
+void rpt_PurPrint::Clear()
+{
+    m_number->clear();
+}
+
+void rpt_PurPrint::search()
+{
+    if (const auto n = typedNumber(m_number, tr("purchase")))
+        ShwReport(*n);
+}
+
+void rpt_PurPrint::ShwReport(qint64 purchaseNumber)
+{
+    // Lines of a vendor removed since still print.
+    FeedReport(
+        viewer(), QStringLiteral("Cr_PurPrint"),
+        QStringLiteral(
+            "SELECT purmain.BillNo, purmain.DAT, purmain.TRANS, purmain.BLTYPE, purmain.CLNT, purmain.DIST, "
+            "purmain.TEH, purmain.PRVBAL, purmain.WITHbill, purmain.TOTALBILL, purmain.DISCOUT, "
+            "purmain.FREIGHT, purmain.NETBILL, purmain.CASH, purmain.CREDIT, purmain.EBY, purmain.EDATE, "
+            "purmain.Remarks, purmain.Dated, purdetail.MBillNo, purdetail.SrNo, purdetail.Descr, "
+            "purdetail.Stock, purdetail.SalePrice, purdetail.Qty, purdetail.Amount, purdetail.PurpRICE, "
+            "ac_subcodes.SubAc, purmain.PoNo, purdetail.SerialNo FROM (purmain INNER JOIN purdetail ON "
+            "purmain.BillNo = purdetail.MBillNo) LEFT JOIN ac_subcodes ON purmain.CLNT = ac_subcodes.Id "
+            "where purmain.BillNo = ? ORDER BY purdetail.SrNo"),
+        {purchaseNumber}, QString());
+}
+
+Rpt_RecSlip::Rpt_RecSlip(QWidget* parent)
+    : ToolbarReportWindow(QStringLiteral("Rpt_RecSlip"), QString(), QStringLiteral("PRINT RECEIPT"), parent)
+{
+    m_number = numberBox(this, filters(), tr("Enter Receipt No"));
+    connect(m_number, &QLineEdit::returnPressed, this, &Rpt_RecSlip::search);
+    Clear();
+}
+
+void Rpt_RecSlip::Clear()
+{
+    m_number->clear();
+}
+
+void Rpt_RecSlip::search()
+{
+    if (const auto n = typedNumber(m_number, tr("payment")))
+        ShwReport(QString::number(*n));
+}
+
+void Rpt_RecSlip::ShwReport(const QString& paymentNumber)
+{
+    heading()->setText(QStringLiteral("PRINT PAYMENT"));
+    // The slip names whom it was paid to.
+    FeedReport(
+        viewer(), QStringLiteral("Cr_RecverySlip"),
+        QStringLiteral("select adjustments.*, ac_subcodes.SubAc from adjustments LEFT JOIN ac_subcodes ON "
+                       "ac_subcodes.Id = adjustments.Clnt where RcID = ?"),
+        {paymentNumber}, QStringLiteral("PAYMENT"));
+}
+
+} // namespace forms

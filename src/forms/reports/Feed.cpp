@@ -1,0 +1,33 @@
+#include "forms/reports/Feed.h"
+
+#include "app/Session.h"
+#include "db/DbError.h"
+#include "db/Gateway.h"
+#include "forms/common/Messenger.h"
+#include "forms/common/ReportViewer.h"
+#include "reports/DocumentLayouts.h"
+#include "reports/Report.h"
+
+namespace forms {
+
+void FeedReport(ReportViewer* viewer, const QString& reportName, const QString& sql,
+                const QVariantList& params, const QString& title)
+{
+    reports::registerDocumentLayouts();
+    try {
+        const db::ResultSet rs = db::Gateway::shared().query(sql, params);
+        reports::Report& r = reports::report(reportName);
+        r.setDataSource(rs);
+        r.discardSavedData();
+        r.setTitle(title);
+        const app::Session& s = app::session();
+        r.setFormulaField(1, s.CompanyTitle);
+        r.setFormulaField(2, s.AddressLine);
+        r.setFormulaField(3, s.PhoneLine);
+        viewer->showReport(r.table());
+    } catch (const db::DbError& e) {
+        Messenger::error(e.description());
+    }
+}
+
+} // namespace forms

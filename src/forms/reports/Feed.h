@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <QVariantList>
+
+namespace forms {
+
+class ReportViewer;
+
+// The report hand-off of every print and listing window: runs the window's
+// statement (values bound), gives the named report its rows, the title and
+// the company's three heading lines, and shows it. A failing statement is
+// shown as the database's description and nothing else happens.
+void FeedReport(ReportViewer* viewer, const QString& reportName, const QString& sql,
+                const QVariantList& params, const QString& title);
+
+} // namespace forms
