@@ -1,31 +1,58 @@
 // How long a report takes from its statement to what the user sees and
-// exports: an item listing of N rows (default 5,000) grouped by category,
-// read from the test server. Prints the figures; with a folder as second
-// argument it leaves the PDF and XLSX there.
+// exports: a 200-line bill through its print window to a PDF, and an item
+// listing of N rows (default 5,000) grouped by category, read from the test
+// server. Prints the figures; with a folder as second argument it leaves the
+// PDF and XLSX files there.
+#include "app/Session.h"
 #include "db/Gateway.h"
+#include "forms/common/Messenger.h"
+#include "forms/common/ReportViewer.h"
+#include "forms/reports/Rpt_Bill.h"
 #include "reports/PageRenderer.h"
 #include "reports/Report.h"
 #include "reports/Writers.h"
 #include "support/TestDb.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QGuiApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
-    QGuiApplication application(argc, argv);
+    QApplication application(argc, argv);
     const int rows = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 5000;
     QTemporaryDir scratch;
     const QString out = argc > 2 && *argv[2] ? QString::fromLocal8Bit(argv[2]) : scratch.path();
     QDir().mkpath(out);
     testing::freshDatabase();
     testing::createSchema();
+    app::InitSession();
+    forms::Messenger::startRecording();
     db::Gateway& g = db::Gateway::shared();
+    g.execute(
+        QStringLiteral("insert into ac_subcodes (Id, SubAc, Address, Districts) values (1, 'Counter Client', "
+                       "'Mall Road', 'Lahore')"));
+    g.execute(QStringLiteral(
+        "insert into billmain (BillNo, DAT, ClientID, TOTALBILL, NETBILL, Condtion, drvrPhone, "
+        "ClientOrderNo, Broker) values (1, '2026-12-01', 1, 20000, 20000, '', '', '', '')"));
+    g.execute(
+        QStringLiteral("insert into billdetail (MBillNo, SrNo, Descr, Qty, SalePrice, Amount) select 1, seq, "
+                       "concat('Item number ', seq), 1, 100, 100 from seq_1_to_200"));
+    {
+        QElapsedTimer bill;
+        bill.start();
+        forms::Rpt_Bill print;
+        print.findChild<QLineEdit*>(QStringLiteral("txtBillNo"))->setText(QStringLiteral("1"));
+        print.ShwReport();
+        print.viewer()->exportTo(QStringLiteral("PDF"), out + QStringLiteral("/bill.pdf"));
+        std::printf("200-line bill, statement to PDF (%d pages): %lld ms\n", print.viewer()->pageCount(),
+                    bill.elapsed());
+    }
     g.execute(QStringLiteral(
                   "insert into items (itmID, ItmName, Language, ItmType, SalePrice, PurpRICE, OpStk, "
                   "PrcStk, dsable) select seq, concat('Item number ', seq), concat('Category ', seq % 40), "
