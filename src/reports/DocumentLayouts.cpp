@@ -35,11 +35,11 @@ ReportDefinition saleDocument(const QString& caption, const QString& numberLabel
     d.caption = caption;
     d.headerBlock = saleHeading(numberLabel);
     const NumberFormat quantity{3, true, false};
-    Column sr = Column::text(QStringLiteral("SrNo"), QStringLiteral("Sr"), 0.5);
+    Column sr = Column::text(QStringLiteral("SrNo"), QStringLiteral("Sr"), 0.7);
     sr.align = Qt::AlignRight;
     d.columns = {
         sr,
-        Column::text(QStringLiteral("Descr"), QStringLiteral("Item"), 4),
+        Column::text(QStringLiteral("Descr"), QStringLiteral("Item"), 3.8),
         Column::number(QStringLiteral("NoofPack"), QStringLiteral("Packs"), 0.9, false, {0, true, true}),
         Column::number(QStringLiteral("wtPackPerkG"), QStringLiteral("Wt/Pack"), 1.3, false, {0, true, true}),
         Column::number(QStringLiteral("Qty"), QStringLiteral("Qty"), 1, false, quantity),
@@ -65,7 +65,7 @@ ReportDefinition purchase()
                      BlockField(QStringLiteral("PO No"), QStringLiteral("PoNo")),
                      BlockField(QStringLiteral("Bill Type"), QStringLiteral("BLTYPE")),
                      BlockField(QStringLiteral("Transaction"), QStringLiteral("TRANS"))};
-    Column sr = Column::text(QStringLiteral("SrNo"), QStringLiteral("Sr"), 0.5);
+    Column sr = Column::text(QStringLiteral("SrNo"), QStringLiteral("Sr"), 0.7);
     sr.align = Qt::AlignRight;
     d.columns = {sr,
                  Column::text(QStringLiteral("Descr"), QStringLiteral("Item"), 4.5),

@@ -49,7 +49,7 @@ QLineEdit* numberBox(QWidget* parent, QHBoxLayout* filters, const QString& label
 
 rpt_PurPrint::rpt_PurPrint(QWidget* parent)
     : ToolbarReportWindow(QStringLiteral("rpt_PurPrint"), QStringLiteral("Bill Report"),
-                          QStringLiteral("PURCHASE PRINT"), parent)
+                          QStringLiteral("PURCHASE PRINT"), true, parent)
 {
     m_number = numberBox(this, filters(), tr("Bill No"));
     connect(m_number, &QLineEdit::returnPressed, this, &rpt_PurPrint::search);
@@ -85,7 +85,8 @@ void rpt_PurPrint::ShwReport(qint64 purchaseNumber)
 }
 
 Rpt_RecSlip::Rpt_RecSlip(QWidget* parent)
-    : ToolbarReportWindow(QStringLiteral("Rpt_RecSlip"), QString(), QStringLiteral("PRINT RECEIPT"), parent)
+    : ToolbarReportWindow(QStringLiteral("Rpt_RecSlip"), QString(), QStringLiteral("PRINT RECEIPT"), false,
+                          parent)
 {
     m_number = numberBox(this, filters(), tr("Enter Receipt No"));
     connect(m_number, &QLineEdit::returnPressed, this, &Rpt_RecSlip::search);

@@ -16,8 +16,22 @@
 
 namespace forms {
 
+namespace {
+
+// A colour as the colour table keeps it: a whole number, blue-green-red.
+QString colourOf(const QString& stored, const QString& fallback)
+{
+    bool ok = false;
+    const qlonglong v = stored.toLongLong(&ok);
+    if (!ok)
+        return fallback;
+    return QColor(int(v & 0xff), int((v >> 8) & 0xff), int((v >> 16) & 0xff)).name();
+}
+
+} // namespace
+
 ToolbarReportWindow::ToolbarReportWindow(const QString& objectName, const QString& caption,
-                                         const QString& heading, QWidget* parent)
+                                         const QString& heading, bool scheme, QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(objectName);
@@ -53,6 +67,24 @@ ToolbarReportWindow::ToolbarReportWindow(const QString& objectName, const QStrin
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WidgetWithChildrenShortcut);
     connect(escape, &QShortcut::activated, this, &ToolbarReportWindow::closeWindow);
+    if (scheme)
+        SetScheme();
+}
+
+void ToolbarReportWindow::SetScheme()
+{
+    const ButtonStyleValue& s = ButtonStyle();
+    const QString style = QStringLiteral("QPushButton { background: %1; color: %2; font: bold 9pt 'Arial'; "
+                                         "padding: 4px 14px; border: 1px solid #777; } "
+                                         "QPushButton:hover { background: %3; color: %4; }")
+                              .arg(colourOf(s.backColor, QStringLiteral("black")),
+                                   colourOf(s.foreColor, QStringLiteral("white")),
+                                   colourOf(s.backColorOver, QStringLiteral("#333333")),
+                                   colourOf(s.foreColorOver, QStringLiteral("white")));
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        b->setStyleSheet(style);
+        b->setCursor(s.handPointer == QLatin1String("1") ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    }
 }
 
 void ToolbarReportWindow::closeWindow()

@@ -17,8 +17,13 @@ class ToolbarReportWindow : public QWidget
 {
     Q_OBJECT
 public:
+    // `scheme`: the buttons take the user's ButtonStyle (SetScheme); the
+    // payment slip keeps its own black buttons.
     ToolbarReportWindow(const QString& objectName, const QString& caption, const QString& heading,
-                        QWidget* parent = nullptr);
+                        bool scheme, QWidget* parent = nullptr);
+
+    // Gives every button of the window the ButtonStyle colours and pointer.
+    void SetScheme();
 
     virtual void Clear() = 0;
     virtual void search() = 0;
