@@ -198,8 +198,13 @@ void TestPrints::billPdfReadsBack()
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("bill.pdf"));
     QVERIFY(w.viewer()->exportTo(QStringLiteral("PDF"), pdf));
-    if (qEnvironmentVariableIsSet("QUORBE_KEEP_PRINTS")) // to look at it
+    if (qEnvironmentVariableIsSet("QUORBE_KEEP_PRINTS")) { // to look at it
         QFile::copy(pdf, qEnvironmentVariable("QUORBE_KEEP_PRINTS") + QStringLiteral("/bill.pdf"));
+        w.resize(1100, 760);
+        w.show();
+        QTest::qWait(200);
+        w.grab().save(qEnvironmentVariable("QUORBE_KEEP_PRINTS") + QStringLiteral("/window.png"));
+    }
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     QVERIFY(p.waitForFinished(30000));

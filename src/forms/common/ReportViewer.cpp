@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QGraphicsView>
+#include <QScrollBar>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPageLayout>
@@ -139,6 +141,9 @@ void ReportViewer::showReport(const reports::ComputedTable& table)
     m_preview->updatePreview();
     setZoomPercent(100);
     m_preview->setCurrentPage(1);
+    // The top of the first page, where the heading is, comes first.
+    if (auto* view = m_preview->findChild<QGraphicsView*>())
+        view->verticalScrollBar()->setValue(view->verticalScrollBar()->minimum());
     updatePageLabel();
     QApplication::restoreOverrideCursor();
 }
