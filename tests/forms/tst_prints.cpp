@@ -179,6 +179,20 @@ void TestPrints::quotationTable()
     QCOMPARE(t.headerBlock.value(3), qMakePair(QStringLiteral("Contact"), QStringLiteral("Mr Asif")));
     const QString csv = csvOf(w); // packs and weight print as nothing (zero)
     QCOMPARE(csv, golden(QStringLiteral("quotation.csv"), csv));
+
+    // A repair quotation prints from its own tables with the same layout.
+    Gateway::shared().execute(
+        QStringLiteral("insert into repiarmain (BillNo, DAT, ClientID, CP, TOTALBILL, NETBILL, Condtion, "
+                       "drvrPhone, ClientOrderNo, "
+                       "Broker) values (3, '2026-12-05', 4, 'Mr Asif', 250, 250, '', '', '', '')"));
+    Gateway::shared().execute(
+        QStringLiteral("insert into repiardetail (MBillNo, SrNo, Descr, Qty, SalePrice, Amount) "
+                       "values (3, 1, 'Binding repair', 1, 250, 250)"));
+    quotationForm.setObjectName(QStringLiteral("frmQuotationRepair"));
+    print(w, QStringLiteral("3"));
+    QVERIFY2(Messenger::recordedTexts().isEmpty(), qPrintable(Messenger::recordedTexts().join(u'|')));
+    QCOMPARE(w.viewer()->table()->title, QStringLiteral("QUOTATION"));
+    QCOMPARE(w.viewer()->table()->rows.value(0).texts.value(1), QStringLiteral("Binding repair"));
 }
 
 void TestPrints::unknownNumberIsAnEmptyReport()

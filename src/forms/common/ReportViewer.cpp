@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QGraphicsView>
-#include <QScrollBar>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPageLayout>
@@ -15,6 +14,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QToolButton>
