@@ -10,6 +10,7 @@
 #include "forms/reports/Rpt_Bill.h"
 #include "reports/Writers.h"
 #include "support/FormDriver.h"
+#include "support/Golden.h"
 #include "support/TestDb.h"
 
 #include <QFile>
@@ -21,22 +22,6 @@
 using db::Gateway;
 using forms::Messenger;
 using namespace testing;
-
-namespace {
-
-QString golden(const QString& name, const QString& actual)
-{
-    QFile f(QStringLiteral(QUORBE_GOLDEN_DIR "/") + name);
-    if (qEnvironmentVariableIsSet("QUORBE_WRITE_GOLDEN") && f.open(QIODevice::WriteOnly)) {
-        f.write(actual.toUtf8());
-        return actual;
-    }
-    if (!f.open(QIODevice::ReadOnly))
-        qFatal("no golden file %s", qPrintable(name));
-    return QString::fromUtf8(f.readAll());
-}
-
-} // namespace
 
 class TestPrints : public QObject
 {
@@ -160,7 +145,7 @@ void TestPrints::billTable()
     QCOMPARE(t.headerBlock.value(2), qMakePair(QStringLiteral("Client"), QStringLiteral("O'Brien Traders")));
     QCOMPARE(t.footerBlock.value(4), qMakePair(QStringLiteral("Net Bill"), QStringLiteral("1,691.70")));
     const QString csv = csvOf(w);
-    QCOMPARE(csv, golden(QStringLiteral("bill.csv"), csv));
+    QCOMPARE(csv, testing::golden(QStringLiteral(QUORBE_GOLDEN_DIR "/bill.csv"), csv));
 }
 
 void TestPrints::quotationTable()
@@ -178,7 +163,7 @@ void TestPrints::quotationTable()
     QCOMPARE(t.title, QStringLiteral("QUOTATION"));
     QCOMPARE(t.headerBlock.value(3), qMakePair(QStringLiteral("Contact"), QStringLiteral("Mr Asif")));
     const QString csv = csvOf(w); // packs and weight print as nothing (zero)
-    QCOMPARE(csv, golden(QStringLiteral("quotation.csv"), csv));
+    QCOMPARE(csv, testing::golden(QStringLiteral(QUORBE_GOLDEN_DIR "/quotation.csv"), csv));
 
     // A repair quotation prints from its own tables with the same layout.
     Gateway::shared().execute(
@@ -249,7 +234,7 @@ void TestPrints::purchasePrint()
     QCOMPARE(t.headerBlock.value(2), qMakePair(QStringLiteral("Vendor"), QStringLiteral("Paper Mills")));
     QCOMPARE(t.footerBlock.value(3), qMakePair(QStringLiteral("Net Bill"), QStringLiteral("2,150.00")));
     const QString csv = QString::fromUtf8(reports::CsvWriter::toCsv(t));
-    QCOMPARE(csv, golden(QStringLiteral("purchase.csv"), csv));
+    QCOMPARE(csv, testing::golden(QStringLiteral(QUORBE_GOLDEN_DIR "/purchase.csv"), csv));
 }
 
 void TestPrints::paymentSlip()
@@ -264,7 +249,7 @@ void TestPrints::paymentSlip()
     QCOMPARE(t.title, QStringLiteral("PAYMENT"));
     QCOMPARE(t.headerBlock.value(2), qMakePair(QStringLiteral("Paid to"), QStringLiteral("Paper Mills")));
     const QString csv = QString::fromUtf8(reports::CsvWriter::toCsv(t));
-    QCOMPARE(csv, golden(QStringLiteral("slip.csv"), csv));
+    QCOMPARE(csv, testing::golden(QStringLiteral(QUORBE_GOLDEN_DIR "/slip.csv"), csv));
     if (qEnvironmentVariableIsSet("QUORBE_KEEP_PRINTS"))
         w.viewer()->exportTo(QStringLiteral("PDF"),
                              qEnvironmentVariable("QUORBE_KEEP_PRINTS") + QStringLiteral("/slip.pdf"));

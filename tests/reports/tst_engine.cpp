@@ -5,6 +5,7 @@
 #include "reports/PageRenderer.h"
 #include "reports/Report.h"
 #include "reports/Writers.h"
+#include "support/Golden.h"
 
 #include <QFile>
 #include <QProcess>
@@ -41,20 +42,6 @@ ReportDefinition ledgerLayout()
     return d;
 }
 
-// The expected text of a golden file; QUORBE_WRITE_GOLDEN=1 writes `actual`
-// there instead (to be read and committed by whoever changed a layout).
-QString golden(const QString& name, const QString& actual)
-{
-    QFile f(QStringLiteral(QUORBE_GOLDEN_DIR "/") + name);
-    if (qEnvironmentVariableIsSet("QUORBE_WRITE_GOLDEN") && f.open(QIODevice::WriteOnly)) {
-        f.write(actual.toUtf8());
-        return actual;
-    }
-    if (!f.open(QIODevice::ReadOnly))
-        qFatal("no golden file %s", qPrintable(name));
-    return QString::fromUtf8(f.readAll());
-}
-
 } // namespace
 
 class TestEngine : public QObject
@@ -76,7 +63,7 @@ void TestEngine::groupsSubtotalsTotalsAndBalance()
     in.title = QStringLiteral("Ledger");
     const ComputedTable t = compute(ledgerLayout(), in);
     const QString csv = QString::fromUtf8(CsvWriter::toCsv(t));
-    QCOMPARE(csv, golden(QStringLiteral("ledger.csv"), csv));
+    QCOMPARE(csv, testing::golden(QStringLiteral(QUORBE_GOLDEN_DIR "/ledger.csv"), csv));
     QCOMPARE(t.detailCount(), 3);
     QCOMPARE(t.footerBlock.value(0).second, QStringLiteral("O'Brien Traders"));
 }

@@ -47,24 +47,31 @@ QLineEdit* numberBox(QWidget* parent, QHBoxLayout* filters, const QString& label
 
 } // namespace
 
-rpt_PurPrint::rpt_PurPrint(QWidget* parent)
-    : ToolbarReportWindow(QStringLiteral("rpt_PurPrint"), QStringLiteral("Bill Report"),
-                          QStringLiteral("PURCHASE PRINT"), true, parent)
+NumberPrintWindow::NumberPrintWindow(const QString& objectName, const QString& caption,
+                                     const QString& heading, bool scheme, const QString& boxLabel,
+                                     const QString& documentWord, QWidget* parent)
+    : ToolbarReportWindow(objectName, caption, heading, scheme, parent), m_documentWord(documentWord)
 {
-    m_number = numberBox(this, filters(), tr("Bill No"));
-    connect(m_number, &QLineEdit::returnPressed, this, &rpt_PurPrint::search);
+    m_number = numberBox(this, filters(), boxLabel);
+    connect(m_number, &QLineEdit::returnPressed, this, &NumberPrintWindow::search);
     Clear();
 }
 
-void rpt_PurPrint::Clear()
+void NumberPrintWindow::Clear()
 {
     m_number->clear();
 }
 
-void rpt_PurPrint::search()
+void NumberPrintWindow::search()
 {
-    if (const auto n = typedNumber(m_number, tr("purchase")))
-        ShwReport(*n);
+    if (const auto n = typedNumber(m_number, m_documentWord))
+        printNumber(*n);
+}
+
+rpt_PurPrint::rpt_PurPrint(QWidget* parent)
+    : NumberPrintWindow(QStringLiteral("rpt_PurPrint"), QStringLiteral("Bill Report"),
+                        QStringLiteral("PURCHASE PRINT"), true, tr("Bill No"), tr("purchase"), parent)
+{
 }
 
 void rpt_PurPrint::ShwReport(qint64 purchaseNumber)
@@ -85,23 +92,9 @@ void rpt_PurPrint::ShwReport(qint64 purchaseNumber)
 }
 
 Rpt_RecSlip::Rpt_RecSlip(QWidget* parent)
-    : ToolbarReportWindow(QStringLiteral("Rpt_RecSlip"), QString(), QStringLiteral("PRINT RECEIPT"), false,
-                          parent)
+    : NumberPrintWindow(QStringLiteral("Rpt_RecSlip"), QString(), QStringLiteral("PRINT RECEIPT"), false,
+                        tr("Enter Receipt No"), tr("payment"), parent)
 {
-    m_number = numberBox(this, filters(), tr("Enter Receipt No"));
-    connect(m_number, &QLineEdit::returnPressed, this, &Rpt_RecSlip::search);
-    Clear();
-}
-
-void Rpt_RecSlip::Clear()
-{
-    m_number->clear();
-}
-
-void Rpt_RecSlip::search()
-{
-    if (const auto n = typedNumber(m_number, tr("payment")))
-        ShwReport(QString::number(*n));
 }
 
 void Rpt_RecSlip::ShwReport(const QString& paymentNumber)
