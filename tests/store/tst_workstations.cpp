@@ -23,6 +23,7 @@ private slots:
     void newUsersNumberedInTurn();
     void saveKilledHalfWayLeavesNothing();
     void emptyDatabasePreparedByManyAtOnce();
+    void billsFromFourStationsAddUp();
 
 private:
     struct Totals
@@ -162,6 +163,43 @@ void TestWorkstations::emptyDatabasePreparedByManyAtOnce()
         QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = ?"), {name});
     QVERIFY(rs.field(0).toInt() > 20);
     Gateway::shared().execute(QStringLiteral("DROP DATABASE `%1`").arg(name));
+}
+
+// Four stations save, update and delete bills at once: every number is its
+// own, and every stock and balance equals what the stored bills add up to.
+void TestWorkstations::billsFromFourStationsAddUp()
+{
+    Gateway& g = Gateway::shared();
+    for (int i = 0; i < 5; ++i)
+        g.execute(QStringLiteral("insert into items (itmID, ItmName, PrcStk) values (?, ?, 1000)"),
+                  {i, QStringLiteral("Item %1").arg(i)});
+    for (int i = 0; i < 3; ++i)
+        g.execute(QStringLiteral(
+                      "insert into ac_subcodes (Id, SubAc, ProcessBalance) values (?, 'Shared name', 0)"),
+                  {i});
+    const QStringList args{QStringLiteral("bill"), QString(), QStringLiteral("50")};
+    const Totals t = runAll({args, args, args, args});
+    QVERIFY2(t.errors == 0, qPrintable(t.errorTexts));
+    QCOMPARE(t.stored, 200);
+    // 200 saved, the seventh of each station's run deleted again: 4 x 7.
+    QCOMPARE(
+        g.query(QStringLiteral("select count(*), count(distinct BillNo) from billmain")).field(1).toInt(),
+        200 - 28);
+    const db::ResultSet stock =
+        g.query(QStringLiteral("select i.ItmName, i.PrcStk, 1000 - coalesce(sum(case m.TRANS when 'Sale' "
+                               "then d.Qty else -d.Qty end), 0) "
+                               "from items i left join billdetail d on d.Descr = i.ItmName left join "
+                               "billmain m on m.BillNo = d.MBillNo "
+                               "group by i.ItmName, i.PrcStk"));
+    for (const QVariantList& row : stock.rows())
+        QCOMPARE(row[1].toDouble(), row[2].toDouble());
+    const db::ResultSet balances = g.query(QStringLiteral(
+        "select a.Id, a.ProcessBalance, coalesce(sum(case m.TRANS when 'Sale' then m.CREDIT else -m.CREDIT "
+        "end), 0) "
+        "from ac_subcodes a left join billmain m on m.ClientID = a.Id group by a.Id, a.ProcessBalance"));
+    for (const QVariantList& row : balances.rows())
+        QCOMPARE(row[1].toDouble(), row[2].toDouble());
+    qInfo("4 stations x 50 bills (with updates and deletes): %d conflicts run again", t.retries);
 }
 
 QTEST_GUILESS_MAIN(TestWorkstations)

@@ -5,6 +5,8 @@
 //   workstation number N           N units, each numbering two tables
 //   workstation item CODE N        N attempts to store an item with part no CODE
 //   workstation user PREFIX N      N new users PREFIX1..PREFIXN
+//   workstation bill N             N bills of random items and accounts; every
+//                                  fifth one updated, every seventh deleted
 //   workstation prepare            connect as at login on a database that may be
 //                                  empty; every notice counts as an error
 //   workstation update-item ID 1 hold   one item update inside a unit that
@@ -17,11 +19,13 @@
 #include "db/Notice.h"
 #include "db/QueryHelpers.h"
 #include "db/Unit.h"
+#include "store/Document.h"
 #include "store/ItemStore.h"
 #include "store/Refusal.h"
 #include "store/UserStore.h"
 
 #include <QCoreApplication>
+#include <QRandomGenerator>
 #include <QThread>
 #include <cstdio>
 
@@ -80,6 +84,43 @@ int main(int argc, char** argv)
                 });
             } else if (what == QLatin1String("item")) {
                 store::ItemStore().insert(item(QStringLiteral("Item %1").arg(n), args.value(1)));
+            } else if (what == QLatin1String("bill")) {
+                store::DocumentStore bills(store::DocumentKind::bill());
+                QRandomGenerator* random = QRandomGenerator::global();
+                const auto randomBill = [&] {
+                    store::Document d;
+                    const QString trans =
+                        random->bounded(4) == 0 ? QStringLiteral("Sale Return") : QStringLiteral("Sale");
+                    double total = 0;
+                    for (int l = 1; l <= 1 + int(random->bounded(4)); ++l) {
+                        const int qty = 1 + int(random->bounded(5));
+                        d.lines << QVariantMap{{"SrNo", l},
+                                               {"Descr", QStringLiteral("Item %1").arg(random->bounded(5))},
+                                               {"Qty", qty},
+                                               {"Amount", qty * 10}};
+                        total += qty * 10;
+                    }
+                    d.header = QVariantMap{{"DAT", QDateTime::currentDateTime()},
+                                           {"TRANS", trans},
+                                           {"ClientID", int(random->bounded(3))},
+                                           {"TOTALBILL", total},
+                                           {"NETBILL", total},
+                                           {"CREDIT", total},
+                                           {"drvrPhone", ""},
+                                           {"ClientOrderNo", ""},
+                                           {"Condtion", ""},
+                                           {"Broker", ""}};
+                    return d;
+                };
+                store::Document d = randomBill();
+                const qint64 number = bills.save(d);
+                if (n % 5 == 0) {
+                    store::Document again = randomBill();
+                    again.number = number;
+                    bills.save(again);
+                }
+                if (n % 7 == 0)
+                    bills.remove(number);
             } else if (what == QLatin1String("user")) {
                 store::CreateLogin(args.value(1) + QString::number(n), QStringLiteral("pw"));
             } else if (what == QLatin1String("update-item")) {

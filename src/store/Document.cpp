@@ -1,0 +1,184 @@
+#include "store/Document.h"
+
+#include "db/QueryHelpers.h"
+#include "db/Unit.h"
+#include "store/Refusal.h"
+
+namespace store {
+
+namespace {
+
+QVariantMap rowAsMap(const db::ResultSet& rs)
+{
+    QVariantMap m;
+    for (int i = 0; i < rs.columnCount(); ++i)
+        m.insert(rs.columnName(i), rs.field(i));
+    return m;
+}
+
+// A field of a row read back, by name without regard to case.
+QVariant fieldOf(const QVariantMap& row, const QString& column)
+{
+    for (auto it = row.begin(); it != row.end(); ++it)
+        if (it.key().compare(column, Qt::CaseInsensitive) == 0)
+            return it.value();
+    return {};
+}
+
+QString insertStatement(const QString& table, const QStringList& columns)
+{
+    return QStringLiteral("insert into %1 (%2) values (%3)")
+        .arg(table, columns.join(u','), QStringList(columns.size(), QStringLiteral("?")).join(u','));
+}
+
+} // namespace
+
+const DocumentKind& DocumentKind::bill()
+{
+    static const DocumentKind k = [] {
+        DocumentKind d;
+        d.name = QStringLiteral("Bill");
+        d.mainTable = QStringLiteral("billmain");
+        d.detailTable = QStringLiteral("billdetail");
+        d.keyColumn = QStringLiteral("BillNo");
+        d.lineKeyColumn = QStringLiteral("MBillNo");
+        d.headerColumns =
+            QStringLiteral(
+                "DAT,TRANS,BLTYPE,ClientID,CLNT,DIST,TEH,PRVBAL,WITHbill,TOTALBILL,DISCOUT,FREIGHT,"
+                "NETBILL,CASH,CREDIT,EBY,EDATE,Remarks,ComPer,ComAmount,Driver,Vehicle,Turns,"
+                "TruckFreight,Sootri,SaliMachine,Labour,Printing,ProcessingExp,BankExp,Brokery,"
+                "PriceBardana,TotalExpense,drvrPhone,ClientOrderNo,Condtion,Broker,InvoiceNo,Incident,"
+                "GST,GSTRS")
+                .split(u',');
+        d.lineColumns =
+            QStringLiteral("SrNo,Descr,Stock,SalePrice,Qty,Amount,PurpRICE,NoofPack,wtPackPerkG,Unit,"
+                           "Bardana,TaxPer,TaxRs,TaxTotal,SrvType,Descrtext")
+                .split(u',');
+        d.transColumn = QStringLiteral("TRANS");
+        d.itemColumn = QStringLiteral("Descr");
+        d.quantityColumn = QStringLiteral("Qty");
+        d.accountColumn = QStringLiteral("ClientID");
+        d.amountColumn = QStringLiteral("CREDIT");
+        // A sale takes stock out and adds to what the client owes; a return
+        // does the opposite (as the balance recalculation counts them).
+        d.stockSign = [](const QString& t) {
+            return t == QLatin1String("Sale") ? -1 : t == QLatin1String("Sale Return") ? 1 : 0;
+        };
+        d.balanceSign = [](const QString& t) {
+            return t == QLatin1String("Sale") ? 1 : t == QLatin1String("Sale Return") ? -1 : 0;
+        };
+        return d;
+    }();
+    return k;
+}
+
+Document DocumentStore::load(qint64 number) const
+{
+    Document d;
+    const db::ResultSet main = m_gateway.query(
+        QStringLiteral("select * from %1 where %2 = ?").arg(m_kind.mainTable, m_kind.keyColumn), {number});
+    if (main.eof())
+        return d;
+    d.number = number;
+    d.header = rowAsMap(main);
+    db::ResultSet lines =
+        m_gateway.query(QStringLiteral("select * from %1 where %2 = ? order by %3")
+                            .arg(m_kind.detailTable, m_kind.lineKeyColumn, m_kind.lineOrderColumn),
+                        {number});
+    for (; !lines.eof(); lines.moveNext())
+        d.lines << rowAsMap(lines);
+    return d;
+}
+
+qint64 DocumentStore::proposedNumber() const
+{
+    const db::ResultSet rs =
+        m_gateway.query(QStringLiteral("select max(%1) from %2").arg(m_kind.keyColumn, m_kind.mainTable));
+    return rs.isNull(0) ? 0 : rs.field(0).toLongLong() + 1;
+}
+
+void DocumentStore::move(const Document& document, int direction)
+{
+    const QString trans = fieldOf(document.header, m_kind.transColumn).toString();
+    if (m_kind.movesStock()) {
+        const int sign = m_kind.stockSign(trans) * direction;
+        if (sign != 0) {
+            const QString sql = QStringLiteral("update items set PrcStk = PrcStk + ? where ItmName = ?");
+            for (const QVariantMap& line : document.lines) {
+                const double qty = fieldOf(line, m_kind.quantityColumn).toDouble();
+                if (qty != 0)
+                    m_gateway.execute(sql, {sign * qty, fieldOf(line, m_kind.itemColumn)});
+            }
+        }
+    }
+    if (m_kind.movesBalance()) {
+        const int sign = m_kind.balanceSign(trans) * direction;
+        const double amount = fieldOf(document.header, m_kind.amountColumn).toDouble();
+        const QVariant account = fieldOf(document.header, m_kind.accountColumn);
+        if (sign != 0 && amount != 0 && !account.isNull())
+            m_gateway.execute(
+                QStringLiteral("update ac_subcodes set ProcessBalance = ProcessBalance + ? where Id = ?"),
+                {sign * amount, account});
+    }
+}
+
+void DocumentStore::takeBack(qint64 number)
+{
+    // The earlier version, locked, as it is stored now.
+    const db::ResultSet locked = m_gateway.query(
+        QStringLiteral("select %2 from %1 where %2 = ? for update").arg(m_kind.mainTable, m_kind.keyColumn),
+        {number});
+    if (locked.eof())
+        throw RecordGone(
+            QStringLiteral("%1 %2 is no longer stored: it was deleted, perhaps on another workstation.")
+                .arg(m_kind.name)
+                .arg(number));
+    move(load(number), -1);
+    m_gateway.execute(
+        QStringLiteral("delete from %1 where %2 = ?").arg(m_kind.detailTable, m_kind.lineKeyColumn),
+        {number});
+    m_gateway.execute(QStringLiteral("delete from %1 where %2 = ?").arg(m_kind.mainTable, m_kind.keyColumn),
+                      {number});
+}
+
+qint64 DocumentStore::save(const Document& document)
+{
+    return db::runUnit(m_gateway, [&] {
+        db::TakeTurn(m_kind.mainTable, m_gateway);
+        qint64 number = document.number;
+        if (number >= 0) {
+            takeBack(number);
+        } else {
+            // A locking read sees the latest committed number.
+            const db::ResultSet last =
+                m_gateway.query(QStringLiteral("select %1 from %2 order by %1 desc limit 1 for update")
+                                    .arg(m_kind.keyColumn, m_kind.mainTable));
+            number = last.eof() || last.isNull(0) ? 0 : last.field(0).toLongLong() + 1;
+        }
+        QVariantList values{number};
+        for (const QString& c : m_kind.headerColumns)
+            values << fieldOf(document.header, c);
+        m_gateway.execute(
+            insertStatement(m_kind.mainTable, QStringList{m_kind.keyColumn} + m_kind.headerColumns), values);
+        const QString lineSql =
+            insertStatement(m_kind.detailTable, QStringList{m_kind.lineKeyColumn} + m_kind.lineColumns);
+        for (const QVariantMap& line : document.lines) {
+            QVariantList lv{number};
+            for (const QString& c : m_kind.lineColumns)
+                lv << fieldOf(line, c);
+            m_gateway.execute(lineSql, lv);
+        }
+        move(document, 1);
+        return number;
+    });
+}
+
+void DocumentStore::remove(qint64 number)
+{
+    db::runUnit(m_gateway, [&] {
+        db::TakeTurn(m_kind.mainTable, m_gateway);
+        takeBack(number);
+    });
+}
+
+} // namespace store

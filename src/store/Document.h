@@ -1,0 +1,90 @@
+#pragma once
+
+#include "db/Gateway.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <QVector>
+#include <functional>
+
+namespace store {
+
+// A business document as a plain value: header fields and lines, by column
+// name, as the document's tables keep them. The number is the key
+// (BillNo); -1 for a document not saved yet.
+struct Document
+{
+    qint64 number = -1;
+    QVariantMap header;
+    QVector<QVariantMap> lines;
+};
+
+// What tells one kind of document from another: its tables, its columns and
+// how saving it moves stock and balances. The bill, the quotations and the
+// purchase are values of this, not classes.
+struct DocumentKind
+{
+    QString name;              // "Bill"
+    QString mainTable;         // "billmain"
+    QString detailTable;       // "billdetail"
+    QString keyColumn;         // "BillNo"
+    QString lineKeyColumn;     // "MBillNo"
+    QStringList headerColumns; // written from Document::header, in this order
+    QStringList lineColumns;   // written from each line, in this order
+    QString lineOrderColumn = QStringLiteral("SrNo");
+
+    // Movements: none when the columns are empty (quotations move nothing).
+    QString transColumn;    // "TRANS": which way the document moves
+    QString itemColumn;     // "Descr": the line's item, by its name
+    QString quantityColumn; // "Qty"
+    QString accountColumn;  // "ClientID": the account, by its Id
+    QString amountColumn;   // "CREDIT": what the account's balance moves by
+    // +1, -1 or 0 for a transaction text ("Sale", "Sale Return").
+    std::function<int(const QString& trans)> stockSign;
+    std::function<int(const QString& trans)> balanceSign;
+
+    bool movesStock() const { return !itemColumn.isEmpty() && stockSign; }
+    bool movesBalance() const { return !accountColumn.isEmpty() && balanceSign; }
+
+    static const DocumentKind& bill();
+};
+
+// Loads, saves (new or update), deletes and steps through the documents of
+// one kind. Each save or delete is one unit of work: the number, the header,
+// the lines and the stock and balance movements land together or not at
+// all, and an update or delete first takes back what the earlier version
+// moved, so stock and balances always equal what the stored documents add
+// up to. Stock and balances move with one atomic statement each.
+class DocumentStore
+{
+public:
+    explicit DocumentStore(const DocumentKind& kind, db::Gateway& gateway = db::Gateway::shared())
+        : m_kind(kind), m_gateway(gateway)
+    {
+    }
+
+    // The document of that number; number -1 when there is none.
+    Document load(qint64 number) const;
+
+    // A new document (number -1) takes the next free number, under the
+    // kind's turn, inside the save; a loaded one replaces its stored
+    // version. Returns the number it was saved under.
+    qint64 save(const Document& document);
+
+    // Deletes a stored document and takes back its movements. RecordGone
+    // when there is none of that number.
+    void remove(qint64 number);
+
+    // The next number a new document would get now (a proposal).
+    qint64 proposedNumber() const;
+
+private:
+    void takeBack(qint64 number);
+    void move(const Document& document, int direction);
+
+    const DocumentKind& m_kind;
+    db::Gateway& m_gateway;
+};
+
+} // namespace store

@@ -1,0 +1,166 @@
+// The document store with the bill kind: numbers, lines, and stock and
+// balances that always equal what the stored bills add up to.
+#include "db/DbError.h"
+#include "db/Gateway.h"
+#include "store/Document.h"
+#include "store/Refusal.h"
+#include "support/TestDb.h"
+
+#include <QTest>
+
+using db::Gateway;
+using store::Document;
+using store::DocumentKind;
+using store::DocumentStore;
+
+namespace {
+
+Document bill(const QString& trans, qint64 account, const QVector<QPair<QString, double>>& lines)
+{
+    Document d;
+    double total = 0;
+    int sr = 0;
+    for (const auto& [item, qty] : lines) {
+        d.lines << QVariantMap{{"SrNo", ++sr},       {"Descr", item}, {"Qty", qty},   {"SalePrice", 10},
+                               {"Amount", qty * 10}, {"Unit", " "},   {"Bardana", 0}, {"TaxPer", 0},
+                               {"TaxRs", 0},         {"TaxTotal", 0}};
+        total += qty * 10;
+    }
+    d.header = QVariantMap{{"DAT", QDateTime(QDate(2026, 12, 1), QTime())},
+                           {"TRANS", trans},
+                           {"BLTYPE", "Sale"},
+                           {"ClientID", account},
+                           {"CLNT", "Acme"},
+                           {"TOTALBILL", total},
+                           {"NETBILL", total},
+                           {"CASH", 0},
+                           {"CREDIT", total},
+                           {"Remarks", "-"},
+                           {"drvrPhone", ""},
+                           {"ClientOrderNo", ""},
+                           {"Condtion", ""},
+                           {"Broker", ""}};
+    return d;
+}
+
+double stock(const QString& item)
+{
+    return Gateway::shared()
+        .query(QStringLiteral("select PrcStk from items where ItmName = ?"), {item})
+        .field(0)
+        .toDouble();
+}
+
+double balance(qint64 account)
+{
+    return Gateway::shared()
+        .query(QStringLiteral("select ProcessBalance from ac_subcodes where Id = ?"), {account})
+        .field(0)
+        .toDouble();
+}
+
+} // namespace
+
+class TestDocuments : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void saleAndReturnMoveStockAndBalance_data();
+    void saleAndReturnMoveStockAndBalance();
+    void updateTwiceIsOneSaveOfTheLastVersion();
+    void deleteTakesBackItsMovements();
+    void onlyTheChosenAccountMoves();
+    void failureLeavesNoTrace();
+};
+
+void TestDocuments::initTestCase()
+{
+    testing::freshDatabase();
+    testing::createSchema();
+}
+
+void TestDocuments::init()
+{
+    testing::emptyAllTables();
+    Gateway& g = Gateway::shared();
+    g.execute(QStringLiteral(
+        "insert into items (itmID, ItmName, PrcStk) values (1, 'Bolt', 40), (2, 'O''Ring', 10)"));
+    // Two accounts share a name: only the chosen one may move.
+    g.execute(QStringLiteral("insert into ac_subcodes (Id, SubAc, ProcessBalance) values (1, 'Acme', 100), "
+                             "(2, 'Acme', 100)"));
+}
+
+void TestDocuments::saleAndReturnMoveStockAndBalance_data()
+{
+    QTest::addColumn<QString>("trans");
+    QTest::addColumn<double>("stockAfter");
+    QTest::addColumn<double>("balanceAfter");
+    QTest::newRow("sale") << "Sale" << 35.0 << 150.0;
+    QTest::newRow("sale return") << "Sale Return" << 45.0 << 50.0;
+}
+
+void TestDocuments::saleAndReturnMoveStockAndBalance()
+{
+    QFETCH(QString, trans);
+    QFETCH(double, stockAfter);
+    QFETCH(double, balanceAfter);
+    DocumentStore store(DocumentKind::bill());
+    QCOMPARE(store.proposedNumber(), 0);
+    QCOMPARE(store.save(bill(trans, 1, {{"Bolt", 5}})), 0); // the first bill is number 0
+    QCOMPARE(stock(QStringLiteral("Bolt")), stockAfter);
+    QCOMPARE(balance(1), balanceAfter);
+    const Document loaded = store.load(0);
+    QCOMPARE(loaded.lines.size(), 1);
+    QCOMPARE(loaded.header.value(QStringLiteral("TRANS")).toString(), trans);
+}
+
+void TestDocuments::updateTwiceIsOneSaveOfTheLastVersion()
+{
+    DocumentStore store(DocumentKind::bill());
+    Document d = bill(QStringLiteral("Sale"), 1, {{"Bolt", 5}, {"O'Ring", 2}});
+    d.number = store.save(d);
+    d = bill(QStringLiteral("Sale"), 1, {{"Bolt", 1}});
+    d.number = 0;
+    store.save(d);
+    QCOMPARE(store.save(d), 0);
+    QCOMPARE(stock(QStringLiteral("Bolt")), 39.0);
+    QCOMPARE(stock(QStringLiteral("O'Ring")), 10.0);
+    QCOMPARE(balance(1), 110.0);
+    QCOMPARE(testing::rowCount(QStringLiteral("billdetail")), 1);
+    QCOMPARE(testing::rowCount(QStringLiteral("billmain")), 1);
+}
+
+void TestDocuments::deleteTakesBackItsMovements()
+{
+    DocumentStore store(DocumentKind::bill());
+    store.save(bill(QStringLiteral("Sale"), 1, {{"Bolt", 5}}));
+    store.remove(0);
+    QCOMPARE(stock(QStringLiteral("Bolt")), 40.0);
+    QCOMPARE(balance(1), 100.0);
+    QCOMPARE(testing::rowCount(QStringLiteral("billmain")), 0);
+    QVERIFY_THROWS_EXCEPTION(store::RecordGone, store.remove(0));
+}
+
+void TestDocuments::onlyTheChosenAccountMoves()
+{
+    DocumentStore(DocumentKind::bill()).save(bill(QStringLiteral("Sale"), 2, {{"Bolt", 1}}));
+    QCOMPARE(balance(1), 100.0);
+    QCOMPARE(balance(2), 110.0);
+}
+
+void TestDocuments::failureLeavesNoTrace()
+{
+    DocumentStore store(DocumentKind::bill());
+    Document d = bill(QStringLiteral("Sale"), 1, {{"Bolt", 5}, {"O'Ring", 2}});
+    d.lines[1][QStringLiteral("Qty")] = QStringLiteral("two"); // the second line cannot be stored
+    QVERIFY_THROWS_EXCEPTION(db::DbError, store.save(d));
+    QCOMPARE(testing::rowCount(QStringLiteral("billmain")), 0);
+    QCOMPARE(testing::rowCount(QStringLiteral("billdetail")), 0);
+    QCOMPARE(stock(QStringLiteral("Bolt")), 40.0);
+    QCOMPARE(balance(1), 100.0);
+}
+
+QTEST_GUILESS_MAIN(TestDocuments)
+#include "tst_documents.moc"
