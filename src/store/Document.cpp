@@ -4,6 +4,8 @@
 #include "db/Unit.h"
 #include "store/Refusal.h"
 
+#include <QMap>
+
 namespace store {
 
 namespace {
@@ -102,14 +104,27 @@ void DocumentStore::move(const Document& document, int direction)
     const QString trans = fieldOf(document.header, m_kind.transColumn).toString();
     if (m_kind.movesStock()) {
         const int sign = m_kind.stockSign(trans) * direction;
-        if (sign != 0) {
-            const QString sql = QStringLiteral("update items set PrcStk = PrcStk + ? where ItmName = ?");
-            for (const QVariantMap& line : document.lines) {
-                const double qty = fieldOf(line, m_kind.quantityColumn).toDouble();
-                if (qty != 0)
-                    m_gateway.execute(sql, {sign * qty, fieldOf(line, m_kind.itemColumn)});
-            }
+        // One atomic statement for all the lines: each item moves by the
+        // sum of its lines.
+        QMap<QString, double> byItem;
+        for (const QVariantMap& line : document.lines)
+            byItem[fieldOf(line, m_kind.itemColumn).toString()] +=
+                fieldOf(line, m_kind.quantityColumn).toDouble();
+        QStringList cases, names;
+        QVariantList caseParams, nameParams;
+        for (auto it = byItem.begin(); it != byItem.end(); ++it) {
+            if (it.value() == 0)
+                continue;
+            cases << QStringLiteral("when ? then ?");
+            caseParams << it.key() << sign * it.value();
+            names << QStringLiteral("?");
+            nameParams << it.key();
         }
+        if (sign != 0 && !names.isEmpty())
+            m_gateway.execute(QStringLiteral("update items set PrcStk = PrcStk + case ItmName %1 else 0 end "
+                                             "where ItmName in (%2)")
+                                  .arg(cases.join(u' '), names.join(u',')),
+                              caseParams + nameParams);
     }
     if (m_kind.movesBalance()) {
         const int sign = m_kind.balanceSign(trans) * direction;
@@ -160,13 +175,21 @@ qint64 DocumentStore::save(const Document& document)
             values << fieldOf(document.header, c);
         m_gateway.execute(
             insertStatement(m_kind.mainTable, QStringList{m_kind.keyColumn} + m_kind.headerColumns), values);
-        const QString lineSql =
-            insertStatement(m_kind.detailTable, QStringList{m_kind.lineKeyColumn} + m_kind.lineColumns);
-        for (const QVariantMap& line : document.lines) {
-            QVariantList lv{number};
-            for (const QString& c : m_kind.lineColumns)
-                lv << fieldOf(line, c);
-            m_gateway.execute(lineSql, lv);
+        // All the lines in one statement.
+        if (!document.lines.isEmpty()) {
+            const QString marks =
+                u'(' + QStringList(m_kind.lineColumns.size() + 1, QStringLiteral("?")).join(u',') + u')';
+            QVariantList lv;
+            for (const QVariantMap& line : document.lines) {
+                lv << number;
+                for (const QString& c : m_kind.lineColumns)
+                    lv << fieldOf(line, c);
+            }
+            m_gateway.execute(QStringLiteral("insert into %1 (%2) values %3")
+                                  .arg(m_kind.detailTable,
+                                       (QStringList{m_kind.lineKeyColumn} + m_kind.lineColumns).join(u','),
+                                       QStringList(document.lines.size(), marks).join(u',')),
+                              lv);
         }
         move(document, 1);
         return number;
