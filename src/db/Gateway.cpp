@@ -109,6 +109,7 @@ void Gateway::connect(const ConnectionSettings& s, bool withDatabase)
     QSqlDatabase db = QSqlDatabase::contains(m_connectionName)
                           ? QSqlDatabase::database(m_connectionName, false)
                           : QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), m_connectionName);
+    m_prepared.clear();
     if (db.isOpen())
         db.close();
     const int timeout = s.timeout > 0 ? s.timeout : 30;
@@ -174,6 +175,12 @@ void Gateway::close()
     m_depth = 0;
     m_failure.reset();
     m_locks.clear(); // the server frees a closed session's locks
+    dropConnection();
+}
+
+void Gateway::dropConnection()
+{
+    m_prepared.clear(); // prepared statements die with their connection
     if (QSqlDatabase::contains(m_connectionName)) {
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
         if (db.isOpen())
@@ -222,7 +229,7 @@ DbError Gateway::failure(const QSqlError& e, const QString& sql) const
     return DbError(text, number, sql);
 }
 
-QSqlQuery Gateway::run(const QString& sql, const QVariantList& params, bool mayRepeat)
+std::shared_ptr<QSqlQuery> Gateway::run(const QString& sql, const QVariantList& params, bool mayRepeat)
 {
     if (m_failure)
         throw DbError(QStringLiteral("This save was rolled back because an earlier step failed:\n") +
@@ -234,22 +241,38 @@ QSqlQuery Gateway::run(const QString& sql, const QVariantList& params, bool mayR
         reconnect();
     }
     for (int attempt = 0;; ++attempt) {
-        QSqlQuery q(QSqlDatabase::database(m_connectionName, false));
-        q.setForwardOnly(true);
+        std::shared_ptr<QSqlQuery> q;
         bool ok;
         if (params.isEmpty()) {
-            ok = q.exec(sql);
+            q = std::make_shared<QSqlQuery>(QSqlDatabase::database(m_connectionName, false));
+            q->setForwardOnly(true);
+            ok = q->exec(sql);
         } else {
-            ok = q.prepare(sql);
-            if (ok) {
-                for (const QVariant& p : params)
-                    q.addBindValue(bindable(p));
-                ok = q.exec();
+            // A statement the program runs again is prepared once per
+            // connection: a save of a document repeats the same few.
+            q = m_prepared.value(sql);
+            ok = true;
+            if (!q) {
+                q = std::make_shared<QSqlQuery>(QSqlDatabase::database(m_connectionName, false));
+                q->setForwardOnly(true);
+                ok = q->prepare(sql);
+                if (ok) {
+                    if (m_prepared.size() >= kPreparedKept)
+                        m_prepared.clear();
+                    m_prepared.insert(sql, q);
+                }
             }
+            if (ok) {
+                for (int i = 0; i < params.size(); ++i)
+                    q->bindValue(i, bindable(params[i]));
+                ok = q->exec();
+            }
+            if (!ok)
+                m_prepared.remove(sql);
         }
         if (ok)
             return q;
-        const QSqlError error = q.lastError();
+        const QSqlError error = q->lastError();
         const int code = error.nativeErrorCode().toInt();
         if (m_depth > 0) {
             m_lastFailure = failure(error, sql);
@@ -258,13 +281,13 @@ QSqlQuery Gateway::run(const QString& sql, const QVariantList& params, bool mayR
             if (isConflict(code) || isConnectionLost(code))
                 m_failure = m_lastFailure;
             if (isConnectionLost(code)) {
-                QSqlDatabase::database(m_connectionName, false).close();
+                dropConnection();
                 m_locks.clear();
             }
             throw failure(error, sql);
         }
         if (isConnectionLost(code)) {
-            QSqlDatabase::database(m_connectionName, false).close();
+            dropConnection();
             // A workstation left open overnight finds its connection dropped
             // by the server. A statement that never reached it (gone away)
             // or that only reads is sent again once on a new connection.
@@ -279,28 +302,31 @@ QSqlQuery Gateway::run(const QString& sql, const QVariantList& params, bool mayR
 
 ResultSet Gateway::query(const QString& sql, const QVariantList& params)
 {
-    QSqlQuery q = run(sql, params, true);
+    const std::shared_ptr<QSqlQuery> q = run(sql, params, true);
     QStringList columns;
-    const QSqlRecord rec = q.record();
+    const QSqlRecord rec = q->record();
     for (int i = 0; i < rec.count(); ++i)
         columns << rec.fieldName(i);
     QVector<QVariantList> rows;
-    while (q.next()) {
+    while (q->next()) {
         QVariantList row;
         row.reserve(columns.size());
         for (int i = 0; i < columns.size(); ++i)
-            row << q.value(i);
+            row << q->value(i);
         rows << std::move(row);
     }
-    if (q.lastError().isValid())
-        throw failure(q.lastError(), sql);
+    if (q->lastError().isValid())
+        throw failure(q->lastError(), sql);
+    q->finish();
     return ResultSet(std::move(columns), std::move(rows));
 }
 
 int Gateway::execute(const QString& sql, const QVariantList& params)
 {
-    QSqlQuery q = run(sql, params, false);
-    return q.numRowsAffected();
+    const std::shared_ptr<QSqlQuery> q = run(sql, params, false);
+    const int touched = q->numRowsAffected();
+    q->finish();
+    return touched;
 }
 
 void Gateway::beginTransaction()
@@ -365,10 +391,11 @@ void Gateway::endOutermost(bool commit)
         if (!isOpen())
             return;
         for (const QString& name : locks) {
-            QSqlQuery q(QSqlDatabase::database(m_connectionName, false));
-            q.prepare(QStringLiteral("SELECT RELEASE_LOCK(?)"));
-            q.addBindValue(name);
-            q.exec();
+            try {
+                query(QStringLiteral("SELECT RELEASE_LOCK(?)"), {name});
+            } catch (const DbError&) {
+                // A lost connection has freed it already.
+            }
         }
     };
     if (commit) {
@@ -387,7 +414,7 @@ void Gateway::endOutermost(bool commit)
     } else if (isOpen()) {
         QSqlQuery q(QSqlDatabase::database(m_connectionName, false));
         if (!q.exec(QStringLiteral("ROLLBACK")) && isConnectionLost(q.lastError().nativeErrorCode().toInt()))
-            QSqlDatabase::database(m_connectionName, false).close();
+            dropConnection();
     }
     releaseLocks();
 }

@@ -4,9 +4,12 @@
 #include "db/DbError.h"
 #include "db/ResultSet.h"
 
+#include <QHash>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStringList>
 #include <QVariantList>
+#include <memory>
 #include <optional>
 
 namespace db {
@@ -87,9 +90,10 @@ public:
 
 private:
     static DbError caseSensitiveServer(const ConnectionSettings& settings, int lowerCaseTableNames);
-    QSqlQuery run(const QString& sql, const QVariantList& params, bool mayRepeat);
+    std::shared_ptr<QSqlQuery> run(const QString& sql, const QVariantList& params, bool mayRepeat);
     void connect(const ConnectionSettings& settings, bool withDatabase);
     void reconnect();
+    void dropConnection();
     void endOutermost(bool commit);
     DbError failure(const QSqlError& e, const QString& sql) const;
 
@@ -100,6 +104,8 @@ private:
     std::optional<DbError> m_failure;     // why the open unit can no longer commit
     std::optional<DbError> m_lastFailure; // the open unit's last failed statement
     QStringList m_locks;
+    static constexpr int kPreparedKept = 64;
+    QHash<QString, std::shared_ptr<QSqlQuery>> m_prepared; // statements prepared on this connection
 };
 
 // Holds the server's named lock `name` for this connection while alive,
