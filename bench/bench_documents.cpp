@@ -5,6 +5,7 @@
 #include "db/Gateway.h"
 #include "db/Transaction.h"
 #include "store/Document.h"
+#include "support/SampleDocuments.h"
 #include "support/TestDb.h"
 
 #include <QCoreApplication>
@@ -13,32 +14,6 @@
 #include <cstdio>
 
 namespace {
-
-store::Document twentyLines()
-{
-    store::Document d;
-    for (int l = 1; l <= 20; ++l)
-        d.lines << QVariantMap{{"SrNo", l},     {"Descr", QStringLiteral("Item %1").arg(l)},
-                               {"Qty", 2},      {"SalePrice", 50},
-                               {"Amount", 100}, {"Unit", " "},
-                               {"Bardana", 0},  {"TaxPer", 0},
-                               {"TaxRs", 0},    {"TaxTotal", 0}};
-    d.header = QVariantMap{{"DAT", QDateTime(QDate(2026, 12, 1), QTime())},
-                           {"TRANS", "Sale"},
-                           {"BLTYPE", "Sale"},
-                           {"ClientID", 1},
-                           {"CLNT", "Client"},
-                           {"TOTALBILL", 2000},
-                           {"NETBILL", 2000},
-                           {"CASH", 0},
-                           {"CREDIT", 2000},
-                           {"Remarks", "-"},
-                           {"drvrPhone", ""},
-                           {"ClientOrderNo", ""},
-                           {"Condtion", ""},
-                           {"Broker", ""}};
-    return d;
-}
 
 double median(QVector<qint64> v)
 {
@@ -59,7 +34,10 @@ int main(int argc, char** argv)
     g.execute(
         QStringLiteral("insert into items (itmID, ItmName, PrcStk) select seq, concat('Item ', seq), 1000 "
                        "from seq_1_to_20"));
-    const store::Document bill = twentyLines();
+    QVector<QPair<QString, double>> items;
+    for (int l = 1; l <= 20; ++l)
+        items << qMakePair(QStringLiteral("Item %1").arg(l), 2.0);
+    const store::Document bill = testing::SampleBill(QStringLiteral("Sale"), 1, items, 50);
     store::DocumentStore store(store::DocumentKind::bill());
     QVector<qint64> viaStore, plain;
     QElapsedTimer t;

@@ -18,6 +18,7 @@ struct ConnectionSettings
     // writing) before it fails with a message: a frozen server must not
     // freeze the workstation. Row locks give up well before this.
     int timeout = 30;
+    int effectiveTimeout() const { return timeout > 0 ? timeout : 30; }
 
     // "socket /path" or "host:port", for messages.
     QString where() const

@@ -112,7 +112,7 @@ void Gateway::connect(const ConnectionSettings& s, bool withDatabase)
     m_prepared.clear();
     if (db.isOpen())
         db.close();
-    const int timeout = s.timeout > 0 ? s.timeout : 30;
+    const int timeout = s.effectiveTimeout();
     QStringList options{QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(qMin(timeout, 5)),
                         QStringLiteral("MYSQL_OPT_READ_TIMEOUT=%1").arg(timeout),
                         QStringLiteral("MYSQL_OPT_WRITE_TIMEOUT=%1").arg(timeout)};
@@ -149,7 +149,7 @@ void Gateway::open(const ConnectionSettings& settings)
     // lists may group rows without naming every column. A row lock held by
     // another workstation is waited for well within the read timeout, so a
     // busy row ends as a retryable conflict, not as a lost connection.
-    const int timeout = settings.timeout > 0 ? settings.timeout : 30;
+    const int timeout = settings.effectiveTimeout();
     execute(QStringLiteral("SET SESSION sql_mode = 'STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,"
                            "NO_ENGINE_SUBSTITUTION', SESSION innodb_lock_wait_timeout = ?"),
             {qBound(1, timeout / 2, 50)});
@@ -224,7 +224,7 @@ DbError Gateway::failure(const QSqlError& e, const QString& sql) const
                    "seconds (%3).\nWhat was being done was not completed; the next action connects "
                    "again.")
                    .arg(m_settings.where())
-                   .arg(m_settings.timeout)
+                   .arg(m_settings.effectiveTimeout())
                    .arg(text);
     return DbError(text, number, sql);
 }
@@ -364,10 +364,7 @@ void Gateway::rollback()
 {
     if (m_depth == 0) {
         // Whatever the server may still hold open is dropped.
-        if (isOpen()) {
-            QSqlQuery q(QSqlDatabase::database(m_connectionName, false));
-            q.exec(QStringLiteral("ROLLBACK"));
-        }
+        quietRollback();
         return;
     }
     if (m_depth > 1) {
@@ -388,15 +385,8 @@ void Gateway::endOutermost(bool commit)
     m_failure.reset();
     m_locks.clear();
     const auto releaseLocks = [&] {
-        if (!isOpen())
-            return;
-        for (const QString& name : locks) {
-            try {
-                query(QStringLiteral("SELECT RELEASE_LOCK(?)"), {name});
-            } catch (const DbError&) {
-                // A lost connection has freed it already.
-            }
-        }
+        for (const QString& name : locks)
+            releaseLock(name);
     };
     if (commit) {
         try {
@@ -404,19 +394,40 @@ void Gateway::endOutermost(bool commit)
         } catch (const DbError&) {
             // A refused commit (a conflict on a cluster) leaves the
             // transaction to be rolled back.
-            if (isOpen()) {
-                QSqlQuery q(QSqlDatabase::database(m_connectionName, false));
-                q.exec(QStringLiteral("ROLLBACK"));
-            }
+            quietRollback();
             releaseLocks();
             throw;
         }
-    } else if (isOpen()) {
-        QSqlQuery q(QSqlDatabase::database(m_connectionName, false));
-        if (!q.exec(QStringLiteral("ROLLBACK")) && isConnectionLost(q.lastError().nativeErrorCode().toInt()))
-            dropConnection();
+    } else {
+        quietRollback();
     }
     releaseLocks();
+}
+
+void Gateway::quietRollback()
+{
+    if (!isOpen())
+        return;
+    QSqlQuery q(QSqlDatabase::database(m_connectionName, false));
+    if (!q.exec(QStringLiteral("ROLLBACK")) && isConnectionLost(q.lastError().nativeErrorCode().toInt()))
+        dropConnection();
+}
+
+bool Gateway::tryLock(const QString& name, int waitSeconds)
+{
+    const ResultSet rs = query(QStringLiteral("SELECT GET_LOCK(?, ?)"), {name, waitSeconds});
+    return !rs.isNull(0) && rs.field(0).toInt() == 1;
+}
+
+void Gateway::releaseLock(const QString& name)
+{
+    if (!isOpen())
+        return; // a closed session's locks are freed by the server
+    try {
+        query(QStringLiteral("SELECT RELEASE_LOCK(?)"), {name});
+    } catch (const DbError&) {
+        // A lost connection has freed it already.
+    }
 }
 
 void Gateway::holdNamedLock(const QString& name, int waitSeconds)
@@ -425,8 +436,7 @@ void Gateway::holdNamedLock(const QString& name, int waitSeconds)
         throw DbError(QStringLiteral("A named lock is taken inside a unit of work only."));
     if (m_locks.contains(name))
         return;
-    const ResultSet rs = query(QStringLiteral("SELECT GET_LOCK(?, ?)"), {name, waitSeconds});
-    if (rs.isNull(0) || rs.field(0).toInt() != 1) {
+    if (!tryLock(name, waitSeconds)) {
         DbError busy(
             QStringLiteral("Another workstation is saving the same kind of record and did not finish "
                            "within %1 seconds: try again.")
@@ -441,8 +451,7 @@ void Gateway::holdNamedLock(const QString& name, int waitSeconds)
 SessionLock::SessionLock(Gateway& gateway, const QString& name, int waitSeconds)
     : m_gateway(gateway), m_name(name.left(64))
 {
-    const ResultSet rs = m_gateway.query(QStringLiteral("SELECT GET_LOCK(?, ?)"), {m_name, waitSeconds});
-    if (rs.isNull(0) || rs.field(0).toInt() != 1)
+    if (!m_gateway.tryLock(m_name, waitSeconds))
         throw DbError(
             QStringLiteral("Another workstation is preparing the database and did not finish within %1 "
                            "seconds: try again.")
@@ -452,11 +461,7 @@ SessionLock::SessionLock(Gateway& gateway, const QString& name, int waitSeconds)
 
 SessionLock::~SessionLock()
 {
-    try {
-        m_gateway.query(QStringLiteral("SELECT RELEASE_LOCK(?)"), {m_name});
-    } catch (const DbError&) {
-        // A lost connection has freed it already.
-    }
+    m_gateway.releaseLock(m_name);
 }
 
 ServerInfo Gateway::serverInfo()

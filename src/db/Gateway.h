@@ -78,6 +78,11 @@ public:
     void holdNamedLock(const QString& name, int waitSeconds = 10);
     QStringList heldLocks() const { return m_locks; }
 
+    // The server's named lock, taken for this session (true) or not within
+    // `waitSeconds`; and let go, never failing.
+    bool tryLock(const QString& name, int waitSeconds);
+    void releaseLock(const QString& name);
+
     ServerInfo serverInfo();
 
     // Connect without choosing a database and create it (utf8mb4) when it is
@@ -94,6 +99,8 @@ private:
     void connect(const ConnectionSettings& settings, bool withDatabase);
     void reconnect();
     void dropConnection();
+    // Rolls back whatever the server holds open; drops a lost connection.
+    void quietRollback();
     void endOutermost(bool commit);
     DbError failure(const QSqlError& e, const QString& sql) const;
 

@@ -135,6 +135,15 @@ void TakeTurn(const QString& table, Gateway& gateway)
     gateway.holdNamedLock(TurnLockName(table, gateway));
 }
 
+qint64 NextKey(const QString& table, const QString& keyColumn, qint64 first, Gateway& gateway)
+{
+    // A locking read sees the latest committed key, whatever snapshot the
+    // unit read before (a bare MAX() would be answered from it).
+    const ResultSet last = gateway.query(
+        QStringLiteral("select %1 from %2 order by %1 desc limit 1 for update").arg(keyColumn, table));
+    return last.eof() || last.isNull(0) ? first : last.field(0).toLongLong() + 1;
+}
+
 qint64 InsertNumbered(const QString& table, const QString& keyColumn, const QStringList& columns,
                       const QVariantList& values, qint64 first, Gateway& gateway)
 {
@@ -143,11 +152,7 @@ qint64 InsertNumbered(const QString& table, const QString& keyColumn, const QStr
         // ends: two locking reads of the last key would otherwise both lock
         // the gap after it and deadlock on their inserts.
         TakeTurn(table, gateway);
-        // A locking read sees the latest committed key, whatever snapshot
-        // the unit read before (a bare MAX() would be answered from it).
-        ResultSet last = gateway.query(
-            QStringLiteral("select %1 from %2 order by %1 desc limit 1 for update").arg(keyColumn, table));
-        const qint64 key = last.eof() || last.isNull(0) ? first : last.field(0).toLongLong() + 1;
+        const qint64 key = NextKey(table, keyColumn, first, gateway);
         QStringList marks(columns.size() + 1, QStringLiteral("?"));
         QVariantList params{key};
         params += values;

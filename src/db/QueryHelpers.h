@@ -70,6 +70,10 @@ qint64 InsertNumbered(const QString& table, const QString& keyColumn, const QStr
 // `table`: what is checked and then written inside it (a free number, a code
 // not used yet) cannot be taken by another workstation in between.
 void TakeTurn(const QString& table, Gateway& gateway = Gateway::shared());
+// Inside a unit holding the table's turn: the largest stored key plus one,
+// `first` in an empty table.
+qint64 NextKey(const QString& table, const QString& keyColumn, qint64 first = 0,
+               Gateway& gateway = Gateway::shared());
 QString TurnLockName(const QString& table, Gateway& gateway = Gateway::shared());
 
 // The LIKE pattern that finds `text` anywhere; the user's %, _ and backslash

@@ -175,13 +175,14 @@ bool XlsxWriter::write(const ComputedTable& table, const QString& path)
     return true;
 }
 
-std::vector<std::unique_ptr<ReportWriter>> allWriters()
+std::unique_ptr<ReportWriter> writerFor(const QString& name)
 {
-    std::vector<std::unique_ptr<ReportWriter>> w;
-    w.push_back(std::make_unique<PdfWriter>());
-    w.push_back(std::make_unique<XlsxWriter>());
-    w.push_back(std::make_unique<CsvWriter>());
-    return w;
+    std::unique_ptr<ReportWriter> candidates[] = {
+        std::make_unique<PdfWriter>(), std::make_unique<XlsxWriter>(), std::make_unique<CsvWriter>()};
+    for (auto& w : candidates)
+        if (w->name() == name)
+            return std::move(w);
+    return nullptr;
 }
 
 } // namespace reports

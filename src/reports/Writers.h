@@ -4,7 +4,6 @@
 
 #include <QString>
 #include <memory>
-#include <vector>
 
 namespace reports {
 
@@ -62,7 +61,7 @@ public:
     bool write(const ComputedTable& table, const QString& path) override;
 };
 
-// Every export format, in the order the viewer offers them.
-std::vector<std::unique_ptr<ReportWriter>> allWriters();
+// The export format of that name ("PDF", "Excel", "CSV"); null for none.
+std::unique_ptr<ReportWriter> writerFor(const QString& name);
 
 } // namespace reports

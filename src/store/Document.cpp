@@ -164,11 +164,7 @@ qint64 DocumentStore::save(const Document& document)
         if (number >= 0) {
             takeBack(number);
         } else {
-            // A locking read sees the latest committed number.
-            const db::ResultSet last =
-                m_gateway.query(QStringLiteral("select %1 from %2 order by %1 desc limit 1 for update")
-                                    .arg(m_kind.keyColumn, m_kind.mainTable));
-            number = last.eof() || last.isNull(0) ? 0 : last.field(0).toLongLong() + 1;
+            number = db::NextKey(m_kind.mainTable, m_kind.keyColumn, 0, m_gateway);
         }
         QVariantList values{number};
         for (const QString& c : m_kind.headerColumns)

@@ -4,6 +4,7 @@
 #include "db/Gateway.h"
 #include "store/Document.h"
 #include "store/Refusal.h"
+#include "support/SampleDocuments.h"
 #include "support/TestDb.h"
 
 #include <QTest>
@@ -14,34 +15,6 @@ using store::DocumentKind;
 using store::DocumentStore;
 
 namespace {
-
-Document bill(const QString& trans, qint64 account, const QVector<QPair<QString, double>>& lines)
-{
-    Document d;
-    double total = 0;
-    int sr = 0;
-    for (const auto& [item, qty] : lines) {
-        d.lines << QVariantMap{{"SrNo", ++sr},       {"Descr", item}, {"Qty", qty},   {"SalePrice", 10},
-                               {"Amount", qty * 10}, {"Unit", " "},   {"Bardana", 0}, {"TaxPer", 0},
-                               {"TaxRs", 0},         {"TaxTotal", 0}};
-        total += qty * 10;
-    }
-    d.header = QVariantMap{{"DAT", QDateTime(QDate(2026, 12, 1), QTime())},
-                           {"TRANS", trans},
-                           {"BLTYPE", "Sale"},
-                           {"ClientID", account},
-                           {"CLNT", "Acme"},
-                           {"TOTALBILL", total},
-                           {"NETBILL", total},
-                           {"CASH", 0},
-                           {"CREDIT", total},
-                           {"Remarks", "-"},
-                           {"drvrPhone", ""},
-                           {"ClientOrderNo", ""},
-                           {"Condtion", ""},
-                           {"Broker", ""}};
-    return d;
-}
 
 double stock(const QString& item)
 {
@@ -108,7 +81,7 @@ void TestDocuments::saleAndReturnMoveStockAndBalance()
     QFETCH(double, balanceAfter);
     DocumentStore store(DocumentKind::bill());
     QCOMPARE(store.proposedNumber(), 0);
-    QCOMPARE(store.save(bill(trans, 1, {{"Bolt", 5}})), 0); // the first bill is number 0
+    QCOMPARE(store.save(testing::SampleBill(trans, 1, {{"Bolt", 5}})), 0); // the first bill is number 0
     QCOMPARE(stock(QStringLiteral("Bolt")), stockAfter);
     QCOMPARE(balance(1), balanceAfter);
     const Document loaded = store.load(0);
@@ -119,9 +92,9 @@ void TestDocuments::saleAndReturnMoveStockAndBalance()
 void TestDocuments::updateTwiceIsOneSaveOfTheLastVersion()
 {
     DocumentStore store(DocumentKind::bill());
-    Document d = bill(QStringLiteral("Sale"), 1, {{"Bolt", 5}, {"O'Ring", 2}});
+    Document d = testing::SampleBill(QStringLiteral("Sale"), 1, {{"Bolt", 5}, {"O'Ring", 2}});
     d.number = store.save(d);
-    d = bill(QStringLiteral("Sale"), 1, {{"Bolt", 1}});
+    d = testing::SampleBill(QStringLiteral("Sale"), 1, {{"Bolt", 1}});
     d.number = 0;
     store.save(d);
     QCOMPARE(store.save(d), 0);
@@ -135,7 +108,7 @@ void TestDocuments::updateTwiceIsOneSaveOfTheLastVersion()
 void TestDocuments::deleteTakesBackItsMovements()
 {
     DocumentStore store(DocumentKind::bill());
-    store.save(bill(QStringLiteral("Sale"), 1, {{"Bolt", 5}}));
+    store.save(testing::SampleBill(QStringLiteral("Sale"), 1, {{"Bolt", 5}}));
     store.remove(0);
     QCOMPARE(stock(QStringLiteral("Bolt")), 40.0);
     QCOMPARE(balance(1), 100.0);
@@ -145,7 +118,7 @@ void TestDocuments::deleteTakesBackItsMovements()
 
 void TestDocuments::onlyTheChosenAccountMoves()
 {
-    DocumentStore(DocumentKind::bill()).save(bill(QStringLiteral("Sale"), 2, {{"Bolt", 1}}));
+    DocumentStore(DocumentKind::bill()).save(testing::SampleBill(QStringLiteral("Sale"), 2, {{"Bolt", 1}}));
     QCOMPARE(balance(1), 100.0);
     QCOMPARE(balance(2), 110.0);
 }
@@ -153,7 +126,7 @@ void TestDocuments::onlyTheChosenAccountMoves()
 void TestDocuments::failureLeavesNoTrace()
 {
     DocumentStore store(DocumentKind::bill());
-    Document d = bill(QStringLiteral("Sale"), 1, {{"Bolt", 5}, {"O'Ring", 2}});
+    Document d = testing::SampleBill(QStringLiteral("Sale"), 1, {{"Bolt", 5}, {"O'Ring", 2}});
     d.lines[1][QStringLiteral("Qty")] = QStringLiteral("two"); // the second line cannot be stored
     QVERIFY_THROWS_EXCEPTION(db::DbError, store.save(d));
     QCOMPARE(testing::rowCount(QStringLiteral("billmain")), 0);

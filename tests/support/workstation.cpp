@@ -23,6 +23,7 @@
 #include "store/ItemStore.h"
 #include "store/Refusal.h"
 #include "store/UserStore.h"
+#include "support/SampleDocuments.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
@@ -88,29 +89,13 @@ int main(int argc, char** argv)
                 store::DocumentStore bills(store::DocumentKind::bill());
                 QRandomGenerator* random = QRandomGenerator::global();
                 const auto randomBill = [&] {
-                    store::Document d;
                     const QString trans =
                         random->bounded(4) == 0 ? QStringLiteral("Sale Return") : QStringLiteral("Sale");
-                    double total = 0;
-                    for (int l = 1; l <= 1 + int(random->bounded(4)); ++l) {
-                        const int qty = 1 + int(random->bounded(5));
-                        d.lines << QVariantMap{{"SrNo", l},
-                                               {"Descr", QStringLiteral("Item %1").arg(random->bounded(5))},
-                                               {"Qty", qty},
-                                               {"Amount", qty * 10}};
-                        total += qty * 10;
-                    }
-                    d.header = QVariantMap{{"DAT", QDateTime::currentDateTime()},
-                                           {"TRANS", trans},
-                                           {"ClientID", int(random->bounded(3))},
-                                           {"TOTALBILL", total},
-                                           {"NETBILL", total},
-                                           {"CREDIT", total},
-                                           {"drvrPhone", ""},
-                                           {"ClientOrderNo", ""},
-                                           {"Condtion", ""},
-                                           {"Broker", ""}};
-                    return d;
+                    QVector<QPair<QString, double>> lines;
+                    for (int l = 1; l <= 1 + int(random->bounded(4)); ++l)
+                        lines << qMakePair(QStringLiteral("Item %1").arg(random->bounded(5)),
+                                           double(1 + random->bounded(5)));
+                    return testing::SampleBill(trans, random->bounded(3), lines);
                 };
                 store::Document d = randomBill();
                 const qint64 number = bills.save(d);

@@ -180,47 +180,43 @@ void ReportViewer::updatePageLabel()
                    : tr("Page %1 of %2").arg(qBound(1, m_preview->currentPage(), pages)).arg(pages));
 }
 
+bool ReportViewer::hasReportToSave() const
+{
+    if (!m_table)
+        Messenger::information(tr("There is no report to save: show one first."), QString());
+    return m_table != nullptr;
+}
+
 bool ReportViewer::exportTo(const QString& format, const QString& path)
 {
-    if (!m_table) {
-        Messenger::information(tr("There is no report to save: show one first."), QString());
+    if (!hasReportToSave())
         return false;
-    }
-    for (const auto& writer : reports::allWriters()) {
-        if (writer->name() != format)
-            continue;
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        const bool ok = writer->write(*m_table, path);
-        QApplication::restoreOverrideCursor();
-        if (!ok)
-            Messenger::error(writer->errorString());
-        return ok;
-    }
-    return false;
+    const std::unique_ptr<reports::ReportWriter> writer = reports::writerFor(format);
+    if (!writer)
+        return false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool ok = writer->write(*m_table, path);
+    QApplication::restoreOverrideCursor();
+    if (!ok)
+        Messenger::error(writer->errorString());
+    return ok;
 }
 
 void ReportViewer::exportAs(const QString& format)
 {
-    if (!m_table) {
-        Messenger::information(tr("There is no report to save: show one first."), QString());
+    const std::unique_ptr<reports::ReportWriter> writer = reports::writerFor(format);
+    if (!hasReportToSave() || !writer)
         return;
-    }
-    for (const auto& writer : reports::allWriters()) {
-        if (writer->name() != format)
-            continue;
-        const QString base = (m_table->title.isEmpty() ? m_table->name : m_table->title).simplified();
-        const QString suggested = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + u'/' +
-                                  (base.isEmpty() ? QStringLiteral("report") : base) + u'.' +
-                                  writer->suffix();
-        QString path = QFileDialog::getSaveFileName(this, tr("Save the report as %1").arg(format), suggested,
-                                                    writer->fileFilter());
-        if (path.isEmpty())
-            return;
-        if (!path.endsWith(u'.' + writer->suffix(), Qt::CaseInsensitive))
-            path += u'.' + writer->suffix();
-        exportTo(format, path);
+    const QString base = (m_table->title.isEmpty() ? m_table->name : m_table->title).simplified();
+    const QString suggested = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + u'/' +
+                              (base.isEmpty() ? QStringLiteral("report") : base) + u'.' + writer->suffix();
+    QString path = QFileDialog::getSaveFileName(this, tr("Save the report as %1").arg(format), suggested,
+                                                writer->fileFilter());
+    if (path.isEmpty())
         return;
-    }
+    if (!path.endsWith(u'.' + writer->suffix(), Qt::CaseInsensitive))
+        path += u'.' + writer->suffix();
+    exportTo(format, path);
 }
 
 } // namespace forms

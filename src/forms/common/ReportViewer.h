@@ -36,6 +36,8 @@ public:
 
 private:
     void exportAs(const QString& format);
+    // Says so when nothing is shown.
+    bool hasReportToSave() const;
     void updatePageLabel();
 
     QPrinter* m_printer;

@@ -33,8 +33,8 @@ const AccountKind& AccountKind::clients()
 {
     static const AccountKind k{QStringLiteral("FrmClietns"),
                                QStringLiteral("Customer"),
-                               QStringLiteral("Clients"),
-                               QStringLiteral("CustomerNo"),
+                               store::AccountStore::clientType(false),
+                               store::AccountStore::numberColumn(false),
                                QStringLiteral("Customer No"),
                                QStringLiteral("Phone No"),
                                QStringLiteral("Add New Customer"),
@@ -52,8 +52,8 @@ const AccountKind& AccountKind::vendors()
 {
     static const AccountKind k{QStringLiteral("frmVendor"),
                                QStringLiteral("Vendor"),
-                               QStringLiteral("Vendor"),
-                               QStringLiteral("VendorNo"),
+                               store::AccountStore::clientType(true),
+                               store::AccountStore::numberColumn(true),
                                QStringLiteral("Vendor No"),
                                QStringLiteral("Mobile"),
                                QStringLiteral("Add New Vendor"),

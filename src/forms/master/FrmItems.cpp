@@ -169,27 +169,38 @@ void FrmItems::FormActivate()
     SetWhiteBackground(this, nullptr);
     // Categories and units added in another window meanwhile can be chosen
     // at once; what is chosen stays chosen.
-    const auto refill = [](QComboBox* combo, const QString& table, const QString& column,
-                           const db::Clause& clause) {
-        const QString chosen = combo->currentIndex() >= 0 ? combo->currentText() : QString();
-        FillSortedList(combo, table, column, clause);
-        const QSignalBlocker block(combo);
-        combo->setCurrentIndex(chosen.isEmpty() ? -1 : combo->findText(chosen));
-    };
-    refill(m_category, QStringLiteral("miscdesc"), QStringLiteral("descripton"),
-           db::Clause(" where typ=?", {QStringLiteral("Catagory")}));
-    refill(m_subCategory, QStringLiteral("miscdesc"), QStringLiteral("descripton"),
-           db::Clause(" where typ=?", {QStringLiteral("Sub Catagory")}));
-    refill(m_unit, QStringLiteral("units"), QStringLiteral("Unit_Name"), db::Clause(" "));
+    const QList<QComboBox*> lists{m_category, m_subCategory, m_unit};
+    QStringList chosen;
+    for (QComboBox* c : lists)
+        chosen << (c->currentIndex() >= 0 ? c->currentText() : QString());
+    fillCategories();
+    fillUnits();
+    for (int i = 0; i < lists.size(); ++i) {
+        const QSignalBlocker block(lists[i]);
+        lists[i]->setCurrentIndex(chosen[i].isEmpty() ? -1 : lists[i]->findText(chosen[i]));
+    }
     if (!m_frame->entryHasTyping())
         m_frame->showList();
+}
+
+void FrmItems::fillCategories()
+{
+    FillSortedList(m_category, QStringLiteral("miscdesc"), QStringLiteral("descripton"),
+                   db::Clause(" where typ=?", {QStringLiteral("Catagory")}));
+    FillSortedList(m_subCategory, QStringLiteral("miscdesc"), QStringLiteral("descripton"),
+                   db::Clause(" where typ=?", {QStringLiteral("Sub Catagory")}));
+}
+
+void FrmItems::fillUnits()
+{
+    FillSortedList(m_unit, QStringLiteral("units"), QStringLiteral("Unit_Name"), db::Clause(" "));
 }
 
 void FrmItems::Clear()
 {
     m_itemId->setText(core::numberText(db::SelectMax(QStringLiteral("itmID"), QStringLiteral("Items")) + 1));
     m_save->setText(QStringLiteral("&Save"));
-    FillSortedList(m_unit, QStringLiteral("units"), QStringLiteral("Unit_Name"), db::Clause(" "));
+    fillUnits();
     ClearSub();
 }
 
@@ -197,10 +208,7 @@ void FrmItems::ClearSub()
 {
     m_stockNo->clear();
     m_name->clear();
-    FillSortedList(m_category, QStringLiteral("miscdesc"), QStringLiteral("descripton"),
-                   db::Clause(" where typ=?", {QStringLiteral("Catagory")}));
-    FillSortedList(m_subCategory, QStringLiteral("miscdesc"), QStringLiteral("descripton"),
-                   db::Clause(" where typ=?", {QStringLiteral("Sub Catagory")}));
+    fillCategories();
     for (QLineEdit* e : {m_purPrice, m_salePrice, m_minStock, m_search, m_urdu, m_farma, m_opStock,
                          m_perBundle, m_curStock, m_height, m_width, m_gram})
         e->clear();

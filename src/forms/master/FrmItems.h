@@ -42,6 +42,8 @@ private:
     void step(bool back);
     bool saveNew();
     store::Item shownItem() const;
+    void fillCategories();
+    void fillUnits();
 
     MasterFrame* m_frame;
     QLineEdit* m_search;

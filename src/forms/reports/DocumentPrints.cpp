@@ -3,7 +3,6 @@
 #include "forms/reports/Feed.h"
 
 #include "app/Session.h"
-#include "core/Numbers.h"
 #include "forms/common/Controls.h"
 #include "forms/common/Messenger.h"
 #include "forms/common/ReportViewer.h"
@@ -16,22 +15,6 @@
 namespace forms {
 
 namespace {
-
-// The number typed into a print's box as a whole number; says so and gives
-// nothing when it is not one.
-std::optional<qint64> typedNumber(QLineEdit* box, const QString& what)
-{
-    bool whole = false;
-    const qint64 n = box->text().trimmed().toLongLong(&whole);
-    if (whole)
-        return n;
-    Messenger::information(box->text().trimmed().isEmpty()
-                               ? QObject::tr("Enter the %1 number.").arg(what)
-                               : QObject::tr("The %1 number \"%2\" is not a number.").arg(what, box->text()),
-                           app::session().MessageTitle);
-    box->setFocus();
-    return std::nullopt;
-}
 
 QLineEdit* numberBox(QWidget* parent, QHBoxLayout* filters, const QString& label)
 {
@@ -64,7 +47,7 @@ void NumberPrintWindow::Clear()
 
 void NumberPrintWindow::search()
 {
-    if (const auto n = typedNumber(m_number, m_documentWord))
+    if (const auto n = TypedNumber(m_number, m_documentWord))
         printNumber(*n);
 }
 

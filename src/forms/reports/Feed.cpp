@@ -8,6 +8,8 @@
 #include "reports/DocumentLayouts.h"
 #include "reports/Report.h"
 
+#include <QLineEdit>
+
 namespace forms {
 
 void FeedReport(ReportViewer* viewer, const QString& reportName, const QString& sql,
@@ -28,6 +30,21 @@ void FeedReport(ReportViewer* viewer, const QString& reportName, const QString& 
     } catch (const db::DbError& e) {
         Messenger::error(e.description());
     }
+}
+
+std::optional<qint64> TypedNumber(QLineEdit* box, const QString& documentWord)
+{
+    bool whole = false;
+    const qint64 n = box->text().trimmed().toLongLong(&whole);
+    if (whole)
+        return n;
+    Messenger::information(
+        box->text().trimmed().isEmpty()
+            ? QObject::tr("Enter the %1 number.").arg(documentWord)
+            : QObject::tr("The %1 number \"%2\" is not a number.").arg(documentWord, box->text()),
+        app::session().MessageTitle);
+    box->setFocus();
+    return std::nullopt;
 }
 
 } // namespace forms

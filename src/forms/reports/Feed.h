@@ -2,6 +2,9 @@
 
 #include <QString>
 #include <QVariantList>
+#include <optional>
+
+class QLineEdit;
 
 namespace forms {
 
@@ -13,5 +16,9 @@ class ReportViewer;
 // shown as the database's description and nothing else happens.
 void FeedReport(ReportViewer* viewer, const QString& reportName, const QString& sql,
                 const QVariantList& params, const QString& title);
+
+// The number typed into a print's box as a whole number; says so (with the
+// document's word: "bill", "purchase") and gives nothing when it is not one.
+std::optional<qint64> TypedNumber(QLineEdit* box, const QString& documentWord);
 
 } // namespace forms

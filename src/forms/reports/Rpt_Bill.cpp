@@ -3,13 +3,8 @@
 #include "forms/reports/Feed.h"
 
 #include "app/Session.h"
-#include "db/DbError.h"
-#include "db/Gateway.h"
 #include "forms/common/Controls.h"
 #include "forms/common/Messenger.h"
-#include "forms/common/ReportViewer.h"
-#include "reports/DocumentLayouts.h"
-#include "reports/Report.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -44,7 +39,6 @@ QString saleStatement(const QString& main, const QString& detail, bool isBill)
 Rpt_Bill::Rpt_Bill(QWidget* parent)
     : FramedReportWindow(QStringLiteral("Rpt_Bill"), QStringLiteral("Bill Report"), parent)
 {
-    reports::registerDocumentLayouts();
     auto* label = new QLabel(tr("Bill No"), this);
     m_number = LineEdit(this, "txtBillNo", 12);
     m_number->setMaximumWidth(140);
@@ -72,40 +66,22 @@ Rpt_Bill::Kind Rpt_Bill::kind() const
 
 void Rpt_Bill::ShwReport()
 {
-    const app::Session& s = app::session();
     if (m_number->text().isEmpty()) {
-        Messenger::information(QStringLiteral("Enter Bill No"), s.MessageTitle);
+        Messenger::information(QStringLiteral("Enter Bill No"), app::session().MessageTitle);
         m_number->setFocus();
         return;
     }
-    bool whole = false;
-    const qlonglong number = m_number->text().trimmed().toLongLong(&whole);
-    if (!whole) {
-        Messenger::information(tr("The bill number \"%1\" is not a number.").arg(m_number->text()),
-                               s.MessageTitle);
-        m_number->setFocus();
+    const std::optional<qint64> number = TypedNumber(m_number, tr("bill"));
+    if (!number)
         return;
-    }
     const Kind k = kind();
     const QString sql =
         k == Kind::Bill ? saleStatement(QStringLiteral("billmain"), QStringLiteral("billdetail"), true)
         : k == Kind::Quotation
             ? saleStatement(QStringLiteral("qoutmain"), QStringLiteral("qoutdetail"), false)
             : saleStatement(QStringLiteral("repiarmain"), QStringLiteral("repiardetail"), false);
-    try {
-        const db::ResultSet rs = db::Gateway::shared().query(sql, {number});
-        reports::Report& r =
-            reports::report(k == Kind::Bill ? QStringLiteral("Cr_Bill") : QStringLiteral("cr_Qout"));
-        r.setDataSource(rs);
-        r.discardSavedData();
-        r.setTitle(QString());
-        r.setFormulaField(1, s.CompanyTitle);
-        r.setFormulaField(2, s.AddressLine);
-        r.setFormulaField(3, s.PhoneLine);
-        viewer()->showReport(r.table());
-    } catch (const db::DbError& e) {
-        Messenger::error(e.description());
-    }
+    FeedReport(viewer(), k == Kind::Bill ? QStringLiteral("Cr_Bill") : QStringLiteral("cr_Qout"), sql,
+               {*number}, QString());
 }
 
 } // namespace forms
