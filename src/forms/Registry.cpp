@@ -1,5 +1,6 @@
 #include "forms/Registry.h"
 
+#include "forms/documents/FrmBill.h"
 #include "forms/master/AccountForm.h"
 #include "forms/master/FrmItems.h"
 #include "forms/master/frmMislenus.h"
@@ -20,6 +21,7 @@ void RegisterForms()
     MDIForm1::registerForm(QStringLiteral("mnuInventory"), [] { return new FrmItems; });
     MDIForm1::registerForm(QStringLiteral("mnuCustomers"), [] { return new FrmClietns; });
     MDIForm1::registerForm(QStringLiteral("mnuVendors"), [] { return new frmVendor; });
+    MDIForm1::registerForm(QStringLiteral("mnuInvoice"), [] { return new FrmBill; });
     // The document prints, opened by the document forms by these keys.
     MDIForm1::registerForm(QStringLiteral("Rpt_Bill"), [] { return new Rpt_Bill; });
     MDIForm1::registerForm(QStringLiteral("rpt_PurPrint"), [] { return new rpt_PurPrint; });

@@ -18,22 +18,29 @@ QVariantMap rowAsMap(const db::ResultSet& rs)
     return m;
 }
 
-// A field of a row read back, by name without regard to case.
-QVariant fieldOf(const QVariantMap& row, const QString& column)
-{
-    for (auto it = row.begin(); it != row.end(); ++it)
-        if (it.key().compare(column, Qt::CaseInsensitive) == 0)
-            return it.value();
-    return {};
-}
-
 QString insertStatement(const QString& table, const QStringList& columns)
 {
     return QStringLiteral("insert into %1 (%2) values (%3)")
         .arg(table, columns.join(u','), QStringList(columns.size(), QStringLiteral("?")).join(u','));
 }
 
+QVariant fieldOf(const QVariantMap& row, const QString& column)
+{
+    return columnValue(row, column);
+}
+
 } // namespace
+
+QVariant columnValue(const QVariantMap& row, const QString& column)
+{
+    const auto exact = row.constFind(column);
+    if (exact != row.constEnd())
+        return exact.value();
+    for (auto it = row.begin(); it != row.end(); ++it)
+        if (it.key().compare(column, Qt::CaseInsensitive) == 0)
+            return it.value();
+    return {};
+}
 
 const DocumentKind& DocumentKind::bill()
 {
@@ -44,6 +51,7 @@ const DocumentKind& DocumentKind::bill()
         d.detailTable = QStringLiteral("billdetail");
         d.keyColumn = QStringLiteral("BillNo");
         d.lineKeyColumn = QStringLiteral("MBillNo");
+        d.userNumberColumn = QStringLiteral("InvoiceNo");
         d.headerColumns =
             QStringLiteral(
                 "DAT,TRANS,BLTYPE,ClientID,CLNT,DIST,TEH,PRVBAL,WITHbill,TOTALBILL,DISCOUT,FREIGHT,"
@@ -158,7 +166,13 @@ void DocumentStore::takeBack(qint64 number)
 
 qint64 DocumentStore::save(const Document& document)
 {
+    return save(document, false).number;
+}
+
+Document DocumentStore::save(const Document& document, bool userNumberProposed)
+{
     return db::runUnit(m_gateway, [&] {
+        Document stored = document;
         db::TakeTurn(m_kind.mainTable, m_gateway);
         qint64 number = document.number;
         if (number >= 0) {
@@ -166,9 +180,12 @@ qint64 DocumentStore::save(const Document& document)
         } else {
             number = db::NextKey(m_kind.mainTable, m_kind.keyColumn, 0, m_gateway);
         }
+        stored.number = number;
+        if (userNumberProposed && !m_kind.userNumberColumn.isEmpty())
+            takeFreeUserNumber(stored);
         QVariantList values{number};
         for (const QString& c : m_kind.headerColumns)
-            values << fieldOf(document.header, c);
+            values << fieldOf(stored.header, c);
         m_gateway.execute(
             insertStatement(m_kind.mainTable, QStringList{m_kind.keyColumn} + m_kind.headerColumns), values);
         // All the lines in one statement.
@@ -188,8 +205,28 @@ qint64 DocumentStore::save(const Document& document)
                               lv);
         }
         move(document, 1);
-        return number;
+        return stored;
     });
+}
+
+void DocumentStore::takeFreeUserNumber(Document& document)
+{
+    // Runs under the kind's turn, so no other save takes the number between
+    // this check and the insert.
+    const QString column = m_kind.userNumberColumn;
+    QString key = column;
+    for (auto it = document.header.begin(); it != document.header.end(); ++it)
+        if (it.key().compare(column, Qt::CaseInsensitive) == 0)
+            key = it.key();
+    const db::ResultSet taken =
+        m_gateway.query(QStringLiteral("select count(*) from %1 where %2 = ? and %3 <> ?")
+                            .arg(m_kind.mainTable, column, m_kind.keyColumn),
+                        {document.header.value(key), document.number});
+    if (taken.field(0).toLongLong() == 0)
+        return;
+    const db::ResultSet largest =
+        m_gateway.query(QStringLiteral("select max(%2) from %1").arg(m_kind.mainTable, column));
+    document.header.insert(key, largest.isNull(0) ? 0 : largest.field(0).toLongLong() + 1);
 }
 
 void DocumentStore::remove(qint64 number)

@@ -20,6 +20,11 @@ struct Document
     QVector<QVariantMap> lines;
 };
 
+// A field of a stored row or a document's header or line, by column name
+// without regard to case (the server names columns as the table declares
+// them); invalid when there is none.
+QVariant columnValue(const QVariantMap& row, const QString& column);
+
 // What tells one kind of document from another: its tables, its columns and
 // how saving it moves stock and balances. The bill, the quotations and the
 // purchase are values of this, not classes.
@@ -33,6 +38,9 @@ struct DocumentKind
     QStringList headerColumns; // written from Document::header, in this order
     QStringList lineColumns;   // written from each line, in this order
     QString lineOrderColumn = QStringLiteral("SrNo");
+    // The number the user sees and searches by ("InvoiceNo"), beside the
+    // key; empty for kinds that have none.
+    QString userNumberColumn;
 
     // Movements: none when the columns are empty (quotations move nothing).
     QString transColumn;    // "TRANS": which way the document moves
@@ -72,6 +80,12 @@ public:
     // version. Returns the number it was saved under.
     qint64 save(const Document& document);
 
+    // The same, for a form whose user number is only a proposal
+    // (`userNumberProposed`): when another document took that number since
+    // it was proposed, the save takes the next free one. Returns the
+    // document as stored: its number and its header with the user number.
+    Document save(const Document& document, bool userNumberProposed);
+
     // Deletes a stored document and takes back its movements. RecordGone
     // when there is none of that number.
     void remove(qint64 number);
@@ -81,6 +95,7 @@ public:
 
 private:
     void takeBack(qint64 number);
+    void takeFreeUserNumber(Document& document);
     void move(const Document& document, int direction);
 
     const DocumentKind& m_kind;

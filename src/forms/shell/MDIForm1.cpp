@@ -300,6 +300,18 @@ void MDIForm1::registerForm(const QString& key, FormFactory factory)
     factories().insert(key, std::move(factory));
 }
 
+QWidget* MDIForm1::openAnywhere(const QString& key)
+{
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* main = qobject_cast<MDIForm1*>(top))
+            return main->openForm(key);
+    const FormFactory factory = factories().value(key);
+    QWidget* form = factory ? factory() : nullptr;
+    if (form)
+        form->setAttribute(Qt::WA_DeleteOnClose);
+    return form;
+}
+
 QWidget* MDIForm1::openForm(const QString& key)
 {
     QMdiSubWindow* open = m_open.value(key);

@@ -43,6 +43,9 @@ public:
     // Opens the form of a key as a maximised child, or brings the open one
     // to the front. Returns the child form (null when not opened).
     QWidget* openForm(const QString& key);
+    // The same from any window: in the main window when there is one, else
+    // as a window of its own.
+    static QWidget* openAnywhere(const QString& key);
     QMdiArea* mdiArea() const { return m_area; }
 
 protected:

@@ -1,0 +1,1209 @@
+#include "forms/documents/DocumentForm.h"
+
+#include "app/Services.h"
+#include "app/Session.h"
+#include "core/Clock.h"
+#include "core/Numbers.h"
+#include "db/DbError.h"
+#include "db/QueryHelpers.h"
+#include "forms/common/Controls.h"
+#include "forms/common/FormHelpers.h"
+#include "forms/common/ListFill.h"
+#include "forms/common/Messenger.h"
+#include "forms/common/StoreCalls.h"
+#include "forms/documents/LineGrid.h"
+#include "forms/reports/Rpt_Bill.h"
+#include "forms/shell/MDIForm1.h"
+#include "store/Refusal.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStandardItemModel>
+#include <QVBoxLayout>
+
+namespace forms {
+
+namespace {
+
+using core::TypeMismatch;
+
+double lenient(const QString& text)
+{
+    return core::lenientNumber(text);
+}
+
+double strict(const QString& text)
+{
+    return core::strictNumber(text);
+}
+
+QString text(double value)
+{
+    return core::numberText(value);
+}
+
+// One step of a recalculation: a text that is not a number skips it.
+template <class F> void tryStep(F&& f)
+{
+    try {
+        f();
+    } catch (const TypeMismatch&) {
+    }
+}
+
+// One step of clearing or loading: any failure skips it.
+template <class F> void quietly(F&& f)
+{
+    try {
+        f();
+    } catch (const TypeMismatch&) {
+    } catch (const db::DbError&) {
+    }
+}
+
+QString title()
+{
+    return app::session().MessageTitle;
+}
+
+QString cellText(const QVariant& v)
+{
+    if (v.isNull())
+        return {};
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
+        return core::numberText(v.toDouble());
+    return v.toString();
+}
+
+QLineEdit* readOnly(QLineEdit* e)
+{
+    e->setReadOnly(true);
+    return e;
+}
+
+void setList(QComboBox* combo, const QStringList& entries)
+{
+    const QSignalBlocker block(combo);
+    combo->clear();
+    combo->addItems(entries);
+    combo->setCurrentIndex(-1);
+}
+
+// A list of names with their keys as item data, in name order; tens of
+// thousands of entries go in at once.
+void fillKeyedList(QComboBox* combo, const QString& sql, const QVariantList& params = {})
+{
+    QList<QStandardItem*> entries;
+    try {
+        db::ResultSet rs = db::Gateway::shared().query(sql, params);
+        entries.reserve(rs.rowCount());
+        for (; !rs.eof(); rs.moveNext()) {
+            if (rs.isNull(1))
+                continue;
+            auto* entry = new QStandardItem(rs.text(1));
+            entry->setData(rs.field(0).toLongLong(), Qt::UserRole);
+            entries << entry;
+        }
+    } catch (const db::DbError&) {
+        // The entries read so far stay.
+    }
+    const QSignalBlocker block(combo);
+    combo->clear();
+    if (auto* model = qobject_cast<QStandardItemModel*>(combo->model())) {
+        model->clear(); // no column left: the entries become the first
+        if (!entries.isEmpty())
+            model->appendColumn(entries);
+    } else {
+        qDeleteAll(entries);
+    }
+    combo->setCurrentIndex(-1);
+}
+
+// A value for a number column: the whole text must be a number.
+QVariant numberOf(const QString& value, const QString& what)
+{
+    if (!core::isStrictNumber(value))
+        throw store::InvalidInput(value.trimmed().isEmpty()
+                                      ? QStringLiteral("%1 is empty: it must be a number.").arg(what)
+                                      : QStringLiteral("%1 must be a number, not \"%2\".").arg(what, value),
+                                  {what});
+    return core::strictNumber(value);
+}
+
+} // namespace
+
+DocumentForm::DocumentForm(const DocumentFormKind& kind, QWidget* parent) : QWidget(parent), m_kind(kind)
+{
+    setObjectName(kind.objectName);
+    setWindowTitle(kind.caption);
+    buildScreen();
+    wireChanges();
+    try {
+        Clear();
+    } catch (const db::DbError& e) {
+        Messenger::error(e.description());
+    }
+}
+
+DocumentForm::~DocumentForm() = default;
+
+void DocumentForm::buildScreen()
+{
+    setAutoFillBackground(true);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(4, 4, 4, 4);
+    m_txtFomCaption = readOnly(LineEdit(this, "txtFomCaption"));
+    m_txtFomCaption->setText(m_kind.caption);
+    m_txtFomCaption->setAlignment(Qt::AlignCenter);
+    m_txtFomCaption->setFocusPolicy(Qt::NoFocus);
+    QFont big(QStringLiteral("Arial"), 16);
+    big.setBold(true);
+    m_txtFomCaption->setFont(big);
+    outer->addWidget(m_txtFomCaption);
+
+    auto* body = new QHBoxLayout;
+    outer->addLayout(body, 1);
+
+    // Left panel: search and the totals over all documents.
+    auto* left = Named<QGroupBox>(this, "fraLeft");
+    left->setTitle(m_kind.panelCaption);
+    left->setMaximumWidth(200);
+    auto* leftLayout = new QVBoxLayout(left);
+    leftLayout->addWidget(new QLabel(m_kind.searchCaption));
+    m_txtSearch = LineEdit(left, "txtSearch");
+    leftLayout->addWidget(m_txtSearch);
+    auto* show = Button(left, "cmdShow", QStringLiteral("Show "));
+    leftLayout->addWidget(show);
+    leftLayout->addSpacing(16);
+    m_txtTotalInvAmnt = readOnly(LineEdit(left, "txtTotalInvAmnt"));
+    m_txtTotCost = readOnly(LineEdit(left, "txtTotCost"));
+    m_txtTotalNo = readOnly(LineEdit(left, "txtTotalNo"));
+    leftLayout->addWidget(new QLabel(QStringLiteral("Total Invoice Amount")));
+    leftLayout->addWidget(m_txtTotalInvAmnt);
+    leftLayout->addWidget(new QLabel(QStringLiteral("Total Invoice Cost")));
+    leftLayout->addWidget(m_txtTotCost);
+    leftLayout->addWidget(new QLabel(QStringLiteral("Total Invoice No")));
+    leftLayout->addWidget(m_txtTotalNo);
+    leftLayout->addStretch();
+    body->addWidget(left);
+
+    auto* main = Named<QWidget>(this, "fraMain");
+    auto* mainLayout = new QVBoxLayout(main);
+    mainLayout->setContentsMargins(0, 0, 0, 0);
+    body->addWidget(main, 1);
+
+    // Header.
+    auto* header = new QGridLayout;
+    m_CmbClients = Named<QComboBox>(main, "CmbClients");
+    m_CmbClients->setMinimumWidth(260);
+    auto* allClients = Button(main, "cmdAllClients", QStringLiteral("<>"));
+    allClients->setMaximumWidth(36);
+    m_txtDate = Named<QDateEdit>(main, "txtDate");
+    m_txtDate->setCalendarPopup(true);
+    m_txtDis = readOnly(LineEdit(main, "txtDis"));
+    m_txtRef = readOnly(LineEdit(main, "txtRef"));
+    m_txtInvoiceNo = LineEdit(main, "txtInvoiceNo");
+    m_txtIncident = LineEdit(main, "txtIncident");
+    auto* remove = Button(main, "cmdDelete", QStringLiteral("Delete"));
+    auto* client = new QHBoxLayout;
+    client->addWidget(m_CmbClients, 1);
+    client->addWidget(allClients);
+    const auto caption = [](const QString& t, QWidget* buddy) {
+        auto* l = new QLabel(t);
+        l->setBuddy(buddy);
+        return l;
+    };
+    header->addWidget(caption(QStringLiteral("Client"), m_CmbClients), 0, 0);
+    header->addLayout(client, 0, 1);
+    header->addWidget(caption(QStringLiteral("Date"), m_txtDate), 0, 2);
+    header->addWidget(m_txtDate, 0, 3);
+    header->addWidget(caption(m_kind.numberCaption, m_txtInvoiceNo), 0, 4);
+    header->addWidget(m_txtInvoiceNo, 0, 5);
+    header->addWidget(caption(QStringLiteral("City"), m_txtDis), 1, 0);
+    header->addWidget(m_txtDis, 1, 1);
+    header->addWidget(caption(QStringLiteral("Ref"), m_txtRef), 1, 2);
+    header->addWidget(m_txtRef, 1, 3);
+    header->addWidget(caption(QStringLiteral("Incident No"), m_txtIncident), 1, 4);
+    header->addWidget(m_txtIncident, 1, 5);
+    header->addWidget(remove, 1, 6);
+    mainLayout->addLayout(header);
+
+    auto* stepping = new QHBoxLayout;
+    m_CmdSave = Button(main, "CmdSave", QStringLiteral("&Save"));
+    auto* prev = Button(main, "cmdPrevious", QStringLiteral("<<"));
+    auto* nextButton = Button(main, "cmdNext", QStringLiteral(">>"));
+    stepping->addWidget(m_CmdSave);
+    stepping->addWidget(prev);
+    stepping->addWidget(nextButton);
+    stepping->addStretch();
+
+    // Line editor.
+    auto* editor = new QGridLayout;
+    m_CmbItem = Named<QComboBox>(main, "CmbItem");
+    m_CmbItem->setMinimumWidth(260);
+    m_txtNoofPack = LineEdit(main, "txtNoofPack");
+    m_txtPurPrice = LineEdit(main, "txtPurPrice");
+    m_txtPrice = LineEdit(main, "txtPrice");
+    m_txtTaxPer = LineEdit(main, "txtTaxPer", 2);
+    m_txtTaxRs = readOnly(LineEdit(main, "txtTaxRs"));
+    m_txtAmnt = readOnly(LineEdit(main, "txtAmnt"));
+    m_cmbSrvType = Named<QComboBox>(main, "cmbSrvType");
+    m_txtDescription = LineEdit(main, "txtDescription");
+    const QList<QPair<QString, QWidget*>> editorFields{{QStringLiteral("Item"), m_CmbItem},
+                                                       {QStringLiteral("Qty"), m_txtNoofPack},
+                                                       {QStringLiteral("Cost"), m_txtPurPrice},
+                                                       {QStringLiteral("Rate"), m_txtPrice},
+                                                       {QStringLiteral("%"), m_txtTaxPer},
+                                                       {QStringLiteral("GST"), m_txtTaxRs},
+                                                       {QStringLiteral("Amount"), m_txtAmnt},
+                                                       {QString(), m_cmbSrvType},
+                                                       {QString(), m_txtDescription}};
+    for (int i = 0; i < editorFields.size(); ++i) {
+        editor->addWidget(caption(editorFields[i].first, editorFields[i].second), 0, i);
+        editor->addWidget(editorFields[i].second, 1, i);
+    }
+    editor->setColumnStretch(0, 4);
+    editor->setColumnStretch(8, 2);
+    mainLayout->addLayout(editor);
+
+    m_grid = Named<LineGrid>(main, "Fgrid");
+    mainLayout->addWidget(m_grid, 1);
+
+    auto* remarks = new QHBoxLayout;
+    m_txtRemarks = LineEdit(main, "txtRemarks", 150);
+    auto* delRow = Button(main, "cmdDelRow", QStringLiteral("X"));
+    delRow->setMaximumWidth(36);
+    remarks->addWidget(caption(QStringLiteral("Remarks"), m_txtRemarks));
+    remarks->addWidget(m_txtRemarks, 1);
+    remarks->addWidget(delRow);
+    mainLayout->addLayout(remarks);
+
+    // Totals.
+    auto* totals = new QGridLayout;
+    m_txtTB = readOnly(LineEdit(main, "txtTB"));
+    m_txtDiscPer = LineEdit(main, "txtDiscPer", 2);
+    m_txtDiscount = readOnly(LineEdit(main, "txtDiscount"));
+    m_txtGstPer = LineEdit(main, "txtGstPer", 2);
+    m_txtGstRs = readOnly(LineEdit(main, "txtGstRs"));
+    m_txtFrght = LineEdit(main, "txtFrght");
+    m_txtNb = readOnly(LineEdit(main, "txtNb"));
+    m_txtComission = LineEdit(main, "txtComission", 2);
+    m_txtCommisionRs = readOnly(LineEdit(main, "txtCommisionRs"));
+    for (QLineEdit* percent : {m_txtDiscPer, m_txtGstPer, m_txtComission})
+        percent->setMaximumWidth(40);
+    int column = 0;
+    const auto total = [&](const QString& label, QList<QWidget*> fields) {
+        totals->addWidget(caption(label, fields.first()), 0, column, 1, int(fields.size()));
+        for (QWidget* f : fields)
+            totals->addWidget(f, 1, column++);
+    };
+    total(QStringLiteral("Total Bill"), {m_txtTB});
+    total(QStringLiteral("Discount  %"), {m_txtDiscPer, m_txtDiscount});
+    total(QStringLiteral("GST  %"), {m_txtGstPer, m_txtGstRs});
+    total(QStringLiteral("Adjust"), {m_txtFrght});
+    total(QStringLiteral("Net Bill"), {m_txtNb});
+    total(QStringLiteral("Comission  %"), {m_txtComission, m_txtCommisionRs});
+    mainLayout->addLayout(totals);
+
+    auto* bottom = new QHBoxLayout;
+    auto* clear = Button(main, "cmdClear", QStringLiteral("&Clear"));
+    auto* print = Button(main, "cmdPrint", QStringLiteral("Print"));
+    bottom->addLayout(stepping);
+    bottom->addStretch();
+    bottom->addWidget(clear);
+    bottom->addWidget(print);
+    mainLayout->addLayout(bottom);
+
+    // The panel that is never shown.
+    auto* hidden = Named<QWidget>(this, "fraHidden");
+    hidden->hide();
+    m_txtClnID = LineEdit(hidden, "txtClnID");
+    m_CmbType = Named<QComboBox>(hidden, "CmbType");
+    m_CmbTrans = Named<QComboBox>(hidden, "CmbTrans");
+    m_txtItemCode = LineEdit(hidden, "txtItemCode");
+    m_txtTeh = LineEdit(hidden, "txtTeh");
+    m_txtCrLm = LineEdit(hidden, "txtCrLm");
+    m_txtPrvBal = LineEdit(hidden, "txtPrvBal");
+    m_txtCurBal = LineEdit(hidden, "txtCurBal");
+    m_txtQty = readOnly(LineEdit(hidden, "txtQty"));
+    m_txtW8PerPk = LineEdit(hidden, "txtW8PerPk");
+    m_txtBardana = LineEdit(hidden, "txtBardana");
+    m_txtStock = readOnly(LineEdit(hidden, "txtStock"));
+    m_txtPrBundle = readOnly(LineEdit(hidden, "txtPrBundle"));
+    m_CmbUnit = Named<QComboBox>(hidden, "CmbUnit");
+    m_txtCash = LineEdit(hidden, "txtCash");
+    m_txtCredit = LineEdit(hidden, "txtCredit");
+    m_txtTaxTotal = LineEdit(hidden, "txtTaxTotal");
+    m_txtTotalExp = LineEdit(hidden, "txtTotalExp");
+    for (const char* name : {"txtTruckFreight", "txtSootri", "txtSaliMachine", "txtLabour", "txtPrinting",
+                             "txtProcesingExp", "txtBankExp", "txtBrokery", "txtPriceBardana"})
+        m_expenses << LineEdit(hidden, name, 10);
+    m_cargo = Named<QWidget>(hidden, "fraCargo");
+    m_CmbDriver = Named<QComboBox>(m_cargo, "CmbDriver");
+    m_CmbDriver->setEditable(true);
+    m_cmbVehicle = Named<QComboBox>(m_cargo, "cmbVehicle");
+    m_cmbVehicle->setEditable(true);
+    m_txtTurns = LineEdit(m_cargo, "txtTurns");
+    m_txtDrvPhone = LineEdit(m_cargo, "txtDrvPhone");
+    m_txtClientOrderNo = LineEdit(hidden, "txtClientOrderNo");
+    m_CmbCondition = Named<QComboBox>(hidden, "CmbCondition");
+    m_cmbBorker = Named<QComboBox>(hidden, "cmbBorker");
+
+    // Enter walks the line the way the shop enters a bill.
+    m_enterTo = {{m_CmbClients, m_CmbItem},   {m_CmbItem, m_txtNoofPack},   {m_txtNoofPack, m_txtPurPrice},
+                 {m_txtPurPrice, m_txtPrice}, {m_txtPrice, nullptr},        {m_txtRemarks, m_txtDiscount},
+                 {m_txtFrght, m_txtFrght},    {m_txtW8PerPk, m_txtBardana}, {m_txtBardana, m_txtPrice},
+                 {m_txtQty, m_txtPrice},      {m_CmbUnit, m_txtNoofPack},   {m_txtClnID, nullptr}};
+    for (auto it = m_enterTo.begin(); it != m_enterTo.end(); ++it)
+        it.key()->installEventFilter(this);
+    m_txtQty->installEventFilter(this);
+    SetTabOrder({m_CmbClients,   allClients,    m_txtDate,  m_txtInvoiceNo, m_txtIncident, m_CmbItem,
+                 m_txtNoofPack,  m_txtPurPrice, m_txtPrice, m_txtTaxPer,    m_cmbSrvType,  m_txtDescription,
+                 m_grid,         m_txtRemarks,  delRow,     m_txtDiscPer,   m_txtGstPer,   m_txtFrght,
+                 m_txtComission, m_CmdSave,     prev,       nextButton,     clear,         print,
+                 remove,         m_txtSearch,   show});
+
+    connect(show, &QPushButton::clicked, this, &DocumentForm::search);
+    connect(m_txtSearch, &QLineEdit::returnPressed, this, &DocumentForm::search);
+    connect(allClients, &QPushButton::clicked, this, &DocumentForm::showAllAccounts);
+    connect(remove, &QPushButton::clicked, this, &DocumentForm::deleteShown);
+    connect(m_CmdSave, &QPushButton::clicked, this, &DocumentForm::save);
+    connect(prev, &QPushButton::clicked, this, &DocumentForm::previous);
+    connect(nextButton, &QPushButton::clicked, this, &DocumentForm::next);
+    connect(clear, &QPushButton::clicked, this, &DocumentForm::Clear);
+    connect(print, &QPushButton::clicked, this, &DocumentForm::printShown);
+    connect(delRow, &QPushButton::clicked, this, &DocumentForm::DelRow);
+    connect(m_grid, &LineGrid::lineDoubleClicked, this, &DocumentForm::EditSelRow);
+}
+
+void DocumentForm::wireChanges()
+{
+    // A field's change runs its handler whenever its text changes, typed or
+    // set by the program; the figures rest on these chains.
+    const auto on = [this](QLineEdit* field, void (DocumentForm::*handler)()) {
+        connect(field, &QLineEdit::textChanged, this, [this, handler] { (this->*handler)(); });
+    };
+    on(m_txtPrice, &DocumentForm::FndW8andPrice);
+    on(m_txtW8PerPk, &DocumentForm::FndW8andPrice);
+    on(m_txtBardana, &DocumentForm::FndW8andPrice);
+    for (QLineEdit* f : {m_txtNoofPack, m_txtTaxPer, m_txtGstPer, m_txtFrght, m_txtDiscount, m_txtCash})
+        on(f, &DocumentForm::FndTotal);
+    for (QLineEdit* f : m_expenses)
+        on(f, &DocumentForm::FndTotal);
+    on(m_txtDiscPer, &DocumentForm::FndDiscRs);
+    on(m_txtComission, &DocumentForm::FndComision);
+    for (QLineEdit* f : {m_txtQty, m_txtStock})
+        connect(f, &QLineEdit::textChanged, this, [this] {
+            m_txtAmnt->setText(
+                text(lenient(m_txtPrice->text()) * lenient(m_txtQty->text()) + lenient(m_txtTaxRs->text())));
+        });
+    // Choosing an entry, by hand or by setting the list's text, counts as a
+    // click of the list.
+    connect(m_CmbItem, &QComboBox::currentTextChanged, this, &DocumentForm::FndItemDetail);
+    connect(m_CmbItem, &QComboBox::activated, this, [this] { FndItemDetail(m_CmbItem->currentText()); });
+    const auto client = [this] {
+        if (m_CmbClients->currentIndex() >= 0)
+            FndClientDetail(m_CmbClients->currentData().toString());
+    };
+    connect(m_CmbClients, &QComboBox::currentIndexChanged, this, client);
+    connect(m_CmbClients, &QComboBox::activated, this, client);
+    connect(m_txtClnID, &QLineEdit::textChanged, this, [this] {
+        if (!m_numbering)
+            ClearSub();
+    });
+}
+
+bool DocumentForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn && watched == m_txtQty)
+        m_txtQty->selectAll();
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return QWidget::eventFilter(watched, event);
+    auto* widget = static_cast<QWidget*>(watched);
+    if (!m_enterTo.contains(widget))
+        return QWidget::eventFilter(watched, event);
+    if (widget == m_txtPrice) {
+        GridEntery();
+    } else if (widget == m_txtClnID) {
+        quietly([&] { FndNavMain(strict(m_txtClnID->text())); });
+    } else if (QWidget* to = m_enterTo.value(widget)) {
+        to->setFocus();
+    }
+    return true;
+}
+
+void DocumentForm::FormActivate()
+{
+    SetWhiteBackground(this, nullptr);
+}
+
+int DocumentForm::lineCount() const
+{
+    return m_grid->lineCount();
+}
+
+QString DocumentForm::setting(const QString& from, const QString& type) const
+{
+    return db::SelectField(
+        QStringLiteral("sValue"), QStringLiteral("settings"),
+        db::Clause(QStringLiteral(" where svalueFrom =? and  SetingType=?"), {from, type}));
+}
+
+bool DocumentForm::settingOn(const QString& from, const QString& type) const
+{
+    const QString value = setting(from, type);
+    return core::isStrictNumber(value) && strict(value) == 1;
+}
+
+// ---------------------------------------------------------------- lines
+
+QVector<GridColumn> DocumentForm::gridColumns() const
+{
+    const Qt::Alignment c = Qt::AlignHCenter;
+    return {{QStringLiteral("Sr #"), 700, c},        {QStringLiteral("Description"), 4400, Qt::AlignLeft},
+            {QStringLiteral("Stock"), 0, c},         {QStringLiteral("Rate"), 1000, c},
+            {QStringLiteral("Qty"), 1000, c},        {QStringLiteral("Amount"), 1200, c},
+            {QStringLiteral("Cost"), 1000, c},       {QStringLiteral("No of Pack"), 0, c},
+            {QStringLiteral("Qty Per Pack"), 0, c},  {QStringLiteral("Qty Per Pack"), 0, c},
+            {QStringLiteral("Bardana"), 0, c},       {QStringLiteral("Tax %"), 1000, c},
+            {QStringLiteral("Tax Rs"), 1000, c},     {QStringLiteral("Service Type"), 1000, c},
+            {QStringLiteral("Description"), 1000, c}};
+}
+
+void DocumentForm::GridHead()
+{
+    m_grid->reset(gridColumns());
+    m_editRow = 0;
+    m_editMode = 0;
+}
+
+void DocumentForm::FndItemDetail(const QString& name)
+{
+    for (QLineEdit* e : {m_txtStock, m_txtPrice, m_txtPurPrice, m_txtPrBundle})
+        e->clear();
+    m_txtNoofPack->setText(QStringLiteral("0"));
+    try {
+        const db::ResultSet rs = db::Gateway::shared().query(
+            QStringLiteral("select OpStk, PrcStk, PurpRICE, PrBundle from Items where ItmName = ?"), {name});
+        if (!rs.eof()) {
+            m_txtStock->setText(text(rs.field(QStringLiteral("OpStk")).toDouble() +
+                                     rs.field(QStringLiteral("PrcStk")).toDouble()));
+            m_txtPurPrice->setText(FieldText(rs, QStringLiteral("PurpRICE")));
+            m_txtPrBundle->setText(FieldText(rs, QStringLiteral("PrBundle")));
+        }
+    } catch (const db::DbError& e) {
+        Messenger::error(e.description());
+    }
+}
+
+void DocumentForm::FndW8andPrice()
+{
+    tryStep([&] { m_txtQty->setText(text(strict(m_txtW8PerPk->text()) * strict(m_txtNoofPack->text()))); });
+    tryStep([&] { m_txtQty->setText(text(strict(m_txtQty->text()) - strict(m_txtBardana->text()))); });
+    const double r = lenient(m_txtPrice->text()) * (lenient(m_txtTaxPer->text()) / 100);
+    m_txtTaxRs->setText(text(lenient(m_txtQty->text()) * r));
+    m_txtAmnt->setText(
+        text(lenient(m_txtQty->text()) * lenient(m_txtPrice->text()) + lenient(m_txtTaxRs->text())));
+}
+
+bool DocumentForm::FndDuplicateItem(const QString& name) const
+{
+    for (int line = 1; line <= m_grid->lineCount(); ++line)
+        if (m_grid->text(line, 1) == name)
+            return true;
+    return false;
+}
+
+void DocumentForm::GridEntery()
+{
+    const auto refuse = [this](const QString& message, QWidget* focus) {
+        Messenger::information(message, title());
+        if (focus)
+            focus->setFocus();
+    };
+    // The line quantity sits on the panel that is never shown: the typed
+    // quantity takes the focus instead.
+    if (!core::isStrictNumber(m_txtQty->text()))
+        return refuse(QStringLiteral("Invalid Qty"), m_txtNoofPack);
+    if (m_CmbItem->currentText().isEmpty())
+        return refuse(QStringLiteral("Select Item"), m_CmbItem);
+    if (!core::isStrictNumber(m_txtNoofPack->text()))
+        return refuse(QStringLiteral("Invalid Pack"), m_txtNoofPack);
+    if (!core::isStrictNumber(m_txtW8PerPk->text()))
+        return refuse(QStringLiteral("Invalid weight"), m_txtNoofPack);
+    if (lenient(m_txtW8PerPk->text()) == 0 || strict(m_txtW8PerPk->text()) < 0 ||
+        lenient(m_txtW8PerPk->text()) < 0 || strict(m_txtQty->text()) == 0 || lenient(m_txtQty->text()) < 0 ||
+        m_txtPrice->text().isEmpty() || m_txtStock->text().isEmpty() || m_txtQty->text().isEmpty())
+        return refuse(QStringLiteral("Invalid Entery"), nullptr);
+    try {
+        if (settingOn(QStringLiteral("Invoice Setting"), QStringLiteral("SaveDuplicateItemInBill")) &&
+            FndDuplicateItem(m_CmbItem->currentText())) {
+            Messenger::critical(QStringLiteral("Duplicate Entery Found"), title());
+            return;
+        }
+        if (m_editMode == 0)
+            Add2Grid();
+        else
+            AddEditedRow();
+        QApplication::beep();
+        if (m_grid->lineCount() > 6)
+            SendGridMessage(m_grid);
+        FndTotal();
+        fillItems();
+        m_CmbItem->setFocus();
+    } catch (const db::DbError& e) {
+        Messenger::error(e.description());
+    }
+}
+
+void DocumentForm::fillItems()
+{
+    fillKeyedList(m_CmbItem,
+                  QStringLiteral("select itmID, ItmName from Items where Dsable <> 1 order by ItmName"));
+}
+
+void DocumentForm::writeLine(int line)
+{
+    const QStringList cells{
+        text(line),
+        m_CmbItem->currentText(),
+        m_txtStock->text(),
+        m_txtPrice->text(),
+        m_txtQty->text(),
+        text(lenient(m_txtQty->text()) * lenient(m_txtPrice->text()) + lenient(m_txtTaxRs->text())),
+        m_txtPurPrice->text(),
+        m_txtNoofPack->text(),
+        m_txtW8PerPk->text(),
+        m_CmbUnit->currentText(),
+        m_txtBardana->text(),
+        m_txtTaxPer->text(),
+        m_txtTaxRs->text(),
+        m_cmbSrvType->currentText(),
+        m_txtDescription->text()};
+    for (int c = 0; c < cells.size() && c < m_grid->columnCount(); ++c)
+        m_grid->setText(line, c, cells[c]);
+}
+
+void DocumentForm::Add2Grid()
+{
+    const int line = m_grid->appendLine();
+    writeLine(line);
+    m_editMode = 0;
+}
+
+void DocumentForm::AddEditedRow()
+{
+    writeLine(m_editRow);
+    // The line number stays the row's own.
+    m_grid->setText(m_editRow, 0, text(m_editRow));
+    m_editMode = 0;
+}
+
+void DocumentForm::EditSelRow(int line)
+{
+    if (m_editMode == 1) {
+        Messenger::information(QStringLiteral("Can not Edit Row"), title());
+        return;
+    }
+    if (line < 1 || line > m_grid->lineCount())
+        return;
+    const int item = m_CmbItem->findText(m_grid->text(line, 1));
+    if (item < 0)
+        return; // an item no longer listed cannot be chosen
+    m_editRow = line;
+    m_CmbItem->setCurrentIndex(item);
+    FndItemDetail(m_CmbItem->currentText()); // choosing the same entry again is a click too
+    m_txtStock->setText(m_grid->text(line, 2));
+    m_txtPrice->setText(m_grid->text(line, 3));
+    m_txtQty->setText(m_grid->text(line, 4));
+    m_txtPurPrice->setText(m_grid->text(line, 6));
+    m_txtNoofPack->setText(m_grid->text(line, 7));
+    m_txtW8PerPk->setText(m_grid->text(line, 8));
+    m_txtBardana->setText(m_grid->text(line, 10));
+    // The open line shows empty, so it is not its own duplicate.
+    for (int c = 1; c <= 9; ++c)
+        m_grid->setText(line, c, QString());
+    m_editMode = 1;
+}
+
+void DocumentForm::DelRow()
+{
+    if (m_editMode == 0) {
+        Messenger::information(QStringLiteral("Select Row Firstly"), title());
+        return;
+    }
+    m_grid->removeLine(m_editRow);
+    m_editMode = 0;
+    for (int line = 1; line <= m_grid->lineCount(); ++line)
+        m_grid->setText(line, 0, text(line));
+    FndTotal();
+}
+
+// ---------------------------------------------------------------- totals
+
+void DocumentForm::FndAssessAmount()
+{
+    m_txtTotalExp->setText(QStringLiteral("0"));
+    QString sum = QStringLiteral("0");
+    for (QLineEdit* e : m_expenses)
+        sum = text(lenient(sum) + lenient(e->text()));
+    m_txtTotalExp->setText(sum);
+}
+
+void DocumentForm::FndTotal()
+{
+    m_txtTB->setText(QStringLiteral("0"));
+    m_txtNb->setText(QStringLiteral("0"));
+    FndW8andPrice();
+    m_txtCredit->setText(QStringLiteral("0"));
+    FndAssessAmount();
+    m_txtTaxTotal->clear();
+    QString tb = m_txtTB->text();
+    QString taxTotal;
+    for (int line = 1; line <= m_grid->lineCount(); ++line) {
+        tb = text(lenient(tb) + lenient(m_grid->text(line, 5)));
+        taxTotal = text(lenient(taxTotal) + lenient(m_grid->text(line, 12)));
+    }
+    m_txtTB->setText(tb);
+    m_txtTaxTotal->setText(taxTotal);
+    double base = 0;
+    tryStep([&] {
+        base = strict(m_txtTotalExp->text()) +
+               ((lenient(m_txtTB->text()) + lenient(m_txtFrght->text())) - lenient(m_txtDiscount->text()));
+    });
+    const double gst = lenient(text(base)) * (lenient(m_txtGstPer->text()) / 100);
+    m_txtGstRs->setText(text(gst));
+    m_txtNb->setText(text(lenient(text(base)) + lenient(text(lenient(m_txtGstRs->text())))));
+    m_txtCredit->setText(text(lenient(m_txtNb->text()) - lenient(m_txtCash->text())));
+    if (m_CmbTrans->currentText() == QLatin1String("Sale"))
+        m_txtCurBal->setText(text(lenient(m_txtPrvBal->text()) + lenient(m_txtCredit->text())));
+    else
+        m_txtCurBal->setText(text(lenient(m_txtPrvBal->text()) - lenient(m_txtCredit->text())));
+    FndDiscRs();
+    FndComision();
+}
+
+void DocumentForm::FndDiscRs()
+{
+    tryStep(
+        [&] { m_txtDiscount->setText(text(strict(m_txtDiscPer->text()) * strict(m_txtTB->text()) / 100)); });
+}
+
+void DocumentForm::FndComision()
+{
+    if (m_txtComission->text().isEmpty())
+        m_txtComission->setText(QStringLiteral("1"));
+    tryStep([&] {
+        m_txtCommisionRs->setText(text(strict(m_txtNb->text()) * (strict(m_txtComission->text()) / 100)));
+    });
+}
+
+// ---------------------------------------------------------------- clearing
+
+void DocumentForm::Clear()
+{
+    m_CmdSave->setText(QStringLiteral("&Save"));
+    ClearSub();
+    m_txtClnID->setReadOnly(true);
+    m_loadedNumber = -1;
+    // The form was just cleared: the new number need not clear it again.
+    m_numbering = true;
+    quietly([&] { m_txtClnID->setText(text(store::DocumentStore(*m_kind.store).proposedNumber())); });
+    m_numbering = false;
+    m_txtSearch->clear();
+}
+
+void DocumentForm::ClearSub()
+{
+    setList(m_cmbSrvType, {QStringLiteral("None"), QStringLiteral("Services"), QStringLiteral("Supply")});
+    m_cmbSrvType->setCurrentText(QStringLiteral("None"));
+    setList(m_CmbType, {QStringLiteral("Sale"), QStringLiteral("VPL"), QStringLiteral("VPP")});
+    m_txtItemCode->clear();
+    setList(m_CmbTrans, {QStringLiteral("Sale"), QStringLiteral("Sale Return")});
+    fillKeyedList(m_CmbClients,
+                  QStringLiteral("select Id, SubAc from ac_subcodes where dsable <> 1 and "
+                                 "ClientType = ? order by SubAc"),
+                  {QStringLiteral("Clients")});
+    for (QLineEdit* e : {m_txtRef, m_txtPrvBal, m_txtCrLm, m_txtCurBal, m_txtDis, m_txtTeh, m_txtPrBundle})
+        e->clear();
+    fillItems();
+    FillSortedList(m_CmbUnit, QStringLiteral("units"), QStringLiteral("Unit_Name"), db::Clause(" "));
+    for (QLineEdit* e : {m_txtStock, m_txtPrice, m_txtQty})
+        e->clear();
+    m_txtDiscPer->setText(QStringLiteral("0"));
+    for (QLineEdit* e : {m_txtCash, m_txtCredit, m_txtTB, m_txtDiscount, m_txtFrght, m_txtNb, m_txtAmnt})
+        e->clear();
+    m_CmbTrans->setCurrentIndex(0);
+    m_CmbType->setCurrentIndex(0);
+    GridHead();
+    for (QLineEdit* e : {m_txtCurBal, m_txtRemarks, m_txtNoofPack, m_txtW8PerPk, m_txtComission,
+                         m_txtCommisionRs, m_txtTurns})
+        e->clear();
+    m_CmbDriver->setEditText(QString());
+    m_cmbVehicle->setEditText(QString());
+    m_txtBardana->setText(QStringLiteral("0"));
+    m_txtGstPer->setText(QStringLiteral("0"));
+    m_txtGstRs->setText(QStringLiteral("0"));
+    const QString main = m_kind.store->mainTable;
+    FillComboFromSql(m_CmbDriver, QStringLiteral("select Driver from %1 group by Driver").arg(main));
+    FillComboFromSql(m_cmbVehicle, QStringLiteral("select Vehicle from %1 group by Vehicle").arg(main));
+    m_CmbDriver->setEditText(QString());
+    m_cmbVehicle->setEditText(QString());
+    quietly([&] {
+        m_txtComission->setText(setting(QStringLiteral("Comission"), QStringLiteral("Comission%age")));
+    });
+    m_txtTaxPer->clear();
+    m_txtTaxRs->clear();
+    quietly([&] {
+        m_txtPrice->setReadOnly(
+            !settingOn(QStringLiteral("Invoice Setting"), QStringLiteral("EditSalePrice")));
+    });
+    quietly([&] {
+        m_cargo->setVisible(settingOn(QStringLiteral("Invoice Setting"), QStringLiteral("CargoInfo")));
+    });
+    m_txtIncident->clear();
+    m_txtPurPrice->clear();
+    for (QLineEdit* e : m_expenses)
+        e->setText(QStringLiteral("0"));
+    m_txtTotalExp->setText(QStringLiteral("0"));
+    m_txtDrvPhone->clear();
+    m_txtClientOrderNo->clear();
+    setList(m_CmbCondition, {QStringLiteral("Cash"), QStringLiteral("Credit")});
+    m_cmbBorker->clear();
+    m_CmbUnit->setCurrentIndex(m_CmbUnit->findText(QStringLiteral("Items")));
+    m_txtW8PerPk->setText(QStringLiteral("1"));
+    m_txtBardana->setText(QStringLiteral("0"));
+    m_txtInvoiceNo->clear();
+    m_txtDate->setDate(core::today());
+    quietly([&] {
+        m_txtInvoiceNo->setText(
+            text(db::SelectMax(m_kind.store->userNumberColumn, main, db::Clause(" ")) + 1));
+    });
+    m_proposedInvoiceNo = m_txtInvoiceNo->text();
+    for (QLineEdit* e : {m_txtTotalInvAmnt, m_txtTotCost, m_txtTotalNo})
+        e->clear();
+    FndTotalSides();
+    SetDatePickerFormat(this, QStringLiteral("txtDate"));
+}
+
+void DocumentForm::FndTotalSides()
+{
+    const QString main = m_kind.store->mainTable;
+    m_txtTotalInvAmnt->setText(
+        text(db::SelectAggregate(QStringLiteral("TOTALBILL"), main, {}, QStringLiteral("Sum"))));
+    m_txtTotCost->setText(text(db::SelectAggregate(QStringLiteral("PurpRICE"), m_kind.store->detailTable, {},
+                                                   QStringLiteral("Sum"))));
+    m_txtTotalNo->setText(
+        text(db::SelectAggregate(QStringLiteral("TOTALBILL"), main, {}, QStringLiteral("Count"))));
+}
+
+void DocumentForm::ClearClientInfo()
+{
+    for (QLineEdit* e : {m_txtDis, m_txtTeh, m_txtRef, m_txtCrLm, m_txtPrvBal, m_txtCurBal})
+        e->clear();
+}
+
+void DocumentForm::showAllAccounts()
+{
+    ClearClientInfo();
+    fillKeyedList(m_CmbClients, QStringLiteral("select Id, SubAc from ac_subcodes order by SubAc"));
+}
+
+void DocumentForm::FndClientDetail(const QString& accountId)
+{
+    for (QLineEdit* e : {m_txtDis, m_txtTeh, m_txtRef})
+        e->clear();
+    for (QLineEdit* e : {m_txtCrLm, m_txtPrvBal, m_txtCurBal})
+        e->setText(QStringLiteral("0"));
+    quietly([&] {
+        const db::ResultSet rs = db::Gateway::shared().query(
+            QStringLiteral("select Districts, Tehsil, ContactPerson, CreditLimit, OpeningBalance, "
+                           "ProcessBalance, FixPerage from ac_subcodes where Id = ?"),
+            {accountId});
+        if (rs.eof())
+            return;
+        const auto set = [&](QLineEdit* e, const char* column) {
+            if (!rs.isNull(QString::fromLatin1(column)))
+                e->setText(FieldText(rs, QString::fromLatin1(column)));
+        };
+        set(m_txtDis, "Districts");
+        set(m_txtTeh, "Tehsil");
+        set(m_txtRef, "ContactPerson");
+        set(m_txtCrLm, "CreditLimit");
+        if (!rs.isNull(QStringLiteral("OpeningBalance")) && !rs.isNull(QStringLiteral("ProcessBalance"))) {
+            const QString balance = text(rs.field(QStringLiteral("OpeningBalance")).toDouble() +
+                                         rs.field(QStringLiteral("ProcessBalance")).toDouble());
+            m_txtPrvBal->setText(balance);
+            m_txtCurBal->setText(balance);
+        }
+        m_txtDiscPer->setText(QStringLiteral("0"));
+        set(m_txtComission, "FixPerage");
+    });
+    FndTotal();
+}
+
+// ---------------------------------------------------------------- loading
+
+void DocumentForm::showHeader(const store::Document& d)
+{
+    const auto field = [&](const char* column) {
+        return store::columnValue(d.header, QString::fromLatin1(column));
+    };
+    const auto set = [&](QLineEdit* e, const char* column) { e->setText(cellText(field(column))); };
+    m_txtClnID->setText(text(double(d.number)));
+    m_txtDate->setDate(field("DAT").toDate());
+    m_CmbTrans->setCurrentIndex(m_CmbTrans->findText(field("TRANS").toString()));
+    m_CmbType->setCurrentIndex(m_CmbType->findText(field("BLTYPE").toString()));
+    // The account the document was written for, by its key: two accounts
+    // may share a name.
+    int client = m_CmbClients->findData(field("ClientID").toLongLong());
+    if (client < 0)
+        client = m_CmbClients->findText(field("CLNT").toString());
+    m_CmbClients->setCurrentIndex(client);
+    set(m_txtDis, "DIST");
+    set(m_txtTeh, "TEH");
+    set(m_txtPrvBal, "PrvBal");
+    set(m_txtCurBal, "WITHbill");
+    set(m_txtRemarks, "Remarks");
+    set(m_txtTB, "TOTALBILL");
+    set(m_txtDiscount, "DISCOUT");
+    set(m_txtFrght, "FREIGHT");
+    set(m_txtNb, "NETBILL");
+    set(m_txtCash, "CASH");
+    set(m_txtCredit, "Credit");
+    set(m_txtComission, "ComPer");
+    set(m_txtCommisionRs, "ComAmount");
+    set(m_txtIncident, "Incident");
+    set(m_txtInvoiceNo, "InvoiceNo");
+    set(m_txtDrvPhone, "drvrPhone");
+    m_cmbBorker->setEditText(field("Broker").toString());
+    m_CmbCondition->setCurrentIndex(m_CmbCondition->findText(field("Condtion").toString()));
+    set(m_txtClientOrderNo, "ClientOrderNo");
+    m_txtGstPer->setText(text(lenient(cellText(field("GST")))));
+    m_txtGstRs->setText(text(lenient(cellText(field("GstRs")))));
+}
+
+void DocumentForm::FndNavMain(double number)
+{
+    ClearSub();
+    m_loadedNumber = -1;
+    try {
+        const store::Document d = store::DocumentStore(*m_kind.store).load(qint64(number));
+        if (d.number >= 0) {
+            showHeader(d);
+            AddGridRows(d);
+            restoreDiscount(d);
+            m_loadedNumber = d.number;
+        }
+    } catch (const db::DbError& e) {
+        Messenger::error(e.description());
+    }
+    m_CmdSave->setText(QStringLiteral("Update"));
+    m_txtClnID->setReadOnly(false);
+}
+
+void DocumentForm::AddGridRows(const store::Document& d)
+{
+    GridHead();
+    static const char* const columns[] = {"Descr",    "Stock",    "SalePrice",   "Qty",  "Amount",
+                                          "PurpRICE", "NoofPack", "wtPackPerkG", "Unit", "Bardana"};
+    const int shown = m_grid->columnCount();
+    for (const QVariantMap& row : d.lines) {
+        const int line = m_grid->appendLine();
+        m_grid->setText(line, 0, text(line));
+        for (int c = 1; c <= 10 && c < shown; ++c)
+            m_grid->setText(line, c, cellText(store::columnValue(row, QString::fromLatin1(columns[c - 1]))));
+        if (shown > 14) {
+            m_grid->setText(line, 11,
+                            text(lenient(cellText(store::columnValue(row, QStringLiteral("TaxPer"))))));
+            m_grid->setText(line, 12,
+                            text(lenient(cellText(store::columnValue(row, QStringLiteral("TaxRs"))))));
+            m_grid->setText(line, 13, cellText(store::columnValue(row, QStringLiteral("SrvType"))));
+            m_grid->setText(line, 14, cellText(store::columnValue(row, QStringLiteral("Descrtext"))));
+        }
+    }
+    FndTotal();
+}
+
+void DocumentForm::restoreDiscount(const store::Document& d)
+{
+    // The discount is kept as an amount; the percent that gives it back is
+    // shown when one of two characters does, else the percent stays empty
+    // and the amount stands as saved.
+    const double discount = store::columnValue(d.header, QStringLiteral("DISCOUT")).toDouble();
+    const double total = lenient(m_txtTB->text());
+    QString percent = QStringLiteral("0");
+    if (discount != 0) {
+        percent.clear();
+        QStringList candidates;
+        for (int p = 1; p <= 99; ++p)
+            candidates << QString::number(p);
+        for (int p = 1; p <= 9; ++p)
+            candidates << QStringLiteral(".%1").arg(p);
+        for (const QString& c : candidates)
+            if (qRound64(strict(c) * total) == qRound64(discount * 100)) {
+                percent = c;
+                break;
+            }
+    }
+    m_txtDiscPer->setText(percent);
+    m_txtDiscount->setText(cellText(store::columnValue(d.header, QStringLiteral("DISCOUT"))));
+    FndTotal();
+}
+
+// ---------------------------------------------------------------- finding
+
+void DocumentForm::search()
+{
+    const QString typed = m_txtSearch->text().trimmed();
+    if (typed.isEmpty() || !core::isStrictNumber(typed)) {
+        Messenger::information(typed.isEmpty()
+                                   ? QStringLiteral("Type the %1 to look for.").arg(m_kind.numberCaption)
+                                   : QStringLiteral("%1 must be a number, not \"%2\".")
+                                         .arg(m_kind.numberCaption, m_txtSearch->text()),
+                               title());
+        m_txtSearch->setFocus();
+        return;
+    }
+    try {
+        const db::ResultSet rs = db::Gateway::shared().query(
+            QStringLiteral("select %1 from %2 where %3 = ? order by %1 limit 1")
+                .arg(m_kind.store->keyColumn, m_kind.store->mainTable, m_kind.store->userNumberColumn),
+            {strict(typed)});
+        if (rs.eof()) {
+            Messenger::information(QStringLiteral("No %1 has %2 %3.")
+                                       .arg(m_kind.documentWord.toLower(), m_kind.numberCaption, typed),
+                                   title());
+            return;
+        }
+        FndNavMain(rs.field(0).toDouble());
+    } catch (const db::DbError& e) {
+        Messenger::error(e.description());
+    }
+}
+
+void DocumentForm::step(bool back)
+{
+    try {
+        const SteppedKey to =
+            StepKey(m_kind.store->keyColumn, m_kind.store->mainTable, m_txtClnID->text(), back);
+        m_txtClnID->setText(text(to.key));
+        if (to.show)
+            FndNavMain(to.key);
+    } catch (const db::DbError& e) {
+        Messenger::error(e.description());
+    }
+}
+
+void DocumentForm::previous()
+{
+    step(true);
+}
+
+void DocumentForm::next()
+{
+    step(false);
+}
+
+// ---------------------------------------------------------------- saving
+
+store::Document DocumentForm::shownDocument() const
+{
+    store::Document d;
+    auto& h = d.header;
+    h.insert(QStringLiteral("DAT"), m_txtDate->date());
+    h.insert(QStringLiteral("TRANS"), m_CmbTrans->currentText());
+    h.insert(QStringLiteral("BLTYPE"), m_CmbType->currentText());
+    h.insert(QStringLiteral("ClientID"), m_CmbClients->currentData());
+    h.insert(QStringLiteral("CLNT"), m_CmbClients->currentText());
+    h.insert(QStringLiteral("DIST"), m_txtDis->text());
+    h.insert(QStringLiteral("TEH"), m_txtTeh->text());
+    h.insert(QStringLiteral("PRVBAL"), numberOf(m_txtPrvBal->text(), QStringLiteral("Prev Bal")));
+    h.insert(QStringLiteral("WITHbill"), numberOf(m_txtCurBal->text(), QStringLiteral("With this bill")));
+    h.insert(QStringLiteral("TOTALBILL"), numberOf(m_txtTB->text(), QStringLiteral("Total Bill")));
+    h.insert(QStringLiteral("DISCOUT"), numberOf(m_txtDiscount->text(), QStringLiteral("Discount")));
+    h.insert(QStringLiteral("FREIGHT"), numberOf(m_txtFrght->text(), QStringLiteral("Adjust")));
+    h.insert(QStringLiteral("NETBILL"), numberOf(m_txtNb->text(), QStringLiteral("Net Bill")));
+    h.insert(QStringLiteral("CASH"), numberOf(m_txtCash->text(), QStringLiteral("Cash")));
+    h.insert(QStringLiteral("CREDIT"), numberOf(m_txtCredit->text(), QStringLiteral("Credit")));
+    h.insert(QStringLiteral("EBY"), app::session().CurrentUser);
+    h.insert(QStringLiteral("EDATE"), core::now());
+    h.insert(QStringLiteral("Remarks"), m_txtRemarks->text());
+    h.insert(QStringLiteral("ComPer"), numberOf(m_txtComission->text(), QStringLiteral("Comission %")));
+    h.insert(QStringLiteral("ComAmount"), numberOf(m_txtCommisionRs->text(), QStringLiteral("Comission")));
+    h.insert(QStringLiteral("Driver"), m_CmbDriver->currentText());
+    h.insert(QStringLiteral("Vehicle"), m_cmbVehicle->currentText());
+    h.insert(QStringLiteral("Turns"), m_txtTurns->text().isEmpty()
+                                          ? QVariant(0)
+                                          : numberOf(m_txtTurns->text(), QStringLiteral("Turns")));
+    static const char* const expenseColumns[] = {"TruckFreight", "Sootri",   "SaliMachine",
+                                                 "Labour",       "Printing", "ProcessingExp",
+                                                 "BankExp",      "Brokery",  "PriceBardana"};
+    for (int i = 0; i < m_expenses.size(); ++i)
+        h.insert(QString::fromLatin1(expenseColumns[i]),
+                 numberOf(m_expenses[i]->text(), QString::fromLatin1(expenseColumns[i])));
+    h.insert(QStringLiteral("TotalExpense"), numberOf(m_txtTotalExp->text(), QStringLiteral("Total Exp")));
+    h.insert(QStringLiteral("drvrPhone"), m_txtDrvPhone->text());
+    h.insert(QStringLiteral("ClientOrderNo"), m_txtClientOrderNo->text());
+    h.insert(QStringLiteral("Condtion"), m_CmbCondition->currentText());
+    h.insert(QStringLiteral("Broker"), m_cmbBorker->currentText());
+    h.insert(QStringLiteral("InvoiceNo"), numberOf(m_txtInvoiceNo->text(), m_kind.numberCaption));
+    h.insert(QStringLiteral("Incident"), m_txtIncident->text());
+    h.insert(QStringLiteral("GST"), lenient(m_txtGstPer->text()));
+    h.insert(QStringLiteral("GSTRS"), lenient(m_txtGstRs->text()));
+
+    const double taxTotal = lenient(m_txtTaxTotal->text());
+    for (int line = 1; line <= m_grid->lineCount(); ++line) {
+        const auto cell = [&](int c) { return m_grid->text(line, c); };
+        const auto number = [&](int c, const QString& what) {
+            return numberOf(cell(c), QStringLiteral("Line %1: %2").arg(line).arg(what));
+        };
+        QVariantMap l;
+        l.insert(QStringLiteral("SrNo"), number(0, QStringLiteral("Sr #")));
+        l.insert(QStringLiteral("Descr"), cell(1));
+        l.insert(QStringLiteral("Stock"), number(2, QStringLiteral("Stock")));
+        l.insert(QStringLiteral("SalePrice"), number(3, QStringLiteral("Rate")));
+        l.insert(QStringLiteral("Qty"), number(4, QStringLiteral("Qty")));
+        l.insert(QStringLiteral("Amount"), number(5, QStringLiteral("Amount")));
+        l.insert(QStringLiteral("PurpRICE"), number(6, QStringLiteral("Cost")));
+        l.insert(QStringLiteral("NoofPack"), number(7, QStringLiteral("No of Pack")));
+        l.insert(QStringLiteral("wtPackPerkG"), number(8, QStringLiteral("Qty Per Pack")));
+        l.insert(QStringLiteral("Unit"), cell(9).isEmpty() ? QStringLiteral(" ") : cell(9));
+        l.insert(QStringLiteral("Bardana"),
+                 cell(10).isEmpty() ? QVariant(0) : number(10, QStringLiteral("Bardana")));
+        l.insert(QStringLiteral("TaxPer"), lenient(cell(11)));
+        l.insert(QStringLiteral("TaxRs"), lenient(cell(12)));
+        l.insert(QStringLiteral("TaxTotal"), taxTotal);
+        l.insert(QStringLiteral("SrvType"), cell(13));
+        l.insert(QStringLiteral("Descrtext"), cell(14));
+        d.lines << l;
+    }
+    return d;
+}
+
+bool DocumentForm::showsSavedDocument() const
+{
+    return m_loadedNumber >= 0 && m_CmdSave->text() != QLatin1String("&Save") &&
+           m_txtClnID->text() == text(double(m_loadedNumber));
+}
+
+void DocumentForm::save()
+{
+    FndComision();
+    m_txtCash->setText(QStringLiteral("0"));
+    if (m_txtFrght->text().isEmpty())
+        m_txtFrght->setText(QStringLiteral("0"));
+    if (m_txtDiscount->text().isEmpty())
+        m_txtDiscount->setText(QStringLiteral("0"));
+    if (m_grid->lineCount() < 1 || m_CmbClients->currentText().isEmpty() ||
+        m_CmbType->currentText().isEmpty() || m_CmbTrans->currentText().isEmpty() ||
+        !core::isStrictNumber(m_txtFrght->text()) || !core::isStrictNumber(m_txtDiscount->text()) ||
+        !core::isStrictNumber(m_txtCash->text()) || m_editMode == 1) {
+        Messenger::information(QStringLiteral("Can not Save.Check your form values"), title());
+        return;
+    }
+    if (strict(m_txtCash->text()) < 0) {
+        Messenger::critical(QStringLiteral("Invalid Cash"), title());
+        return;
+    }
+    if (m_txtRemarks->text().isEmpty())
+        m_txtRemarks->setText(QStringLiteral("-"));
+
+    // An update replaces the document shown; a form in update mode that
+    // found no document saves a new one.
+    const bool update = showsSavedDocument();
+    const QString shownNumber = m_txtClnID->text();
+    const QString shownInvoice = m_txtInvoiceNo->text();
+    store::Document saved;
+    const bool written = RunWrite(
+        [&](bool) {
+            store::Document d = shownDocument();
+            d.number = update ? m_loadedNumber : -1;
+            saved =
+                store::DocumentStore(*m_kind.store).save(d, !update && shownInvoice == m_proposedInvoiceNo);
+        },
+        {}, title());
+    if (!written)
+        return;
+
+    m_printDocNo = double(saved.number);
+    const QString number = text(m_printDocNo);
+    app::WriteAuditLog(m_kind.documentWord + QStringLiteral(" ") + number + QStringLiteral(" - ") +
+                       m_CmbType->currentText() + QStringLiteral("  ") + QStringLiteral(" -->  ") +
+                       QStringLiteral(" - "));
+    const QString invoice = cellText(store::columnValue(saved.header, m_kind.store->userNumberColumn));
+    if (!update && (number != shownNumber || invoice != shownInvoice))
+        Messenger::information(QStringLiteral("Saved as %1 %2, %3 %4: the number shown was taken on another "
+                                              "workstation meanwhile.")
+                                   .arg(m_kind.documentWord, number, m_kind.numberCaption, invoice),
+                               title());
+    Messenger::information(QStringLiteral("Record is Saved"), title());
+    Clear();
+    m_CmbClients->setFocus();
+    PrintBill();
+}
+
+void DocumentForm::deleteShown()
+{
+    if (!showsSavedDocument()) {
+        Messenger::information(
+            QStringLiteral("No saved %1 is shown: nothing was deleted.").arg(m_kind.documentWord.toLower()),
+            title());
+        return;
+    }
+    const qint64 number = m_loadedNumber;
+    const QString type = m_CmbType->currentText();
+    if (!RunWrite([&](bool) { store::DocumentStore(*m_kind.store).remove(number); }, {}, title()))
+        return;
+    app::WriteAuditLog(m_kind.documentWord + QStringLiteral(" ") + text(double(number)) +
+                       QStringLiteral(" - ") + type + QStringLiteral(" deleted"));
+    Messenger::information(QStringLiteral("Record is deleted"), title());
+    Clear();
+}
+
+// ---------------------------------------------------------------- printing
+
+void DocumentForm::printShown()
+{
+    const QString shown = m_txtClnID->text();
+    if (!core::isStrictNumber(shown)) {
+        Messenger::error(TypeMismatch::description());
+        return;
+    }
+    m_printDocNo = strict(shown);
+    PrintBill();
+}
+
+void DocumentForm::PrintBill()
+{
+    try {
+        auto* print = qobject_cast<Rpt_Bill*>(MDIForm1::openAnywhere(m_kind.printKey));
+        if (!print)
+            return;
+        print->findChild<QLineEdit*>(QStringLiteral("txtBillNo"))->setText(text(m_printDocNo));
+        print->setEditScreen(this);
+        print->ShwReport();
+        print->show();
+    } catch (const db::DbError& e) {
+        Messenger::error(e.description());
+    }
+}
+
+} // namespace forms

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "forms/common/DataGrid.h"
+
+#include <QTableWidget>
+
+namespace forms {
+
+// The line grid of a document form. Lines are numbered from 1 as the
+// document numbers them (the header row is row 0); every cell holds the
+// text it was given, hidden columns included.
+class LineGrid : public QTableWidget
+{
+    Q_OBJECT
+public:
+    explicit LineGrid(QWidget* parent = nullptr);
+
+    // Empties the grid down to its header row with these columns.
+    void reset(const QVector<GridColumn>& columns);
+    int lineCount() const { return rowCount(); }
+    // Appends an empty line; returns its number.
+    int appendLine();
+    void removeLine(int line);
+    QString text(int line, int column) const;
+    void setText(int line, int column, const QString& text);
+    // The line the cursor is on, 0 when none.
+    int selectedLine() const;
+    void selectLine(int line);
+
+signals:
+    void lineDoubleClicked(int line);
+
+private:
+    QVector<Qt::Alignment> m_alignments;
+};
+
+} // namespace forms

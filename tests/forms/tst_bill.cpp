@@ -1,0 +1,590 @@
+// The bill form driven as the shop drives it: lines, figures, saving,
+// browsing, deleting and printing, against the real server.
+#include "app/Session.h"
+#include "db/Gateway.h"
+#include "forms/Registry.h"
+#include "forms/common/Messenger.h"
+#include "forms/documents/FrmBill.h"
+#include "forms/documents/LineGrid.h"
+#include "forms/reports/Rpt_Bill.h"
+#include "store/Document.h"
+#include "support/FormDriver.h"
+#include "support/SampleDocuments.h"
+#include "support/TestDb.h"
+
+#include <QApplication>
+#include <QDateEdit>
+
+using db::Gateway;
+using forms::FrmBill;
+using forms::Messenger;
+using namespace testing;
+
+namespace {
+
+double stock(const QString& item)
+{
+    return Gateway::shared()
+        .query(QStringLiteral("select PrcStk from items where ItmName = ?"), {item})
+        .field(0)
+        .toDouble();
+}
+
+double balance(qint64 account)
+{
+    return Gateway::shared()
+        .query(QStringLiteral("select ProcessBalance from ac_subcodes where Id = ?"), {account})
+        .field(0)
+        .toDouble();
+}
+
+void setSetting(const QString& from, const QString& type, const QString& value)
+{
+    Gateway::shared().execute(
+        QStringLiteral("replace into settings (svalueFrom, SetingType, sValue) values (?,?,?)"),
+        {from, type, value});
+}
+
+void chooseClient(FrmBill& f, qint64 id)
+{
+    auto* c = child<QComboBox>(&f, "CmbClients");
+    c->setCurrentIndex(c->findData(id));
+}
+
+// Types one line into the editor as the shop does: item, quantity, GST
+// percent, then the rate and Enter.
+void enterLine(FrmBill& f, const QString& item, const QString& qty, const QString& rate,
+               const QString& gst = QString())
+{
+    choose(&f, "CmbItem", item);
+    setText(&f, "txtNoofPack", qty);
+    setText(&f, "txtTaxPer", gst);
+    auto* price = child<QLineEdit>(&f, "txtPrice");
+    price->setText(rate);
+    QTest::keyClick(price, Qt::Key_Return);
+}
+
+// Every column of a table's rows but the moment they were written.
+QStringList rowsOf(const QString& sql)
+{
+    QStringList out;
+    for (db::ResultSet rs = Gateway::shared().query(sql); !rs.eof(); rs.moveNext()) {
+        QStringList cells;
+        for (int i = 0; i < rs.columnCount(); ++i)
+            if (rs.columnName(i).compare(QLatin1String("EDATE"), Qt::CaseInsensitive) != 0 &&
+                rs.columnName(i).compare(QLatin1String("RowID"), Qt::CaseInsensitive) != 0)
+                cells << rs.columnName(i) + u'=' + rs.text(i);
+        out << cells.join(u'|');
+    }
+    return out;
+}
+
+forms::Rpt_Bill* openPrint()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<forms::Rpt_Bill*>(w); p && p->isVisible())
+            return p;
+    return nullptr;
+}
+
+} // namespace
+
+class TestBill : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void lineFigures_data();
+    void lineFigures();
+    void totalsChain();
+    void withThisBillBySaleType_data();
+    void withThisBillBySaleType();
+    void entryRefusals();
+    void editAndRemoveLines();
+    void duplicateItems();
+    void firstSaveWritesBillStockBalanceAuditAndPrint();
+    void saveRefusals();
+    void returnLowersBalanceAndDeleteTakesBack();
+    void apostrophesAreStored();
+    void onlyTheChosenAccountMoves();
+    void takenNumberMovesOnAndKeepsTheBill();
+    void failureAfterLinesLeavesNoTrace();
+    void loadThenUpdateRewritesTheSameBill();
+    void steppingWrapsThroughEmptyRecords();
+    void searching();
+    void deleteOnlyWhatIsShown();
+};
+
+void TestBill::initTestCase()
+{
+    freshDatabase();
+    createSchema();
+    app::InitSession();
+    forms::RegisterForms();
+    Messenger::startRecording();
+}
+
+void TestBill::init()
+{
+    emptyAllTables();
+    Gateway& g = Gateway::shared();
+    g.execute(
+        QStringLiteral("insert into items (itmID, ItmName, OpStk, PrcStk, PurpRICE, PrBundle, dsable) values "
+                       "(1, 'Bolt', 0, 40, 8, 1, 0), (2, 'Nut', 5, 10, 3, 1, 0), "
+                       "(3, 'O''Ring', 0, 10, 2, 1, 0), (4, 'Old', 0, 1, 1, 1, 1)"));
+    g.execute(QStringLiteral(
+        "insert into ac_subcodes (Id, SubAc, ClientType, dsable, OpeningBalance, ProcessBalance, Districts, "
+        "ContactPerson, CreditLimit, FixPerage) values "
+        "(1, 'Acme', 'Clients', 0, 400, 600, 'Lahore', 'Imran', 5000, 1), "
+        "(2, 'Acme', 'Clients', 0, 0, 100, 'Multan', 'Asad', 0, 1), "
+        "(3, 'O''Brien', 'Clients', 0, 0, 0, 'Quetta', 'Ali', 0, 1), "
+        "(4, 'Supplier', 'Vendor', 0, 0, 0, '', '', 0, 0)"));
+    g.execute(QStringLiteral("insert into units values ('Items'), ('Box')"));
+    setSetting(QStringLiteral("Invoice Setting"), QStringLiteral("EditSalePrice"), QStringLiteral("1"));
+    setSetting(QStringLiteral("Comission"), QStringLiteral("Comission%age"), QStringLiteral("1"));
+    app::session().CurrentUser = QStringLiteral("ALI");
+    Messenger::clearRecorded();
+}
+
+void TestBill::cleanup()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<forms::Rpt_Bill*>(w))
+            w->close();
+}
+
+void TestBill::lineFigures_data()
+{
+    QTest::addColumn<QString>("qty");
+    QTest::addColumn<QString>("rate");
+    QTest::addColumn<QString>("gst");
+    QTest::addColumn<QStringList>("cells"); // rate, qty, amount, tax %, tax Rs
+    QTest::newRow("GST 10 %") << "5"
+                              << "20"
+                              << "10" << QStringList{"20", "5", "110", "10", "10"};
+    QTest::newRow("empty GST counts 0") << "5"
+                                        << "20"
+                                        << "" << QStringList{"20", "5", "100", "", "0"};
+    QTest::newRow("decimals stay exact") << "3"
+                                         << "0.1"
+                                         << "" << QStringList{"0.1", "3", "0.3", "", "0"};
+    QTest::newRow("more than the stock") << "500"
+                                         << "2"
+                                         << "" << QStringList{"2", "500", "1000", "", "0"};
+}
+
+void TestBill::lineFigures()
+{
+    QFETCH(QString, qty);
+    QFETCH(QString, rate);
+    QFETCH(QString, gst);
+    QFETCH(QStringList, cells);
+    FrmBill f;
+    enterLine(f, QStringLiteral("Bolt"), qty, rate, gst);
+    QCOMPARE(Messenger::recordedTexts(), QStringList());
+    auto* grid = f.grid();
+    QCOMPARE(grid->lineCount(), 1);
+    QCOMPARE((QStringList{grid->text(1, 3), grid->text(1, 4), grid->text(1, 5), grid->text(1, 11),
+                          grid->text(1, 12)}),
+             cells);
+    QCOMPARE(grid->text(1, 1), QStringLiteral("Bolt"));
+    QCOMPARE(grid->text(1, 2), QStringLiteral("40")); // stock when entered
+    QCOMPARE(grid->text(1, 6), QStringLiteral("8"));  // cost from the item
+    QCOMPARE(grid->text(1, 13), QStringLiteral("None"));
+    QCOMPARE(text(&f, "txtTB"), cells[2]);
+}
+
+void TestBill::totalsChain()
+{
+    FrmBill f;
+    chooseClient(f, 3);
+    enterLine(f, QStringLiteral("Bolt"), QStringLiteral("1"), QStringLiteral("110"));
+    enterLine(f, QStringLiteral("Nut"), QStringLiteral("1"), QStringLiteral("390"));
+    setText(&f, "txtDiscPer", QStringLiteral("10"));
+    setText(&f, "txtFrght", QStringLiteral("50"));
+    setText(&f, "txtGstPer", QStringLiteral("17"));
+    setText(&f, "txtComission", QStringLiteral("1"));
+    QCOMPARE((QStringList{text(&f, "txtTB"), text(&f, "txtDiscount"), text(&f, "txtGstRs"), text(&f, "txtNb"),
+                          text(&f, "txtCredit"), text(&f, "txtCommisionRs")}),
+             (QStringList{"500", "50", "85", "585", "585", "5.85"}));
+    // An adjust below zero lowers the base; an empty discount percent keeps
+    // the amount; an empty commission percent becomes 1 at once.
+    setText(&f, "txtFrght", QStringLiteral("-20"));
+    QCOMPARE(text(&f, "txtNb"), QStringLiteral("503.1")); // (500 - 20 - 50) * 1.17
+    setText(&f, "txtDiscPer", QString());
+    QCOMPARE(text(&f, "txtDiscount"), QStringLiteral("50"));
+    setText(&f, "txtComission", QString());
+    QCOMPARE(text(&f, "txtComission"), QStringLiteral("1"));
+}
+
+void TestBill::withThisBillBySaleType_data()
+{
+    QTest::addColumn<QString>("trans");
+    QTest::addColumn<QString>("withBill");
+    QTest::newRow("sale") << "Sale"
+                          << "1200";
+    QTest::newRow("sale return") << "Sale Return"
+                                 << "800";
+}
+
+void TestBill::withThisBillBySaleType()
+{
+    QFETCH(QString, trans);
+    QFETCH(QString, withBill);
+    FrmBill f;
+    chooseClient(f, 1); // opening 400 + processed 600
+    QCOMPARE(text(&f, "txtPrvBal"), QStringLiteral("1000"));
+    QCOMPARE(text(&f, "txtDis"), QStringLiteral("Lahore"));
+    QCOMPARE(text(&f, "txtRef"), QStringLiteral("Imran"));
+    choose(&f, "CmbTrans", trans);
+    enterLine(f, QStringLiteral("Bolt"), QStringLiteral("2"), QStringLiteral("100"));
+    QCOMPARE(text(&f, "txtNb"), QStringLiteral("200"));
+    QCOMPARE(text(&f, "txtCurBal"), withBill);
+}
+
+void TestBill::entryRefusals()
+{
+    FrmBill f;
+    auto* price = child<QLineEdit>(&f, "txtPrice");
+    // Nothing typed: the line quantity is still empty.
+    QTest::keyClick(price, Qt::Key_Return);
+    QCOMPARE(Messenger::recordedTexts(), QStringList{"Invalid Qty"});
+    Messenger::clearRecorded();
+    // A zero quantity.
+    enterLine(f, QStringLiteral("Bolt"), QStringLiteral("0"), QStringLiteral("5"));
+    QCOMPARE(Messenger::recordedTexts(), QStringList{"Invalid Entery"});
+    Messenger::clearRecorded();
+    // Letters in the quantity.
+    enterLine(f, QStringLiteral("Bolt"), QStringLiteral("2x"), QStringLiteral("5"));
+    QCOMPARE(Messenger::recordedTexts().first(), QStringLiteral("Invalid Pack"));
+    Messenger::clearRecorded();
+    // A rate that may not be typed stays empty: every entry is refused.
+    setSetting(QStringLiteral("Invoice Setting"), QStringLiteral("EditSalePrice"), QStringLiteral("0"));
+    f.Clear();
+    QVERIFY(price->isReadOnly());
+    choose(&f, "CmbItem", QStringLiteral("Bolt"));
+    setText(&f, "txtNoofPack", QStringLiteral("2"));
+    QTest::keyClick(price, Qt::Key_Return);
+    QCOMPARE(Messenger::recordedTexts(), QStringList{"Invalid Entery"});
+    QCOMPARE(f.lineCount(), 0);
+    // Disabled items are not offered.
+    QCOMPARE(child<QComboBox>(&f, "CmbItem")->findText(QStringLiteral("Old")), -1);
+}
+
+void TestBill::editAndRemoveLines()
+{
+    FrmBill f;
+    enterLine(f, QStringLiteral("Bolt"), QStringLiteral("1"), QStringLiteral("10"));
+    enterLine(f, QStringLiteral("Nut"), QStringLiteral("2"), QStringLiteral("10"));
+    enterLine(f, QStringLiteral("O'Ring"), QStringLiteral("3"), QStringLiteral("10"));
+    QCOMPARE(text(&f, "txtTB"), QStringLiteral("60"));
+    click(&f, "cmdDelRow");
+    QCOMPARE(Messenger::recordedTexts(), QStringList{"Select Row Firstly"});
+    // Open line 2: its item cells empty; a second double click is refused.
+    f.EditSelRow(2);
+    QCOMPARE(f.grid()->text(2, 1), QString());
+    QCOMPARE(text(&f, "txtNoofPack"), QStringLiteral("2"));
+    f.EditSelRow(1);
+    QCOMPARE(Messenger::recordedTexts().last(), QStringLiteral("Can not Edit Row"));
+    // Enter replaces it.
+    setText(&f, "txtNoofPack", QStringLiteral("4"));
+    QTest::keyClick(child<QLineEdit>(&f, "txtPrice"), Qt::Key_Return);
+    QCOMPARE(f.grid()->text(2, 1), QStringLiteral("Nut"));
+    QCOMPARE(f.grid()->text(2, 5), QStringLiteral("40"));
+    QCOMPARE(text(&f, "txtTB"), QStringLiteral("80"));
+    // Remove line 2 of 3: lines renumbered, totals recomputed.
+    f.EditSelRow(2);
+    click(&f, "cmdDelRow");
+    QCOMPARE(f.lineCount(), 2);
+    QCOMPARE((QStringList{f.grid()->text(1, 0), f.grid()->text(2, 0), f.grid()->text(2, 1)}),
+             (QStringList{"1", "2", "O'Ring"}));
+    QCOMPARE(text(&f, "txtTB"), QStringLiteral("40"));
+}
+
+void TestBill::duplicateItems()
+{
+    FrmBill f;
+    enterLine(f, QStringLiteral("Bolt"), QStringLiteral("1"), QStringLiteral("10"));
+    enterLine(f, QStringLiteral("Bolt"), QStringLiteral("1"), QStringLiteral("10"));
+    QCOMPARE(f.lineCount(), 2);
+    setSetting(QStringLiteral("Invoice Setting"), QStringLiteral("SaveDuplicateItemInBill"),
+               QStringLiteral("1"));
+    enterLine(f, QStringLiteral("Bolt"), QStringLiteral("1"), QStringLiteral("10"));
+    QCOMPARE(Messenger::recordedTexts(), QStringList{"Duplicate Entery Found"});
+    QCOMPARE(Messenger::recorded().last().icon, Messenger::Icon::Critical);
+    QCOMPARE(f.lineCount(), 2);
+    // The open line is not a duplicate of itself.
+    f.EditSelRow(2);
+    click(&f, "cmdDelRow");
+    f.EditSelRow(1);
+    setText(&f, "txtNoofPack", QStringLiteral("3"));
+    QTest::keyClick(child<QLineEdit>(&f, "txtPrice"), Qt::Key_Return);
+    QCOMPARE(f.grid()->text(1, 4), QStringLiteral("3"));
+}
+
+void TestBill::firstSaveWritesBillStockBalanceAuditAndPrint()
+{
+    FrmBill f;
+    QCOMPARE(text(&f, "txtClnID"), QStringLiteral("0"));
+    QCOMPARE(text(&f, "txtInvoiceNo"), QStringLiteral("0"));
+    QCOMPARE(text(&f, "txtTotalNo"), QStringLiteral("0"));
+    chooseClient(f, 1);
+    child<QComboBox>(&f, "CmbUnit")->setCurrentIndex(-1); // a line without unit
+    enterLine(f, QStringLiteral("Bolt"), QStringLiteral("5"), QStringLiteral("20"), QStringLiteral("10"));
+    click(&f, "CmdSave");
+    QCOMPARE(Messenger::recordedTexts(), QStringList{"Record is Saved"});
+    Gateway& g = Gateway::shared();
+    const db::ResultSet m = g.query(QStringLiteral("select BillNo, CASH, CREDIT, NETBILL, Remarks, ClientID, "
+                                                   "CLNT, TRANS, BLTYPE, EBY, InvoiceNo from billmain"));
+    QCOMPARE(m.rowCount(), 1);
+    QCOMPARE(m.field(0).toInt(), 0);
+    QCOMPARE(m.field(1).toDouble(), 0.0);
+    QCOMPARE(m.field(2).toDouble(), 110.0);
+    QCOMPARE(m.field(3).toDouble(), 110.0);
+    QCOMPARE(m.text(4), QStringLiteral("-"));
+    QCOMPARE((QStringList{m.text(5), m.text(6), m.text(7), m.text(8), m.text(9)}),
+             (QStringList{"1", "Acme", "Sale", "Sale", "ALI"}));
+    const db::ResultSet d =
+        g.query(QStringLiteral("select Unit, Bardana, Qty, TaxRs, TaxTotal from billdetail"));
+    QCOMPARE(d.text(0), QStringLiteral(" "));
+    QCOMPARE((QList<double>{d.field(1).toDouble(), d.field(2).toDouble(), d.field(3).toDouble(),
+                            d.field(4).toDouble()}),
+             (QList<double>{0, 5, 10, 10}));
+    QCOMPARE(stock(QStringLiteral("Bolt")), 35.0);
+    QCOMPARE(balance(1), 710.0);
+    QCOMPARE(g.query(QStringLiteral("select Descr from logprofile order by AutoID desc")).text(0),
+             QStringLiteral("Bill 0 - Sale   -->   - "));
+    // The form is ready for the next bill and the print shows the saved one.
+    QCOMPARE(text(&f, "txtClnID"), QStringLiteral("1"));
+    QCOMPARE(f.lineCount(), 0);
+    forms::Rpt_Bill* print = openPrint();
+    QVERIFY(print);
+    QCOMPARE(text(print, "txtBillNo"), QStringLiteral("0"));
+    QCOMPARE(print->editScreen(), &f);
+    QCOMPARE(text(&f, "txtTotalNo"), QStringLiteral("1"));
+    QCOMPARE(text(&f, "txtTotalInvAmnt"), QStringLiteral("110"));
+}
+
+void TestBill::saveRefusals()
+{
+    FrmBill f;
+    // No line.
+    chooseClient(f, 1);
+    click(&f, "CmdSave");
+    // A line open in the editor.
+    enterLine(f, QStringLiteral("Bolt"), QStringLiteral("1"), QStringLiteral("10"));
+    f.EditSelRow(1);
+    click(&f, "CmdSave");
+    QCOMPARE(Messenger::recordedTexts(),
+             (QStringList{"Can not Save.Check your form values", "Can not Save.Check your form values"}));
+    // A cost that is no number: said clearly, nothing written, bill kept.
+    Messenger::clearRecorded();
+    setText(&f, "txtPurPrice", QStringLiteral("abc"));
+    QTest::keyClick(child<QLineEdit>(&f, "txtPrice"), Qt::Key_Return);
+    click(&f, "CmdSave");
+    QCOMPARE(Messenger::recordedTexts(), QStringList{"Line 1: Cost must be a number, not \"abc\"."});
+    QCOMPARE(rowCount(QStringLiteral("billmain")), 0);
+    QCOMPARE(f.lineCount(), 1);
+    QCOMPARE(stock(QStringLiteral("Bolt")), 40.0);
+}
+
+void TestBill::returnLowersBalanceAndDeleteTakesBack()
+{
+    FrmBill f;
+    chooseClient(f, 1);
+    choose(&f, "CmbTrans", QStringLiteral("Sale Return"));
+    enterLine(f, QStringLiteral("Bolt"), QStringLiteral("5"), QStringLiteral("10"));
+    click(&f, "CmdSave");
+    QCOMPARE(stock(QStringLiteral("Bolt")), 45.0);
+    QCOMPARE(balance(1), 550.0);
+    f.FndNavMain(0);
+    QCOMPARE(f.lineCount(), 1);
+    click(&f, "cmdDelete");
+    QCOMPARE(Messenger::recordedTexts().last(), QStringLiteral("Record is deleted"));
+    QCOMPARE(rowCount(QStringLiteral("billmain")), 0);
+    QCOMPARE(rowCount(QStringLiteral("billdetail")), 0);
+    QCOMPARE(stock(QStringLiteral("Bolt")), 40.0);
+    QCOMPARE(balance(1), 600.0);
+    QCOMPARE(
+        Gateway::shared().query(QStringLiteral("select Descr from logprofile order by AutoID desc")).text(0),
+        QStringLiteral("Bill 0 - Sale deleted"));
+}
+
+void TestBill::apostrophesAreStored()
+{
+    FrmBill f;
+    chooseClient(f, 3);
+    enterLine(f, QStringLiteral("O'Ring"), QStringLiteral("2"), QStringLiteral("5"));
+    QCOMPARE(f.grid()->text(1, 2), QStringLiteral("10")); // its stock was found
+    setText(&f, "txtRemarks", QStringLiteral("Ali's order"));
+    child<QComboBox>(&f, "CmbDriver")->setEditText(QStringLiteral("D'Souza"));
+    click(&f, "CmdSave");
+    QCOMPARE(Messenger::recordedTexts(), QStringList{"Record is Saved"});
+    const db::ResultSet m =
+        Gateway::shared().query(QStringLiteral("select CLNT, Remarks, Driver from billmain"));
+    QCOMPARE((QStringList{m.text(0), m.text(1), m.text(2)}),
+             (QStringList{"O'Brien", "Ali's order", "D'Souza"}));
+    QCOMPARE(stock(QStringLiteral("O'Ring")), 8.0);
+}
+
+void TestBill::onlyTheChosenAccountMoves()
+{
+    FrmBill f;
+    chooseClient(f, 2);
+    QCOMPARE(text(&f, "txtDis"), QStringLiteral("Multan"));
+    enterLine(f, QStringLiteral("Nut"), QStringLiteral("1"), QStringLiteral("50"));
+    click(&f, "CmdSave");
+    QCOMPARE(balance(2), 150.0);
+    QCOMPARE(balance(1), 600.0);
+    // Loading the bill chooses that same account again.
+    f.FndNavMain(0);
+    QCOMPARE(child<QComboBox>(&f, "CmbClients")->currentData().toInt(), 2);
+}
+
+void TestBill::takenNumberMovesOnAndKeepsTheBill()
+{
+    FrmBill f;
+    QCOMPARE(text(&f, "txtClnID"), QStringLiteral("0"));
+    chooseClient(f, 1);
+    enterLine(f, QStringLiteral("Bolt"), QStringLiteral("1"), QStringLiteral("10"));
+    // Another workstation saves bill 0 with invoice 0 meanwhile.
+    store::Document other = SampleBill(QStringLiteral("Sale"), 3, {{QStringLiteral("Nut"), 1}});
+    other.header.insert(QStringLiteral("InvoiceNo"), 0);
+    store::DocumentStore(store::DocumentKind::bill()).save(other);
+    click(&f, "CmdSave");
+    QCOMPARE(Messenger::recordedTexts(),
+             (QStringList{"Saved as Bill 1, Invoice No 1: the number shown was taken on another workstation "
+                          "meanwhile.",
+                          "Record is Saved"}));
+    const db::ResultSet m = Gateway::shared().query(
+        QStringLiteral("select InvoiceNo, CLNT, TOTALBILL from billmain where BillNo = 1"));
+    QCOMPARE((QStringList{m.text(0), m.text(1), m.text(2)}), (QStringList{"1", "Acme", "10"}));
+    QCOMPARE(openPrint()->findChild<QLineEdit*>(QStringLiteral("txtBillNo"))->text(), QStringLiteral("1"));
+}
+
+void TestBill::failureAfterLinesLeavesNoTrace()
+{
+    // The stock movement, after the lines are written, fails.
+    Gateway& g = Gateway::shared();
+    g.execute(QStringLiteral("create trigger refuse_bolt before update on items for each row begin "
+                             "if new.ItmName = 'Bolt' then signal sqlstate '45000' set message_text = "
+                             "'stock is locked'; end if; end"));
+    FrmBill f;
+    chooseClient(f, 1);
+    enterLine(f, QStringLiteral("Nut"), QStringLiteral("1"), QStringLiteral("10"));
+    enterLine(f, QStringLiteral("Bolt"), QStringLiteral("1"), QStringLiteral("10"));
+    click(&f, "CmdSave");
+    g.execute(QStringLiteral("drop trigger refuse_bolt"));
+    QCOMPARE(Messenger::recorded().size(), 1);
+    QVERIFY(Messenger::recordedTexts().first().contains(QStringLiteral("stock is locked")));
+    QCOMPARE(rowCount(QStringLiteral("billmain")), 0);
+    QCOMPARE(rowCount(QStringLiteral("billdetail")), 0);
+    QCOMPARE(stock(QStringLiteral("Nut")), 10.0);
+    QCOMPARE(balance(1), 600.0);
+    // The bill is still on screen and saves once the fault is gone.
+    QCOMPARE(f.lineCount(), 2);
+    Messenger::clearRecorded();
+    click(&f, "CmdSave");
+    QCOMPARE(Messenger::recordedTexts(), QStringList{"Record is Saved"});
+    QCOMPARE(stock(QStringLiteral("Nut")), 9.0);
+}
+
+void TestBill::loadThenUpdateRewritesTheSameBill()
+{
+    FrmBill f;
+    chooseClient(f, 1);
+    enterLine(f, QStringLiteral("Bolt"), QStringLiteral("1"), QStringLiteral("110"), QStringLiteral("10"));
+    enterLine(f, QStringLiteral("Nut"), QStringLiteral("3"), QStringLiteral("130"));
+    setText(&f, "txtDiscPer", QStringLiteral("10"));
+    setText(&f, "txtGstPer", QStringLiteral("17"));
+    setText(&f, "txtFrght", QStringLiteral("5"));
+    child<QDateEdit>(&f, "txtDate")->setDate(QDate(2026, 3, 1));
+    click(&f, "CmdSave");
+    const QString main = QStringLiteral("select * from billmain");
+    const QString lines = QStringLiteral("select * from billdetail order by SrNo");
+    const QStringList mainBefore = rowsOf(main), linesBefore = rowsOf(lines);
+    const double bolt = stock(QStringLiteral("Bolt")), account = balance(1);
+
+    f.FndNavMain(0);
+    QCOMPARE(child<QPushButton>(&f, "CmdSave")->text(), QStringLiteral("Update"));
+    QCOMPARE(text(&f, "txtDiscPer"), QStringLiteral("10"));
+    QCOMPARE(text(&f, "txtDiscount"), QStringLiteral("51.1")); // of 121 + 390
+    QCOMPARE(child<QDateEdit>(&f, "txtDate")->date(), QDate(2026, 3, 1));
+    Messenger::clearRecorded();
+    click(&f, "CmdSave");
+    QCOMPARE(Messenger::recordedTexts(), QStringList{"Record is Saved"});
+    QCOMPARE(rowsOf(main), mainBefore);
+    QCOMPARE(rowsOf(lines), linesBefore);
+    QCOMPARE(stock(QStringLiteral("Bolt")), bolt);
+    QCOMPARE(balance(1), account);
+}
+
+void TestBill::steppingWrapsThroughEmptyRecords()
+{
+    store::DocumentStore bills(store::DocumentKind::bill());
+    for (int i = 0; i < 3; ++i)
+        bills.save(SampleBill(QStringLiteral("Sale"), 1, {{QStringLiteral("Bolt"), double(i + 1)}}));
+    FrmBill f;
+    QCOMPARE(text(&f, "txtClnID"), QStringLiteral("3"));
+    QStringList seen;
+    const auto press = [&](const char* button) {
+        click(&f, button);
+        seen << text(&f, "txtClnID") + u'/' + QString::number(f.lineCount());
+    };
+    for (int i = 0; i < 5; ++i)
+        press("cmdPrevious");
+    QCOMPARE(seen, (QStringList{"2/1", "1/1", "0/1", "-1/0", "2/1"}));
+    QCOMPARE(child<QPushButton>(&f, "CmdSave")->text(), QStringLiteral("Update"));
+    seen.clear();
+    press("cmdNext"); // from the last bill: bill 0
+    press("cmdNext");
+    QCOMPARE(seen, (QStringList{"0/1", "1/1"}));
+    // Without bill 0, ">>" past the last shows an empty form numbered 0.
+    bills.remove(0);
+    f.FndNavMain(2);
+    seen.clear();
+    press("cmdNext");
+    press("cmdNext");
+    QCOMPARE(seen, (QStringList{"0/0", "1/1"}));
+}
+
+void TestBill::searching()
+{
+    store::DocumentStore bills(store::DocumentKind::bill());
+    store::Document d = SampleBill(QStringLiteral("Sale"), 1, {{QStringLiteral("Bolt"), 2}});
+    d.header.insert(QStringLiteral("InvoiceNo"), 77);
+    bills.save(d);
+    bills.save(SampleBill(QStringLiteral("Sale"), 1, {{QStringLiteral("Nut"), 1}}));
+    FrmBill f;
+    for (const QString& typed : {QStringLiteral(""), QStringLiteral("7a"), QStringLiteral("12")}) {
+        setText(&f, "txtSearch", typed);
+        click(&f, "cmdShow");
+    }
+    QCOMPARE(Messenger::recordedTexts(),
+             (QStringList{"Type the Invoice No to look for.", "Invoice No must be a number, not \"7a\".",
+                          "No bill has Invoice No 12."}));
+    QCOMPARE(child<QPushButton>(&f, "CmdSave")->text(), QStringLiteral("&Save"));
+    setText(&f, "txtSearch", QStringLiteral("77"));
+    click(&f, "cmdShow");
+    QCOMPARE(text(&f, "txtClnID"), QStringLiteral("0"));
+    QCOMPARE(f.grid()->text(1, 1), QStringLiteral("Bolt"));
+}
+
+void TestBill::deleteOnlyWhatIsShown()
+{
+    store::DocumentStore(store::DocumentKind::bill())
+        .save(SampleBill(QStringLiteral("Sale"), 1, {{QStringLiteral("Bolt"), 2}}));
+    FrmBill f;
+    click(&f, "cmdDelete");
+    QCOMPARE(Messenger::recordedTexts(), QStringList{"No saved bill is shown: nothing was deleted."});
+    // An empty form in update mode under a number no bill has.
+    f.FndNavMain(5);
+    click(&f, "cmdDelete");
+    QCOMPARE(rowCount(QStringLiteral("billmain")), 1);
+    QCOMPARE(stock(QStringLiteral("Bolt")), 38.0);
+}
+
+QTEST_MAIN(TestBill)
+#include "tst_bill.moc"
