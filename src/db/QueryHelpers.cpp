@@ -163,6 +163,20 @@ qint64 InsertNumbered(const QString& table, const QString& keyColumn, const QStr
     });
 }
 
+qint64 ListVersion(const QString& list, Gateway& gateway)
+{
+    const ResultSet rs =
+        gateway.query(QStringLiteral("select version from listversions where name = ?"), {list});
+    return rs.eof() ? 0 : rs.field(0).toLongLong();
+}
+
+void BumpListVersion(const QString& list, Gateway& gateway)
+{
+    gateway.execute(QStringLiteral("insert into listversions (name, version) values (?, 1) "
+                                   "on duplicate key update version = version + 1"),
+                    {list});
+}
+
 QString LikeContains(const QString& text)
 {
     QString escaped = text;

@@ -80,6 +80,14 @@ QString TurnLockName(const QString& table, Gateway& gateway = Gateway::shared())
 // are taken as themselves.
 QString LikeContains(const QString& text);
 
+// The version of a list of names (ListItems, ListAccounts): it grows with
+// every change of what the list shows, inside the unit that changes it.
+// 0 when the list has never changed.
+inline const QString ListItems = QStringLiteral("items");
+inline const QString ListAccounts = QStringLiteral("accounts");
+qint64 ListVersion(const QString& list, Gateway& gateway = Gateway::shared());
+void BumpListVersion(const QString& list, Gateway& gateway = Gateway::shared());
+
 const QStringList& AccountTypes();
 const QStringList& PaymentModes();
 

@@ -283,6 +283,12 @@ const QVector<Table>& baseTables()
                       {"cName", "varchar(100) default NULL"},
                       {"RowID", kRowId}},
                      {"PRIMARY KEY (`RowID`)", "KEY `ix_colorscheme_user` (`Eby`)"}});
+        // Bumped with every change of what the item and account lists show,
+        // so a window can tell whether its list is still current by one
+        // look-up instead of reading thousands of rows again.
+        t.push_back({QStringLiteral("listversions"),
+                     {{"name", "varchar(50) NOT NULL"}, {"version", "bigint NOT NULL default 0"}},
+                     {"PRIMARY KEY (`name`)"}});
         t.push_back({QStringLiteral("settings"),
                      {{"svalueFrom", "varchar(100) NOT NULL"},
                       {"SetingType", "varchar(100) NOT NULL"},

@@ -63,6 +63,7 @@ qint64 AccountStore::insert(const Account& a)
     };
     const app::Session& s = app::session();
     return db::runUnit(m_gateway, [&] {
+        db::BumpListVersion(db::ListAccounts, m_gateway);
         const qint64 id = db::InsertNumbered(
             QStringLiteral("ac_SubCodes"), QStringLiteral("ID"),
             {"SubAc",      "ContactPerson", "Voice",     "OpDebit",    "OpCredit", "Districts",
@@ -147,6 +148,7 @@ void AccountStore::update(const Account& a, const RowVersion& loaded, bool overw
     const QString what = a.isVendor ? QStringLiteral("This vendor") : QStringLiteral("This client");
     db::runUnit(m_gateway, [&] {
         checkUnchanged(kTable, QStringLiteral("Id"), a.id, loaded, overwrite, what, m_gateway);
+        db::BumpListVersion(db::ListAccounts, m_gateway);
         m_gateway.execute(QStringLiteral("update ac_subcodes set ") + assignments.join(QStringLiteral(", ")) +
                               QStringLiteral(" where Id = ?"),
                           values);
@@ -158,6 +160,7 @@ void AccountStore::update(const Account& a, const RowVersion& loaded, bool overw
 void AccountStore::remove(const QVariant& id)
 {
     db::runUnit(m_gateway, [&] {
+        db::BumpListVersion(db::ListAccounts, m_gateway);
         if (m_gateway.execute(QStringLiteral("Delete from ac_subcodes where Id = ?"), {id}) == 0)
             throw RecordGone(
                 QStringLiteral("This account is no longer stored: it was deleted, perhaps on another "

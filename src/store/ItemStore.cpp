@@ -48,6 +48,7 @@ qint64 ItemStore::insert(const Item& item)
             !m_gateway.query(QStringLiteral("select PartNo from items WHERE PartNo = ?"), {item.partNo})
                  .eof())
             throw AlreadyExists(QStringLiteral("Part No already entered"));
+        db::BumpListVersion(db::ListItems, m_gateway);
         const qint64 id = db::InsertNumbered(
             QStringLiteral("Items"), QStringLiteral("itmID"),
             {"ItmCod", "ItmName",  "Language", "ItmType", "PurpRICE", "iu",          "SalePrice",
@@ -99,6 +100,7 @@ void ItemStore::update(const Item& item, const RowVersion& loaded, bool overwrit
     db::runUnit(m_gateway, [&] {
         checkUnchanged(kTable, QStringLiteral("itmID"), item.id, loaded, overwrite,
                        QStringLiteral("This item"), m_gateway);
+        db::BumpListVersion(db::ListItems, m_gateway);
         m_gateway.execute(
             QStringLiteral("update items set ItmCod = ?, ItmName = ?, Language = ?, ItmType = ?, "
                            "PurpRICE = ?, MinStk = ?, Frma = ?, OpStk = ?, PrBundle = ?, SalePrice = ?, "

@@ -8,6 +8,7 @@
 #include "forms/documents/LineGrid.h"
 #include "forms/reports/Rpt_Bill.h"
 #include "store/Document.h"
+#include "store/ItemStore.h"
 #include "support/FormDriver.h"
 #include "support/SampleDocuments.h"
 #include "support/TestDb.h"
@@ -104,6 +105,7 @@ private slots:
     void entryRefusals();
     void editAndRemoveLines();
     void duplicateItems();
+    void itemListFollowsCatalogueChanges();
     void firstSaveWritesBillStockBalanceAuditAndPrint();
     void saveRefusals();
     void returnLowersBalanceAndDeleteTakesBack();
@@ -322,6 +324,31 @@ void TestBill::duplicateItems()
     setText(&f, "txtNoofPack", QStringLiteral("3"));
     QTest::keyClick(child<QLineEdit>(&f, "txtPrice"), Qt::Key_Return);
     QCOMPARE(f.grid()->text(1, 4), QStringLiteral("3"));
+}
+
+// The item list is refilled after each line; a list whose items have not
+// changed is kept as it is, one that has is read again.
+void TestBill::itemListFollowsCatalogueChanges()
+{
+    FrmBill f;
+    auto* items = child<QComboBox>(&f, "CmbItem");
+    QCOMPARE(items->count(), 3);
+    store::Item washer;
+    washer.name = QStringLiteral("Washer");
+    washer.category = QStringLiteral("Hardware");
+    washer.unit = QStringLiteral("Items");
+    washer.purchasePrice = QStringLiteral("1");
+    washer.salePrice = QStringLiteral("2");
+    washer.minStock = QStringLiteral("0");
+    const qint64 id = store::ItemStore().insert(washer);
+    enterLine(f, QStringLiteral("Bolt"), QStringLiteral("1"), QStringLiteral("10"));
+    QVERIFY(items->findText(QStringLiteral("Washer")) >= 0);
+    washer.id = id;
+    washer.disabled = true;
+    store::ItemStore().update(washer, {}, true);
+    enterLine(f, QStringLiteral("Washer"), QStringLiteral("1"), QStringLiteral("10"));
+    QCOMPARE(items->findText(QStringLiteral("Washer")), -1);
+    QCOMPARE(items->count(), 3);
 }
 
 void TestBill::firstSaveWritesBillStockBalanceAuditAndPrint()

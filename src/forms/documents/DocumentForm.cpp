@@ -100,9 +100,25 @@ void setList(QComboBox* combo, const QStringList& entries)
 }
 
 // A list of names with their keys as item data, in name order; tens of
-// thousands of entries go in at once.
-void fillKeyedList(QComboBox* combo, const QString& sql, const QVariantList& params = {})
+// thousands of entries go in at once. The list remembers which version of
+// its names it shows (`version`, see db::ListVersion): while that has not
+// changed, filling it again only clears the choice.
+void fillKeyedList(QComboBox* combo, const QString& version, const QString& sql,
+                   const QVariantList& params = {})
 {
+    const QString source = sql + u'\n' + QVariant(params).toStringList().join(u'\n');
+    QVariant current;
+    try {
+        current = db::ListVersion(version);
+    } catch (const db::DbError&) {
+        // Unknown: read the names again.
+    }
+    const QSignalBlocker block(combo);
+    if (current.isValid() && combo->property("listSource").toString() == source &&
+        combo->property("listVersion") == current) {
+        combo->setCurrentIndex(-1);
+        return;
+    }
     QList<QStandardItem*> entries;
     try {
         db::ResultSet rs = db::Gateway::shared().query(sql, params);
@@ -114,10 +130,12 @@ void fillKeyedList(QComboBox* combo, const QString& sql, const QVariantList& par
             entry->setData(rs.field(0).toLongLong(), Qt::UserRole);
             entries << entry;
         }
+        combo->setProperty("listSource", source);
+        combo->setProperty("listVersion", current);
     } catch (const db::DbError&) {
-        // The entries read so far stay.
+        // The entries read so far stay; the next fill reads again.
+        combo->setProperty("listSource", QVariant());
     }
-    const QSignalBlocker block(combo);
     combo->clear();
     if (auto* model = qobject_cast<QStandardItemModel*>(combo->model())) {
         model->clear(); // no column left: the entries become the first
@@ -192,6 +210,8 @@ void DocumentForm::buildScreen()
     m_txtTotalInvAmnt = readOnly(LineEdit(left, "txtTotalInvAmnt"));
     m_txtTotCost = readOnly(LineEdit(left, "txtTotCost"));
     m_txtTotalNo = readOnly(LineEdit(left, "txtTotalNo"));
+    for (QLineEdit* e : {m_txtTotalInvAmnt, m_txtTotCost, m_txtTotalNo})
+        e->setFocusPolicy(Qt::NoFocus);
     leftLayout->addWidget(new QLabel(QStringLiteral("Total Invoice Amount")));
     leftLayout->addWidget(m_txtTotalInvAmnt);
     leftLayout->addWidget(new QLabel(QStringLiteral("Total Invoice Cost")));
@@ -276,8 +296,10 @@ void DocumentForm::buildScreen()
         editor->addWidget(caption(editorFields[i].first, editorFields[i].second), 0, i);
         editor->addWidget(editorFields[i].second, 1, i);
     }
-    editor->setColumnStretch(0, 4);
-    editor->setColumnStretch(8, 2);
+    const int stretch[] = {4, 1, 1, 1, 0, 1, 1, 1, 3};
+    for (int i = 0; i < 9; ++i)
+        editor->setColumnStretch(i, stretch[i]);
+    m_txtTaxPer->setMaximumWidth(48);
     mainLayout->addLayout(editor);
 
     m_grid = Named<LineGrid>(main, "Fgrid");
@@ -444,7 +466,11 @@ bool DocumentForm::eventFilter(QObject* watched, QEvent* event)
     } else if (widget == m_txtClnID) {
         quietly([&] { FndNavMain(strict(m_txtClnID->text())); });
     } else if (QWidget* to = m_enterTo.value(widget)) {
-        to->setFocus();
+        // As Tab would: what the next field holds is selected, so typing
+        // replaces it.
+        to->setFocus(Qt::TabFocusReason);
+        if (auto* edit = qobject_cast<QLineEdit*>(to))
+            edit->selectAll();
     }
     return true;
 }
@@ -452,6 +478,14 @@ bool DocumentForm::eventFilter(QObject* watched, QEvent* event)
 void DocumentForm::FormActivate()
 {
     SetWhiteBackground(this, nullptr);
+}
+
+void DocumentForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // A bill starts with its client.
+    if (!isAncestorOf(QApplication::focusWidget()))
+        m_CmbClients->setFocus();
 }
 
 int DocumentForm::lineCount() const
@@ -575,7 +609,7 @@ void DocumentForm::GridEntery()
 
 void DocumentForm::fillItems()
 {
-    fillKeyedList(m_CmbItem,
+    fillKeyedList(m_CmbItem, db::ListItems,
                   QStringLiteral("select itmID, ItmName from Items where Dsable <> 1 order by ItmName"));
 }
 
@@ -737,7 +771,7 @@ void DocumentForm::ClearSub()
     setList(m_CmbType, {QStringLiteral("Sale"), QStringLiteral("VPL"), QStringLiteral("VPP")});
     m_txtItemCode->clear();
     setList(m_CmbTrans, {QStringLiteral("Sale"), QStringLiteral("Sale Return")});
-    fillKeyedList(m_CmbClients,
+    fillKeyedList(m_CmbClients, db::ListAccounts,
                   QStringLiteral("select Id, SubAc from ac_subcodes where dsable <> 1 and "
                                  "ClientType = ? order by SubAc"),
                   {QStringLiteral("Clients")});
@@ -823,7 +857,8 @@ void DocumentForm::ClearClientInfo()
 void DocumentForm::showAllAccounts()
 {
     ClearClientInfo();
-    fillKeyedList(m_CmbClients, QStringLiteral("select Id, SubAc from ac_subcodes order by SubAc"));
+    fillKeyedList(m_CmbClients, db::ListAccounts,
+                  QStringLiteral("select Id, SubAc from ac_subcodes order by SubAc"));
 }
 
 void DocumentForm::FndClientDetail(const QString& accountId)

@@ -88,6 +88,7 @@ public:
 protected:
     DocumentForm(const DocumentFormKind& kind, QWidget* parent);
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
     // Kinds differ in these.
     virtual QVector<GridColumn> gridColumns() const;

@@ -30,6 +30,9 @@ void LineGrid::reset(const QVector<GridColumn>& columns)
             setColumnWidth(i, twipsToPixels(columns[i].widthTwips));
         horizontalHeaderItem(i)->setTextAlignment(Qt::AlignCenter);
     }
+    // The item name takes the room the other columns leave.
+    if (columns.size() > 1)
+        horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     m_alignments.clear();
     for (const GridColumn& c : columns)
         m_alignments << (c.alignment | Qt::AlignVCenter);
