@@ -95,6 +95,11 @@ void Bootstrap::CreateTableColum()
                            QStringLiteral("Varchar(200)"));
         AddColumnIfMissing(QStringLiteral("billdetail"), QStringLiteral("SrvType"),
                            QStringLiteral("Varchar(200)"));
+        // Quotation lines keep their own GST.
+        AddColumnIfMissing(QStringLiteral("qoutdetail"), QStringLiteral("GstPer"),
+                           QStringLiteral("double(20,2)"));
+        AddColumnIfMissing(QStringLiteral("qoutdetail"), QStringLiteral("GstRs"),
+                           QStringLiteral("double(20,2)"));
         EnsureClient(QStringLiteral("N/A"), QStringLiteral("Publisher"), 1);
         EnsureClient(QStringLiteral("Counter Sale"), QStringLiteral("Customer"), 1);
         EnsureDistrict(QStringLiteral("Lahore"), QStringLiteral("Lahore"), QStringLiteral("LH"));

@@ -462,7 +462,7 @@ QVector<TableColumns> expectedTables()
     for (const QString& piece : detailLayout())
         detail << columnName(piece);
     out << TableColumns{QStringLiteral("qoutmain"), header}
-        << TableColumns{QStringLiteral("qoutdetail"), detail}
+        << TableColumns{QStringLiteral("qoutdetail"), detail + QStringList{"GstPer", "GstRs"}}
         << TableColumns{QStringLiteral("repiarmain"), header}
         << TableColumns{QStringLiteral("repiardetail"), detail};
     return out;

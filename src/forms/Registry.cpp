@@ -1,6 +1,7 @@
 #include "forms/Registry.h"
 
 #include "forms/documents/FrmBill.h"
+#include "forms/documents/frmQuotation.h"
 #include "forms/master/AccountForm.h"
 #include "forms/master/FrmItems.h"
 #include "forms/master/frmMislenus.h"
@@ -22,6 +23,9 @@ void RegisterForms()
     MDIForm1::registerForm(QStringLiteral("mnuCustomers"), [] { return new FrmClietns; });
     MDIForm1::registerForm(QStringLiteral("mnuVendors"), [] { return new frmVendor; });
     MDIForm1::registerForm(QStringLiteral("mnuInvoice"), [] { return new FrmBill; });
+    // The offers have bar buttons, no menu items of their own.
+    MDIForm1::registerForm(QStringLiteral("Quotation"), [] { return new frmQuotation; });
+    MDIForm1::registerForm(QStringLiteral("Maintaince"), [] { return new frmQuotationRepair; });
     // The document prints, opened by the document forms by these keys.
     MDIForm1::registerForm(QStringLiteral("Rpt_Bill"), [] { return new Rpt_Bill; });
     MDIForm1::registerForm(QStringLiteral("rpt_PurPrint"), [] { return new rpt_PurPrint; });

@@ -42,29 +42,44 @@ QVariant columnValue(const QVariantMap& row, const QString& column)
     return {};
 }
 
+namespace {
+
+// The header columns the sale documents share, up to the incident number.
+QStringList saleHeader()
+{
+    return QStringLiteral(
+               "DAT,TRANS,BLTYPE,ClientID,CLNT,DIST,TEH,PRVBAL,WITHbill,TOTALBILL,DISCOUT,FREIGHT,"
+               "NETBILL,CASH,CREDIT,EBY,EDATE,Remarks,ComPer,ComAmount,Driver,Vehicle,Turns,"
+               "TruckFreight,Sootri,SaliMachine,Labour,Printing,ProcessingExp,BankExp,Brokery,"
+               "PriceBardana,TotalExpense,drvrPhone,ClientOrderNo,Condtion,Broker,InvoiceNo,Incident")
+        .split(u',');
+}
+
+DocumentKind saleKind(const QString& name, const QString& main, const QString& detail)
+{
+    DocumentKind d;
+    d.name = name;
+    d.mainTable = main;
+    d.detailTable = detail;
+    d.keyColumn = QStringLiteral("BillNo");
+    d.lineKeyColumn = QStringLiteral("MBillNo");
+    d.userNumberColumn = QStringLiteral("InvoiceNo");
+    d.transColumn = QStringLiteral("TRANS");
+    return d;
+}
+
+} // namespace
+
 const DocumentKind& DocumentKind::bill()
 {
     static const DocumentKind k = [] {
-        DocumentKind d;
-        d.name = QStringLiteral("Bill");
-        d.mainTable = QStringLiteral("billmain");
-        d.detailTable = QStringLiteral("billdetail");
-        d.keyColumn = QStringLiteral("BillNo");
-        d.lineKeyColumn = QStringLiteral("MBillNo");
-        d.userNumberColumn = QStringLiteral("InvoiceNo");
-        d.headerColumns =
-            QStringLiteral(
-                "DAT,TRANS,BLTYPE,ClientID,CLNT,DIST,TEH,PRVBAL,WITHbill,TOTALBILL,DISCOUT,FREIGHT,"
-                "NETBILL,CASH,CREDIT,EBY,EDATE,Remarks,ComPer,ComAmount,Driver,Vehicle,Turns,"
-                "TruckFreight,Sootri,SaliMachine,Labour,Printing,ProcessingExp,BankExp,Brokery,"
-                "PriceBardana,TotalExpense,drvrPhone,ClientOrderNo,Condtion,Broker,InvoiceNo,Incident,"
-                "GST,GSTRS")
-                .split(u',');
+        DocumentKind d =
+            saleKind(QStringLiteral("Bill"), QStringLiteral("billmain"), QStringLiteral("billdetail"));
+        d.headerColumns = saleHeader() + QStringList{QStringLiteral("GST"), QStringLiteral("GSTRS")};
         d.lineColumns =
             QStringLiteral("SrNo,Descr,Stock,SalePrice,Qty,Amount,PurpRICE,NoofPack,wtPackPerkG,Unit,"
                            "Bardana,TaxPer,TaxRs,TaxTotal,SrvType,Descrtext")
                 .split(u',');
-        d.transColumn = QStringLiteral("TRANS");
         d.itemColumn = QStringLiteral("Descr");
         d.quantityColumn = QStringLiteral("Qty");
         d.accountColumn = QStringLiteral("ClientID");
@@ -77,6 +92,32 @@ const DocumentKind& DocumentKind::bill()
         d.balanceSign = [](const QString& t) {
             return t == QLatin1String("Sale") ? 1 : t == QLatin1String("Sale Return") ? -1 : 0;
         };
+        return d;
+    }();
+    return k;
+}
+
+const DocumentKind& DocumentKind::quotation()
+{
+    static const DocumentKind k = [] {
+        DocumentKind d =
+            saleKind(QStringLiteral("Quotation"), QStringLiteral("qoutmain"), QStringLiteral("qoutdetail"));
+        d.headerColumns = saleHeader() + QStringList{QStringLiteral("Subj"), QStringLiteral("cp")};
+        d.lineColumns = QStringLiteral("SrNo,Descr,Stock,SalePrice,Qty,Amount,GstPer,GstRs").split(u',');
+        return d;
+    }();
+    return k;
+}
+
+const DocumentKind& DocumentKind::repairQuotation()
+{
+    static const DocumentKind k = [] {
+        DocumentKind d = saleKind(QStringLiteral("Repair quotation"), QStringLiteral("repiarmain"),
+                                  QStringLiteral("repiardetail"));
+        d.headerColumns = saleHeader() + QStringList{QStringLiteral("Subj"), QStringLiteral("cp")};
+        d.lineColumns =
+            QStringLiteral("SrNo,Descr,Stock,SalePrice,Qty,Amount,PurpRICE,NoofPack,wtPackPerkG,Unit,Bardana")
+                .split(u',');
         return d;
     }();
     return k;

@@ -56,6 +56,9 @@ struct DocumentKind
     bool movesBalance() const { return !accountColumn.isEmpty() && balanceSign; }
 
     static const DocumentKind& bill();
+    // Offers: stored, printed, never moving stock or balances.
+    static const DocumentKind& quotation();
+    static const DocumentKind& repairQuotation();
 };
 
 // Loads, saves (new or update), deletes and steps through the documents of

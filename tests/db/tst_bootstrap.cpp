@@ -66,8 +66,9 @@ void TestBootstrap::emptyDatabaseGetsEverything()
                  .query(QStringLiteral("SELECT DisName, TehCode FROM tehsil WHERE TehName='Lahore'"))
                  .text(1),
              QStringLiteral("LHR"));
-    // The quotation detail has no sales-tax columns; nothing adds them.
-    QVERIFY(!columnsOf(QStringLiteral("QoutDetail")).contains(QStringLiteral("GstPer")));
+    // Quotation lines get their GST columns, so the first quotation saves.
+    QVERIFY(columnsOf(QStringLiteral("QoutDetail")).contains(QStringLiteral("GstPer")));
+    QVERIFY(columnsOf(QStringLiteral("QoutDetail")).contains(QStringLiteral("GstRs")));
 }
 
 void TestBootstrap::upToDateDatabaseUnchanged()
@@ -78,7 +79,7 @@ void TestBootstrap::upToDateDatabaseUnchanged()
     testing::NoticeRecorder notices;
     db::Bootstrap again(Gateway::shared(), QStringLiteral("SOMEONE"));
     again.run();
-    QCOMPARE(again.statementsRun(), 14);
+    QCOMPARE(again.statementsRun(), 16); // look-ups only
     QCOMPARE(notices.texts(), QStringList());
     QCOMPARE(testing::rowCount(QStringLiteral("clients")), clients);
     QCOMPARE(testing::rowCount(QStringLiteral("districts")), 1);

@@ -207,17 +207,22 @@ void DocumentForm::buildScreen()
     auto* show = Button(left, "cmdShow", QStringLiteral("Show "));
     leftLayout->addWidget(show);
     leftLayout->addSpacing(16);
-    m_txtTotalInvAmnt = readOnly(LineEdit(left, "txtTotalInvAmnt"));
-    m_txtTotCost = readOnly(LineEdit(left, "txtTotCost"));
-    m_txtTotalNo = readOnly(LineEdit(left, "txtTotalNo"));
+    auto* sides = Named<QWidget>(left, "fraTotals");
+    sides->setVisible(m_kind.sideTotals);
+    auto* sidesLayout = new QVBoxLayout(sides);
+    sidesLayout->setContentsMargins(0, 0, 0, 0);
+    m_txtTotalInvAmnt = readOnly(LineEdit(sides, "txtTotalInvAmnt"));
+    m_txtTotCost = readOnly(LineEdit(sides, "txtTotCost"));
+    m_txtTotalNo = readOnly(LineEdit(sides, "txtTotalNo"));
     for (QLineEdit* e : {m_txtTotalInvAmnt, m_txtTotCost, m_txtTotalNo})
         e->setFocusPolicy(Qt::NoFocus);
-    leftLayout->addWidget(new QLabel(QStringLiteral("Total Invoice Amount")));
-    leftLayout->addWidget(m_txtTotalInvAmnt);
-    leftLayout->addWidget(new QLabel(QStringLiteral("Total Invoice Cost")));
-    leftLayout->addWidget(m_txtTotCost);
-    leftLayout->addWidget(new QLabel(QStringLiteral("Total Invoice No")));
-    leftLayout->addWidget(m_txtTotalNo);
+    sidesLayout->addWidget(new QLabel(QStringLiteral("Total Invoice Amount")));
+    sidesLayout->addWidget(m_txtTotalInvAmnt);
+    sidesLayout->addWidget(new QLabel(QStringLiteral("Total Invoice Cost")));
+    sidesLayout->addWidget(m_txtTotCost);
+    sidesLayout->addWidget(new QLabel(QStringLiteral("Total Invoice No")));
+    sidesLayout->addWidget(m_txtTotalNo);
+    leftLayout->addWidget(sides);
     leftLayout->addStretch();
     body->addWidget(left);
 
@@ -260,6 +265,19 @@ void DocumentForm::buildScreen()
     header->addWidget(caption(QStringLiteral("Incident No"), m_txtIncident), 1, 4);
     header->addWidget(m_txtIncident, 1, 5);
     header->addWidget(remove, 1, 6);
+    m_txtAttn = LineEdit(m_kind.attnAndSubject ? main : nullptr, "txtAttn");
+    m_txtSubject = LineEdit(m_kind.attnAndSubject ? main : nullptr, "txtSubject");
+    if (m_kind.attnAndSubject) {
+        header->addWidget(caption(QStringLiteral("Attn"), m_txtAttn), 2, 0);
+        header->addWidget(m_txtAttn, 2, 1);
+        header->addWidget(caption(QStringLiteral("Subject"), m_txtSubject), 2, 2);
+        header->addWidget(m_txtSubject, 2, 3, 1, 3);
+    } else {
+        m_txtAttn->setParent(this);
+        m_txtSubject->setParent(this);
+        m_txtAttn->hide();
+        m_txtSubject->hide();
+    }
     mainLayout->addLayout(header);
 
     auto* stepping = new QHBoxLayout;
@@ -271,35 +289,57 @@ void DocumentForm::buildScreen()
     stepping->addWidget(nextButton);
     stepping->addStretch();
 
+    // The panel that is never shown: fields a kind has no place for on
+    // screen still hold their values there.
+    auto* hidden = Named<QWidget>(this, "fraHidden");
+    hidden->hide();
+    using Tax = DocumentFormKind::Tax;
+    const auto placed = [&](bool shown) { return shown ? main : hidden; };
+
     // Line editor.
-    auto* editor = new QGridLayout;
     m_CmbItem = Named<QComboBox>(main, "CmbItem");
     m_CmbItem->setMinimumWidth(260);
+    m_CmbItem->setEditable(m_kind.freeItems);
+    if (m_kind.freeItems)
+        m_CmbItem->setInsertPolicy(QComboBox::NoInsert);
+    if (m_kind.typeAhead)
+        EnableAutoComplete(m_CmbItem);
     m_txtNoofPack = LineEdit(main, "txtNoofPack");
-    m_txtPurPrice = LineEdit(main, "txtPurPrice");
+    m_txtPurPrice = LineEdit(placed(m_kind.showsCost), "txtPurPrice");
     m_txtPrice = LineEdit(main, "txtPrice");
-    m_txtTaxPer = LineEdit(main, "txtTaxPer", 2);
-    m_txtTaxRs = readOnly(LineEdit(main, "txtTaxRs"));
+    m_txtTaxPer = LineEdit(placed(m_kind.tax == Tax::LineAndBill), "txtTaxPer", 2);
+    m_txtTaxRs = readOnly(LineEdit(placed(m_kind.tax == Tax::LineAndBill), "txtTaxRs"));
+    m_txtGstPer = LineEdit(placed(m_kind.tax != Tax::None), "txtGstPer", 2);
+    m_txtGstRs = readOnly(LineEdit(placed(m_kind.tax != Tax::None), "txtGstRs"));
     m_txtAmnt = readOnly(LineEdit(main, "txtAmnt"));
-    m_cmbSrvType = Named<QComboBox>(main, "cmbSrvType");
-    m_txtDescription = LineEdit(main, "txtDescription");
-    const QList<QPair<QString, QWidget*>> editorFields{{QStringLiteral("Item"), m_CmbItem},
-                                                       {QStringLiteral("Qty"), m_txtNoofPack},
-                                                       {QStringLiteral("Cost"), m_txtPurPrice},
-                                                       {QStringLiteral("Rate"), m_txtPrice},
-                                                       {QStringLiteral("%"), m_txtTaxPer},
-                                                       {QStringLiteral("GST"), m_txtTaxRs},
-                                                       {QStringLiteral("Amount"), m_txtAmnt},
-                                                       {QString(), m_cmbSrvType},
-                                                       {QString(), m_txtDescription}};
+    m_cmbSrvType = Named<QComboBox>(placed(m_kind.serviceAndNote), "cmbSrvType");
+    m_txtDescription = LineEdit(placed(m_kind.serviceAndNote), "txtDescription");
+    if (m_kind.tax == Tax::LineAndBill) {
+        m_linePer = m_txtTaxPer;
+        m_lineRs = m_txtTaxRs;
+    } else if (m_kind.tax == Tax::Line) {
+        m_linePer = m_txtGstPer;
+        m_lineRs = m_txtGstRs;
+    }
+    QList<QPair<QString, QWidget*>> editorFields{{QStringLiteral("Item"), m_CmbItem},
+                                                 {QStringLiteral("Qty"), m_txtNoofPack}};
+    if (m_kind.showsCost)
+        editorFields << qMakePair(QStringLiteral("Cost"), m_txtPurPrice);
+    editorFields << qMakePair(QStringLiteral("Rate"), m_txtPrice);
+    if (m_linePer)
+        editorFields << qMakePair(QStringLiteral("%"), m_linePer)
+                     << qMakePair(QStringLiteral("GST"), m_lineRs);
+    editorFields << qMakePair(QStringLiteral("Amount"), m_txtAmnt);
+    if (m_kind.serviceAndNote)
+        editorFields << qMakePair(QString(), m_cmbSrvType) << qMakePair(QString(), m_txtDescription);
+    auto* editor = new QGridLayout;
     for (int i = 0; i < editorFields.size(); ++i) {
         editor->addWidget(caption(editorFields[i].first, editorFields[i].second), 0, i);
         editor->addWidget(editorFields[i].second, 1, i);
+        editor->setColumnStretch(i, i == 0 ? 4 : editorFields[i].second == m_txtDescription ? 3 : 1);
     }
-    const int stretch[] = {4, 1, 1, 1, 0, 1, 1, 1, 3};
-    for (int i = 0; i < 9; ++i)
-        editor->setColumnStretch(i, stretch[i]);
-    m_txtTaxPer->setMaximumWidth(48);
+    if (m_linePer)
+        m_linePer->setMaximumWidth(48);
     mainLayout->addLayout(editor);
 
     m_grid = Named<LineGrid>(main, "Fgrid");
@@ -319,8 +359,6 @@ void DocumentForm::buildScreen()
     m_txtTB = readOnly(LineEdit(main, "txtTB"));
     m_txtDiscPer = LineEdit(main, "txtDiscPer", 2);
     m_txtDiscount = readOnly(LineEdit(main, "txtDiscount"));
-    m_txtGstPer = LineEdit(main, "txtGstPer", 2);
-    m_txtGstRs = readOnly(LineEdit(main, "txtGstRs"));
     m_txtFrght = LineEdit(main, "txtFrght");
     m_txtNb = readOnly(LineEdit(main, "txtNb"));
     m_txtComission = LineEdit(main, "txtComission", 2);
@@ -329,16 +367,20 @@ void DocumentForm::buildScreen()
         percent->setMaximumWidth(40);
     int column = 0;
     const auto total = [&](const QString& label, QList<QWidget*> fields) {
-        totals->addWidget(caption(label, fields.first()), 0, column, 1, int(fields.size()));
+        QLabel* l = caption(label, fields.first());
+        totals->addWidget(l, 0, column, 1, int(fields.size()));
         for (QWidget* f : fields)
             totals->addWidget(f, 1, column++);
+        return l;
     };
     total(QStringLiteral("Total Bill"), {m_txtTB});
     total(QStringLiteral("Discount  %"), {m_txtDiscPer, m_txtDiscount});
-    total(QStringLiteral("GST  %"), {m_txtGstPer, m_txtGstRs});
+    if (m_kind.tax == Tax::LineAndBill)
+        total(QStringLiteral("GST  %"), {m_txtGstPer, m_txtGstRs});
     total(QStringLiteral("Adjust"), {m_txtFrght});
     total(QStringLiteral("Net Bill"), {m_txtNb});
-    total(QStringLiteral("Comission  %"), {m_txtComission, m_txtCommisionRs});
+    m_commission = {total(QStringLiteral("Comission  %"), {m_txtComission, m_txtCommisionRs}), m_txtComission,
+                    m_txtCommisionRs};
     mainLayout->addLayout(totals);
 
     auto* bottom = new QHBoxLayout;
@@ -350,9 +392,6 @@ void DocumentForm::buildScreen()
     bottom->addWidget(print);
     mainLayout->addLayout(bottom);
 
-    // The panel that is never shown.
-    auto* hidden = Named<QWidget>(this, "fraHidden");
-    hidden->hide();
     m_txtClnID = LineEdit(hidden, "txtClnID");
     m_CmbType = Named<QComboBox>(hidden, "CmbType");
     m_CmbTrans = Named<QComboBox>(hidden, "CmbTrans");
@@ -386,10 +425,18 @@ void DocumentForm::buildScreen()
     m_cmbBorker = Named<QComboBox>(hidden, "cmbBorker");
 
     // Enter walks the line the way the shop enters a bill.
-    m_enterTo = {{m_CmbClients, m_CmbItem},   {m_CmbItem, m_txtNoofPack},   {m_txtNoofPack, m_txtPurPrice},
-                 {m_txtPurPrice, m_txtPrice}, {m_txtPrice, nullptr},        {m_txtRemarks, m_txtDiscount},
-                 {m_txtFrght, m_txtFrght},    {m_txtW8PerPk, m_txtBardana}, {m_txtBardana, m_txtPrice},
-                 {m_txtQty, m_txtPrice},      {m_CmbUnit, m_txtNoofPack},   {m_txtClnID, nullptr}};
+    m_enterTo = {{m_CmbClients, m_CmbItem},
+                 {m_CmbItem, m_txtNoofPack},
+                 {m_txtNoofPack, m_kind.showsCost ? m_txtPurPrice : m_txtPrice},
+                 {m_txtPurPrice, m_txtPrice},
+                 {m_txtPrice, nullptr},
+                 {m_txtRemarks, m_txtDiscount},
+                 {m_txtFrght, m_txtFrght},
+                 {m_txtW8PerPk, m_txtBardana},
+                 {m_txtBardana, m_txtPrice},
+                 {m_txtQty, m_txtPrice},
+                 {m_CmbUnit, m_txtNoofPack},
+                 {m_txtClnID, nullptr}};
     for (auto it = m_enterTo.begin(); it != m_enterTo.end(); ++it)
         it.key()->installEventFilter(this);
     m_txtQty->installEventFilter(this);
@@ -422,16 +469,25 @@ void DocumentForm::wireChanges()
     on(m_txtPrice, &DocumentForm::FndW8andPrice);
     on(m_txtW8PerPk, &DocumentForm::FndW8andPrice);
     on(m_txtBardana, &DocumentForm::FndW8andPrice);
-    for (QLineEdit* f : {m_txtNoofPack, m_txtTaxPer, m_txtGstPer, m_txtFrght, m_txtDiscount, m_txtCash})
+    for (QLineEdit* f : {m_txtNoofPack, m_txtFrght, m_txtDiscount, m_txtCash})
         on(f, &DocumentForm::FndTotal);
+    // A bill's GST percents change the totals; a quotation's line GST its line.
+    if (m_kind.tax == DocumentFormKind::Tax::LineAndBill) {
+        on(m_txtTaxPer, &DocumentForm::FndTotal);
+        on(m_txtGstPer, &DocumentForm::FndTotal);
+    } else if (m_kind.tax == DocumentFormKind::Tax::Line) {
+        on(m_txtGstPer, &DocumentForm::FndW8andPrice);
+    }
     for (QLineEdit* f : m_expenses)
         on(f, &DocumentForm::FndTotal);
     on(m_txtDiscPer, &DocumentForm::FndDiscRs);
     on(m_txtComission, &DocumentForm::FndComision);
+    // Only the bill counts the line GST here.
     for (QLineEdit* f : {m_txtQty, m_txtStock})
         connect(f, &QLineEdit::textChanged, this, [this] {
-            m_txtAmnt->setText(
-                text(lenient(m_txtPrice->text()) * lenient(m_txtQty->text()) + lenient(m_txtTaxRs->text())));
+            const double tax =
+                m_kind.tax == DocumentFormKind::Tax::LineAndBill ? lenient(m_lineRs->text()) : 0;
+            m_txtAmnt->setText(text(lenient(m_txtPrice->text()) * lenient(m_txtQty->text()) + tax));
         });
     // Choosing an entry, by hand or by setting the list's text, counts as a
     // click of the list.
@@ -511,14 +567,19 @@ bool DocumentForm::settingOn(const QString& from, const QString& type) const
 QVector<GridColumn> DocumentForm::gridColumns() const
 {
     const Qt::Alignment c = Qt::AlignHCenter;
-    return {{QStringLiteral("Sr #"), 700, c},        {QStringLiteral("Description"), 4400, Qt::AlignLeft},
-            {QStringLiteral("Stock"), 0, c},         {QStringLiteral("Rate"), 1000, c},
-            {QStringLiteral("Qty"), 1000, c},        {QStringLiteral("Amount"), 1200, c},
-            {QStringLiteral("Cost"), 1000, c},       {QStringLiteral("No of Pack"), 0, c},
-            {QStringLiteral("Qty Per Pack"), 0, c},  {QStringLiteral("Qty Per Pack"), 0, c},
-            {QStringLiteral("Bardana"), 0, c},       {QStringLiteral("Tax %"), 1000, c},
-            {QStringLiteral("Tax Rs"), 1000, c},     {QStringLiteral("Service Type"), 1000, c},
-            {QStringLiteral("Description"), 1000, c}};
+    QVector<GridColumn> columns{
+        {QStringLiteral("Sr #"), 700, c},        {QStringLiteral("Description"), 4400, Qt::AlignLeft},
+        {QStringLiteral("Stock"), 0, c},         {QStringLiteral("Rate"), 1000, c},
+        {QStringLiteral("Qty"), 1000, c},        {QStringLiteral("Amount"), 1200, c},
+        {QStringLiteral("Cost"), 1000, c},       {QStringLiteral("No of Pack"), 0, c},
+        {QStringLiteral("Qty Per Pack"), 0, c},  {QStringLiteral("Qty Per Pack"), 0, c},
+        {QStringLiteral("Bardana"), 0, c},       {QStringLiteral("Tax %"), 1000, c},
+        {QStringLiteral("Tax Rs"), 1000, c},     {QStringLiteral("Service Type"), 1000, c},
+        {QStringLiteral("Description"), 1000, c}};
+    columns.resize(m_kind.gridColumns);
+    if (!m_kind.showsCost)
+        columns[6].widthTwips = 0;
+    return columns;
 }
 
 void DocumentForm::GridHead()
@@ -533,6 +594,9 @@ void DocumentForm::FndItemDetail(const QString& name)
     for (QLineEdit* e : {m_txtStock, m_txtPrice, m_txtPurPrice, m_txtPrBundle})
         e->clear();
     m_txtNoofPack->setText(QStringLiteral("0"));
+    // A hidden cost is 1 unless the item has one.
+    if (!m_kind.showsCost)
+        m_txtPurPrice->setText(QStringLiteral("1"));
     try {
         const db::ResultSet rs = db::Gateway::shared().query(
             QStringLiteral("select OpStk, PrcStk, PurpRICE, PrBundle from Items where ItmName = ?"), {name});
@@ -551,10 +615,17 @@ void DocumentForm::FndW8andPrice()
 {
     tryStep([&] { m_txtQty->setText(text(strict(m_txtW8PerPk->text()) * strict(m_txtNoofPack->text()))); });
     tryStep([&] { m_txtQty->setText(text(strict(m_txtQty->text()) - strict(m_txtBardana->text()))); });
-    const double r = lenient(m_txtPrice->text()) * (lenient(m_txtTaxPer->text()) / 100);
-    m_txtTaxRs->setText(text(lenient(m_txtQty->text()) * r));
-    m_txtAmnt->setText(
-        text(lenient(m_txtQty->text()) * lenient(m_txtPrice->text()) + lenient(m_txtTaxRs->text())));
+    const double qtyTimesRate = lenient(m_txtQty->text()) * lenient(m_txtPrice->text());
+    if (!m_linePer) {
+        m_txtAmnt->setText(text(qtyTimesRate));
+        return;
+    }
+    const double r = lenient(m_txtPrice->text()) * (lenient(m_linePer->text()) / 100);
+    m_lineRs->setText(text(lenient(m_txtQty->text()) * r));
+    if (m_kind.tax == DocumentFormKind::Tax::LineAndBill)
+        m_txtAmnt->setText(text(qtyTimesRate + lenient(m_lineRs->text())));
+    else // the amount keeps its text while the GST amount is empty
+        tryStep([&] { m_txtAmnt->setText(text(strict(m_lineRs->text()) + qtyTimesRate)); });
 }
 
 bool DocumentForm::FndDuplicateItem(const QString& name) const
@@ -582,10 +653,14 @@ void DocumentForm::GridEntery()
         return refuse(QStringLiteral("Invalid Pack"), m_txtNoofPack);
     if (!core::isStrictNumber(m_txtW8PerPk->text()))
         return refuse(QStringLiteral("Invalid weight"), m_txtNoofPack);
-    if (lenient(m_txtW8PerPk->text()) == 0 || strict(m_txtW8PerPk->text()) < 0 ||
-        lenient(m_txtW8PerPk->text()) < 0 || strict(m_txtQty->text()) == 0 || lenient(m_txtQty->text()) < 0 ||
-        m_txtPrice->text().isEmpty() || m_txtStock->text().isEmpty() || m_txtQty->text().isEmpty())
+    if (m_kind.checksEntry && (lenient(m_txtW8PerPk->text()) == 0 || strict(m_txtW8PerPk->text()) < 0 ||
+                               lenient(m_txtW8PerPk->text()) < 0 || strict(m_txtQty->text()) == 0 ||
+                               lenient(m_txtQty->text()) < 0 || m_txtPrice->text().isEmpty() ||
+                               m_txtStock->text().isEmpty() || m_txtQty->text().isEmpty()))
         return refuse(QStringLiteral("Invalid Entery"), nullptr);
+    // A line without a rate cannot be stored: said now, not at saving.
+    if (m_txtPrice->text().trimmed().isEmpty())
+        return refuse(QStringLiteral("Type the Rate of the line."), m_txtPrice);
     try {
         if (settingOn(QStringLiteral("Invoice Setting"), QStringLiteral("SaveDuplicateItemInBill")) &&
             FndDuplicateItem(m_CmbItem->currentText())) {
@@ -615,22 +690,22 @@ void DocumentForm::fillItems()
 
 void DocumentForm::writeLine(int line)
 {
-    const QStringList cells{
-        text(line),
-        m_CmbItem->currentText(),
-        m_txtStock->text(),
-        m_txtPrice->text(),
-        m_txtQty->text(),
-        text(lenient(m_txtQty->text()) * lenient(m_txtPrice->text()) + lenient(m_txtTaxRs->text())),
-        m_txtPurPrice->text(),
-        m_txtNoofPack->text(),
-        m_txtW8PerPk->text(),
-        m_CmbUnit->currentText(),
-        m_txtBardana->text(),
-        m_txtTaxPer->text(),
-        m_txtTaxRs->text(),
-        m_cmbSrvType->currentText(),
-        m_txtDescription->text()};
+    const double tax = m_lineRs ? lenient(m_lineRs->text()) : 0;
+    QStringList cells{text(line),
+                      m_CmbItem->currentText(),
+                      m_txtStock->text(),
+                      m_txtPrice->text(),
+                      m_txtQty->text(),
+                      text(lenient(m_txtQty->text()) * lenient(m_txtPrice->text()) + tax),
+                      m_txtPurPrice->text(),
+                      m_txtNoofPack->text(),
+                      m_txtW8PerPk->text(),
+                      m_CmbUnit->currentText(),
+                      m_txtBardana->text()};
+    if (m_linePer)
+        cells << m_linePer->text() << m_lineRs->text();
+    if (m_kind.serviceAndNote)
+        cells << m_cmbSrvType->currentText() << m_txtDescription->text();
     for (int c = 0; c < cells.size() && c < m_grid->columnCount(); ++c)
         m_grid->setText(line, c, cells[c]);
 }
@@ -659,10 +734,13 @@ void DocumentForm::EditSelRow(int line)
     if (line < 1 || line > m_grid->lineCount())
         return;
     const int item = m_CmbItem->findText(m_grid->text(line, 1));
-    if (item < 0)
+    if (item < 0 && !m_kind.freeItems)
         return; // an item no longer listed cannot be chosen
     m_editRow = line;
-    m_CmbItem->setCurrentIndex(item);
+    if (item >= 0)
+        m_CmbItem->setCurrentIndex(item);
+    else
+        m_CmbItem->setEditText(m_grid->text(line, 1));
     FndItemDetail(m_CmbItem->currentText()); // choosing the same entry again is a click too
     m_txtStock->setText(m_grid->text(line, 2));
     m_txtPrice->setText(m_grid->text(line, 3));
@@ -703,28 +781,42 @@ void DocumentForm::FndAssessAmount()
 
 void DocumentForm::FndTotal()
 {
+    const bool billGst = m_kind.tax == DocumentFormKind::Tax::LineAndBill;
     m_txtTB->setText(QStringLiteral("0"));
     m_txtNb->setText(QStringLiteral("0"));
+    if (!billGst)
+        m_txtCredit->setText(QStringLiteral("0"));
     FndW8andPrice();
-    m_txtCredit->setText(QStringLiteral("0"));
+    if (billGst)
+        m_txtCredit->setText(QStringLiteral("0"));
     FndAssessAmount();
-    m_txtTaxTotal->clear();
+    if (billGst)
+        m_txtTaxTotal->clear();
     QString tb = m_txtTB->text();
     QString taxTotal;
     for (int line = 1; line <= m_grid->lineCount(); ++line) {
         tb = text(lenient(tb) + lenient(m_grid->text(line, 5)));
-        taxTotal = text(lenient(taxTotal) + lenient(m_grid->text(line, 12)));
+        if (billGst)
+            taxTotal = text(lenient(taxTotal) + lenient(m_grid->text(line, 12)));
     }
     m_txtTB->setText(tb);
-    m_txtTaxTotal->setText(taxTotal);
-    double base = 0;
-    tryStep([&] {
-        base = strict(m_txtTotalExp->text()) +
-               ((lenient(m_txtTB->text()) + lenient(m_txtFrght->text())) - lenient(m_txtDiscount->text()));
-    });
-    const double gst = lenient(text(base)) * (lenient(m_txtGstPer->text()) / 100);
-    m_txtGstRs->setText(text(gst));
-    m_txtNb->setText(text(lenient(text(base)) + lenient(text(lenient(m_txtGstRs->text())))));
+    if (billGst) {
+        m_txtTaxTotal->setText(taxTotal);
+        double base = 0;
+        tryStep([&] {
+            base = strict(m_txtTotalExp->text()) + ((lenient(m_txtTB->text()) + lenient(m_txtFrght->text())) -
+                                                    lenient(m_txtDiscount->text()));
+        });
+        const double gst = lenient(text(base)) * (lenient(m_txtGstPer->text()) / 100);
+        m_txtGstRs->setText(text(gst));
+        m_txtNb->setText(text(lenient(text(base)) + lenient(text(lenient(m_txtGstRs->text())))));
+    } else {
+        tryStep([&] {
+            m_txtNb->setText(text(
+                strict(m_txtTotalExp->text()) +
+                ((lenient(m_txtTB->text()) + lenient(m_txtFrght->text())) - lenient(m_txtDiscount->text()))));
+        });
+    }
     m_txtCredit->setText(text(lenient(m_txtNb->text()) - lenient(m_txtCash->text())));
     if (m_CmbTrans->currentText() == QLatin1String("Sale"))
         m_txtCurBal->setText(text(lenient(m_txtPrvBal->text()) + lenient(m_txtCredit->text())));
@@ -762,6 +854,10 @@ void DocumentForm::Clear()
     quietly([&] { m_txtClnID->setText(text(store::DocumentStore(*m_kind.store).proposedNumber())); });
     m_numbering = false;
     m_txtSearch->clear();
+    if (m_kind.tax == DocumentFormKind::Tax::Line) {
+        m_txtGstPer->clear();
+        m_txtGstRs->clear();
+    }
 }
 
 void DocumentForm::ClearSub()
@@ -777,7 +873,19 @@ void DocumentForm::ClearSub()
                   {QStringLiteral("Clients")});
     for (QLineEdit* e : {m_txtRef, m_txtPrvBal, m_txtCrLm, m_txtCurBal, m_txtDis, m_txtTeh, m_txtPrBundle})
         e->clear();
-    fillItems();
+    if (m_kind.freeItems) {
+        // What earlier lines described, items or not.
+        FillComboFromSql(
+            m_CmbItem, QStringLiteral("select Descr from %1 group by Descr").arg(m_kind.store->detailTable));
+        const QSignalBlocker block(m_CmbItem);
+        m_CmbItem->setProperty("listSource", QVariant());
+        m_CmbItem->setCurrentIndex(-1);
+        m_CmbItem->setEditText(QString());
+    } else {
+        fillItems();
+    }
+    m_txtAttn->clear();
+    m_txtSubject->clear();
     FillSortedList(m_CmbUnit, QStringLiteral("units"), QStringLiteral("Unit_Name"), db::Clause(" "));
     for (QLineEdit* e : {m_txtStock, m_txtPrice, m_txtQty})
         e->clear();
@@ -793,8 +901,10 @@ void DocumentForm::ClearSub()
     m_CmbDriver->setEditText(QString());
     m_cmbVehicle->setEditText(QString());
     m_txtBardana->setText(QStringLiteral("0"));
-    m_txtGstPer->setText(QStringLiteral("0"));
-    m_txtGstRs->setText(QStringLiteral("0"));
+    if (m_kind.tax == DocumentFormKind::Tax::LineAndBill) {
+        m_txtGstPer->setText(QStringLiteral("0"));
+        m_txtGstRs->setText(QStringLiteral("0"));
+    }
     const QString main = m_kind.store->mainTable;
     FillComboFromSql(m_CmbDriver, QStringLiteral("select Driver from %1 group by Driver").arg(main));
     FillComboFromSql(m_cmbVehicle, QStringLiteral("select Vehicle from %1 group by Vehicle").arg(main));
@@ -803,8 +913,16 @@ void DocumentForm::ClearSub()
     quietly([&] {
         m_txtComission->setText(setting(QStringLiteral("Comission"), QStringLiteral("Comission%age")));
     });
-    m_txtTaxPer->clear();
-    m_txtTaxRs->clear();
+    if (m_kind.tax == DocumentFormKind::Tax::LineAndBill) {
+        m_txtTaxPer->clear();
+        m_txtTaxRs->clear();
+    }
+    if (m_kind.commissionBySetting)
+        quietly([&] {
+            const bool shown = settingOn(QStringLiteral("Comission"), QStringLiteral("ShowComission"));
+            for (QWidget* w : m_commission)
+                w->setVisible(shown);
+        });
     quietly([&] {
         m_txtPrice->setReadOnly(
             !settingOn(QStringLiteral("Invoice Setting"), QStringLiteral("EditSalePrice")));
@@ -813,7 +931,7 @@ void DocumentForm::ClearSub()
         m_cargo->setVisible(settingOn(QStringLiteral("Invoice Setting"), QStringLiteral("CargoInfo")));
     });
     m_txtIncident->clear();
-    m_txtPurPrice->clear();
+    m_txtPurPrice->setText(m_kind.showsCost ? QString() : QStringLiteral("1"));
     for (QLineEdit* e : m_expenses)
         e->setText(QStringLiteral("0"));
     m_txtTotalExp->setText(QStringLiteral("0"));
@@ -833,7 +951,8 @@ void DocumentForm::ClearSub()
     m_proposedInvoiceNo = m_txtInvoiceNo->text();
     for (QLineEdit* e : {m_txtTotalInvAmnt, m_txtTotCost, m_txtTotalNo})
         e->clear();
-    FndTotalSides();
+    if (m_kind.sideTotals)
+        FndTotalSides();
     SetDatePickerFormat(this, QStringLiteral("txtDate"));
 }
 
@@ -881,6 +1000,8 @@ void DocumentForm::FndClientDetail(const QString& accountId)
         set(m_txtDis, "Districts");
         set(m_txtTeh, "Tehsil");
         set(m_txtRef, "ContactPerson");
+        if (m_kind.attnAndSubject)
+            set(m_txtAttn, "ContactPerson");
         set(m_txtCrLm, "CreditLimit");
         if (!rs.isNull(QStringLiteral("OpeningBalance")) && !rs.isNull(QStringLiteral("ProcessBalance"))) {
             const QString balance = text(rs.field(QStringLiteral("OpeningBalance")).toDouble() +
@@ -931,8 +1052,12 @@ void DocumentForm::showHeader(const store::Document& d)
     m_cmbBorker->setEditText(field("Broker").toString());
     m_CmbCondition->setCurrentIndex(m_CmbCondition->findText(field("Condtion").toString()));
     set(m_txtClientOrderNo, "ClientOrderNo");
-    m_txtGstPer->setText(text(lenient(cellText(field("GST")))));
-    m_txtGstRs->setText(text(lenient(cellText(field("GstRs")))));
+    if (m_kind.tax == DocumentFormKind::Tax::LineAndBill) {
+        m_txtGstPer->setText(text(lenient(cellText(field("GST")))));
+        m_txtGstRs->setText(text(lenient(cellText(field("GstRs")))));
+    }
+    if (m_kind.attnAndSubject)
+        set(m_txtSubject, "subj");
 }
 
 void DocumentForm::FndNavMain(double number)
@@ -957,21 +1082,21 @@ void DocumentForm::FndNavMain(double number)
 void DocumentForm::AddGridRows(const store::Document& d)
 {
     GridHead();
-    static const char* const columns[] = {"Descr",    "Stock",    "SalePrice",   "Qty",  "Amount",
-                                          "PurpRICE", "NoofPack", "wtPackPerkG", "Unit", "Bardana"};
-    const int shown = m_grid->columnCount();
     for (const QVariantMap& row : d.lines) {
         const int line = m_grid->appendLine();
         m_grid->setText(line, 0, text(line));
-        for (int c = 1; c <= 10 && c < shown; ++c)
-            m_grid->setText(line, c, cellText(store::columnValue(row, QString::fromLatin1(columns[c - 1]))));
-        if (shown > 14) {
-            m_grid->setText(line, 11,
-                            text(lenient(cellText(store::columnValue(row, QStringLiteral("TaxPer"))))));
-            m_grid->setText(line, 12,
-                            text(lenient(cellText(store::columnValue(row, QStringLiteral("TaxRs"))))));
-            m_grid->setText(line, 13, cellText(store::columnValue(row, QStringLiteral("SrvType"))));
-            m_grid->setText(line, 14, cellText(store::columnValue(row, QStringLiteral("Descrtext"))));
+        for (const LineField& f : m_kind.lineFields) {
+            if (f.cell <= 0)
+                continue;
+            const QString stored = cellText(store::columnValue(row, QString::fromLatin1(f.column)));
+            m_grid->setText(line, f.cell, f.how == LineField::Lenient ? text(lenient(stored)) : stored);
+        }
+        // A line stored without its packs is its quantity in packs of one,
+        // so it opens for editing with its quantity.
+        if (store::columnValue(row, QStringLiteral("NoofPack")).isNull() &&
+            store::columnValue(row, QStringLiteral("wtPackPerkG")).isNull()) {
+            m_grid->setText(line, 7, m_grid->text(line, 4));
+            m_grid->setText(line, 8, QStringLiteral("1"));
         }
     }
     FndTotal();
@@ -1023,9 +1148,9 @@ void DocumentForm::search()
                 .arg(m_kind.store->keyColumn, m_kind.store->mainTable, m_kind.store->userNumberColumn),
             {strict(typed)});
         if (rs.eof()) {
-            Messenger::information(QStringLiteral("No %1 has %2 %3.")
-                                       .arg(m_kind.documentWord.toLower(), m_kind.numberCaption, typed),
-                                   title());
+            Messenger::information(
+                QStringLiteral("No %1 has %2 %3.").arg(m_kind.documentWord, m_kind.numberCaption, typed),
+                title());
             return;
         }
         FndNavMain(rs.field(0).toDouble());
@@ -1103,31 +1228,41 @@ store::Document DocumentForm::shownDocument() const
     h.insert(QStringLiteral("Incident"), m_txtIncident->text());
     h.insert(QStringLiteral("GST"), lenient(m_txtGstPer->text()));
     h.insert(QStringLiteral("GSTRS"), lenient(m_txtGstRs->text()));
+    h.insert(QStringLiteral("Subj"), m_txtSubject->text());
+    h.insert(QStringLiteral("cp"), m_txtAttn->text());
 
     const double taxTotal = lenient(m_txtTaxTotal->text());
     for (int line = 1; line <= m_grid->lineCount(); ++line) {
-        const auto cell = [&](int c) { return m_grid->text(line, c); };
-        const auto number = [&](int c, const QString& what) {
-            return numberOf(cell(c), QStringLiteral("Line %1: %2").arg(line).arg(what));
-        };
         QVariantMap l;
-        l.insert(QStringLiteral("SrNo"), number(0, QStringLiteral("Sr #")));
-        l.insert(QStringLiteral("Descr"), cell(1));
-        l.insert(QStringLiteral("Stock"), number(2, QStringLiteral("Stock")));
-        l.insert(QStringLiteral("SalePrice"), number(3, QStringLiteral("Rate")));
-        l.insert(QStringLiteral("Qty"), number(4, QStringLiteral("Qty")));
-        l.insert(QStringLiteral("Amount"), number(5, QStringLiteral("Amount")));
-        l.insert(QStringLiteral("PurpRICE"), number(6, QStringLiteral("Cost")));
-        l.insert(QStringLiteral("NoofPack"), number(7, QStringLiteral("No of Pack")));
-        l.insert(QStringLiteral("wtPackPerkG"), number(8, QStringLiteral("Qty Per Pack")));
-        l.insert(QStringLiteral("Unit"), cell(9).isEmpty() ? QStringLiteral(" ") : cell(9));
-        l.insert(QStringLiteral("Bardana"),
-                 cell(10).isEmpty() ? QVariant(0) : number(10, QStringLiteral("Bardana")));
-        l.insert(QStringLiteral("TaxPer"), lenient(cell(11)));
-        l.insert(QStringLiteral("TaxRs"), lenient(cell(12)));
-        l.insert(QStringLiteral("TaxTotal"), taxTotal);
-        l.insert(QStringLiteral("SrvType"), cell(13));
-        l.insert(QStringLiteral("Descrtext"), cell(14));
+        for (const LineField& f : m_kind.lineFields) {
+            if (!f.saved)
+                continue;
+            const QString column = QString::fromLatin1(f.column);
+            if (f.cell < 0) {
+                l.insert(column, taxTotal);
+                continue;
+            }
+            const QString cell = m_grid->text(line, f.cell);
+            const QString what =
+                QStringLiteral("Line %1: %2").arg(line).arg(m_grid->horizontalHeaderItem(f.cell)->text());
+            switch (f.how) {
+            case LineField::Text:
+                l.insert(column, cell);
+                break;
+            case LineField::Number:
+                l.insert(column, numberOf(cell, what));
+                break;
+            case LineField::Lenient:
+                l.insert(column, lenient(cell));
+                break;
+            case LineField::BlankIfEmpty:
+                l.insert(column, cell.isEmpty() ? QStringLiteral(" ") : cell);
+                break;
+            case LineField::ZeroIfEmpty:
+                l.insert(column, cell.isEmpty() ? QVariant(0) : numberOf(cell, what));
+                break;
+            }
+        }
         d.lines << l;
     }
     return d;
@@ -1180,14 +1315,15 @@ void DocumentForm::save()
 
     m_printDocNo = double(saved.number);
     const QString number = text(m_printDocNo);
-    app::WriteAuditLog(m_kind.documentWord + QStringLiteral(" ") + number + QStringLiteral(" - ") +
+    app::WriteAuditLog(m_kind.auditWord + QStringLiteral(" ") + number + QStringLiteral(" - ") +
                        m_CmbType->currentText() + QStringLiteral("  ") + QStringLiteral(" -->  ") +
                        QStringLiteral(" - "));
     const QString invoice = cellText(store::columnValue(saved.header, m_kind.store->userNumberColumn));
     if (!update && (number != shownNumber || invoice != shownInvoice))
         Messenger::information(QStringLiteral("Saved as %1 %2, %3 %4: the number shown was taken on another "
                                               "workstation meanwhile.")
-                                   .arg(m_kind.documentWord, number, m_kind.numberCaption, invoice),
+                                   .arg(m_kind.documentWord.left(1).toUpper() + m_kind.documentWord.mid(1),
+                                        number, m_kind.numberCaption, invoice),
                                title());
     Messenger::information(QStringLiteral("Record is Saved"), title());
     Clear();
@@ -1199,16 +1335,15 @@ void DocumentForm::deleteShown()
 {
     if (!showsSavedDocument()) {
         Messenger::information(
-            QStringLiteral("No saved %1 is shown: nothing was deleted.").arg(m_kind.documentWord.toLower()),
-            title());
+            QStringLiteral("No saved %1 is shown: nothing was deleted.").arg(m_kind.documentWord), title());
         return;
     }
     const qint64 number = m_loadedNumber;
     const QString type = m_CmbType->currentText();
     if (!RunWrite([&](bool) { store::DocumentStore(*m_kind.store).remove(number); }, {}, title()))
         return;
-    app::WriteAuditLog(m_kind.documentWord + QStringLiteral(" ") + text(double(number)) +
-                       QStringLiteral(" - ") + type + QStringLiteral(" deleted"));
+    app::WriteAuditLog(m_kind.auditWord + QStringLiteral(" ") + text(double(number)) + QStringLiteral(" - ") +
+                       type + QStringLiteral(" deleted"));
     Messenger::information(QStringLiteral("Record is deleted"), title());
     Clear();
 }

@@ -15,18 +15,55 @@ namespace forms {
 
 class LineGrid;
 
+// A line column as stored: which grid column holds it and how its text
+// becomes the stored value (and back).
+struct LineField
+{
+    enum How {
+        Text,         // as typed
+        Number,       // the whole text must be a number
+        Lenient,      // the leading number, 0 when none; loaded as its number text
+        BlankIfEmpty, // a text; an empty one is stored as one blank
+        ZeroIfEmpty,  // a number; an empty one is stored as 0
+    };
+    const char* column;
+    int cell; // -1: the document's sum of line GST
+    How how;
+    bool saved = true; // false: only read back when a document is loaded
+};
+
 // What tells one document form from another: names, captions, where its
-// documents are kept and which print shows them.
+// documents are kept, which print shows them, and the pieces of the screen
+// and of the arithmetic it has.
 struct DocumentFormKind
 {
+    enum class Tax {
+        LineAndBill, // GST per line (txtTaxPer) and on the whole bill (txtGstPer)
+        Line,        // GST per line only, in txtGstPer / txtGstRs
+        None,
+    };
+
     QString objectName;    // "FrmBill"
     QString caption;       // window caption, repeated in the header line
     QString panelCaption;  // caption of the left panel
     QString searchCaption; // "Looking for Invoice No"
     QString numberCaption; // caption of the user number ("Invoice No")
-    QString documentWord;  // "Bill": audit texts and messages
+    QString documentWord;  // "bill": messages
+    QString auditWord;     // "Bill": audit texts
     const store::DocumentKind* store = nullptr;
     QString printKey; // the print window that shows a saved document
+    Tax tax = Tax::LineAndBill;
+    int gridColumns = 15;
+    QVector<LineField> lineFields;
+    bool showsCost = true;            // else the cost is hidden and "1" unless the item has one
+    bool checksEntry = true;          // "Invalid Entery"
+    bool freeItems = false;           // the item box takes any text; after clearing it offers
+                                      // the descriptions of earlier lines
+    bool typeAhead = false;           // the item box completes what is typed
+    bool serviceAndNote = true;       // service type and free text per line
+    bool sideTotals = true;           // totals over all documents in the left panel
+    bool commissionBySetting = false; // commission shown only when ShowComission is 1
+    bool attnAndSubject = false;
 };
 
 // The screen of a sale document: a client and date, a line editor above the
@@ -62,8 +99,8 @@ public:
     bool FndDuplicateItem(const QString& name) const;
 
     // Figures.
-    virtual void FndW8andPrice();
-    virtual void FndTotal();
+    void FndW8andPrice();
+    void FndTotal();
     void FndAssessAmount();
     void FndDiscRs();
     void FndComision();
@@ -91,10 +128,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
     // Kinds differ in these.
-    virtual QVector<GridColumn> gridColumns() const;
-    virtual void writeLine(int line);
-    virtual store::Document shownDocument() const;
-    virtual void showHeader(const store::Document& document);
+    QVector<GridColumn> gridColumns() const;
+    void writeLine(int line);
+    store::Document shownDocument() const;
+    void showHeader(const store::Document& document);
 
     const DocumentFormKind& m_kind;
 
@@ -123,6 +160,12 @@ protected:
     QLineEdit* m_txtDescription;
     LineGrid* m_grid;
     QLineEdit* m_txtRemarks;
+    QLineEdit* m_txtAttn;
+    QLineEdit* m_txtSubject;
+    // The line's GST fields: txtTaxPer / txtTaxRs on a bill, txtGstPer /
+    // txtGstRs on a quotation; none on a repair quotation.
+    QLineEdit* m_linePer = nullptr;
+    QLineEdit* m_lineRs = nullptr;
     // Totals.
     QLineEdit* m_txtTB;
     QLineEdit* m_txtDiscPer;
@@ -162,6 +205,7 @@ protected:
     QLineEdit* m_txtClientOrderNo;
     QComboBox* m_CmbCondition;
     QComboBox* m_cmbBorker;
+    QList<QWidget*> m_commission; // caption and fields
 
 private:
     void buildScreen();

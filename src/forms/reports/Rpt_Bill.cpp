@@ -17,10 +17,8 @@ namespace {
 // The lines of a sale document with its client. Lines whose item has been
 // renamed or deleted since still print, and so does the document of an
 // account removed since.
-QString saleStatement(const QString& main, const QString& detail, bool isBill)
+QString saleStatement(const QString& main, const QString& detail, bool isBill, const QString& lineTax)
 {
-    const QString lineTax =
-        isBill ? QStringLiteral("d.TaxPer, d.TaxRs") : QStringLiteral("0 AS TaxPer, 0 AS TaxRs");
     const QString packs = isBill ? QStringLiteral("d.wtPackPerkG, d.NoofPack")
                                  : QStringLiteral("0 AS wtPackPerkG, 0 AS NoofPack");
     const QString gst = isBill ? QStringLiteral("m.GST, m.GSTRS") : QStringLiteral("0 AS GST, 0 AS GSTRS");
@@ -75,11 +73,14 @@ void Rpt_Bill::ShwReport()
     if (!number)
         return;
     const Kind k = kind();
+    // A bill and a quotation carry GST per line, a repair quotation none.
     const QString sql =
-        k == Kind::Bill ? saleStatement(QStringLiteral("billmain"), QStringLiteral("billdetail"), true)
-        : k == Kind::Quotation
-            ? saleStatement(QStringLiteral("qoutmain"), QStringLiteral("qoutdetail"), false)
-            : saleStatement(QStringLiteral("repiarmain"), QStringLiteral("repiardetail"), false);
+        k == Kind::Bill        ? saleStatement(QStringLiteral("billmain"), QStringLiteral("billdetail"), true,
+                                               QStringLiteral("d.TaxPer, d.TaxRs"))
+        : k == Kind::Quotation ? saleStatement(QStringLiteral("qoutmain"), QStringLiteral("qoutdetail"),
+                                               false, QStringLiteral("d.GstPer AS TaxPer, d.GstRs AS TaxRs"))
+                               : saleStatement(QStringLiteral("repiarmain"), QStringLiteral("repiardetail"),
+                                               false, QStringLiteral("0 AS TaxPer, 0 AS TaxRs"));
     FeedReport(viewer(), k == Kind::Bill ? QStringLiteral("Cr_Bill") : QStringLiteral("cr_Qout"), sql,
                {*number}, QString());
 }
