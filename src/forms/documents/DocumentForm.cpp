@@ -71,11 +71,6 @@ template <class F> void quietly(F&& f)
     }
 }
 
-QString title()
-{
-    return app::session().MessageTitle;
-}
-
 QString cellText(const QVariant& v)
 {
     if (v.isNull())
@@ -166,6 +161,12 @@ DocumentForm::DocumentForm(const DocumentFormKind& kind, QWidget* parent) : QWid
     setWindowTitle(kind.caption);
     buildScreen();
     wireChanges();
+}
+
+DocumentForm::~DocumentForm() = default;
+
+void DocumentForm::start()
+{
     try {
         Clear();
     } catch (const db::DbError& e) {
@@ -173,7 +174,20 @@ DocumentForm::DocumentForm(const DocumentFormKind& kind, QWidget* parent) : QWid
     }
 }
 
-DocumentForm::~DocumentForm() = default;
+QString DocumentForm::title()
+{
+    return app::session().MessageTitle;
+}
+
+QString DocumentForm::textOf(const QString& control) const
+{
+    QWidget* w = findChild<QWidget*>(control);
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        return e->text();
+    if (auto* c = qobject_cast<QComboBox*>(w))
+        return c->currentText();
+    return {};
+}
 
 void DocumentForm::buildScreen()
 {
@@ -216,12 +230,16 @@ void DocumentForm::buildScreen()
     m_txtTotalNo = readOnly(LineEdit(sides, "txtTotalNo"));
     for (QLineEdit* e : {m_txtTotalInvAmnt, m_txtTotCost, m_txtTotalNo})
         e->setFocusPolicy(Qt::NoFocus);
-    sidesLayout->addWidget(new QLabel(QStringLiteral("Total Invoice Amount")));
-    sidesLayout->addWidget(m_txtTotalInvAmnt);
-    sidesLayout->addWidget(new QLabel(QStringLiteral("Total Invoice Cost")));
-    sidesLayout->addWidget(m_txtTotCost);
-    sidesLayout->addWidget(new QLabel(QStringLiteral("Total Invoice No")));
-    sidesLayout->addWidget(m_txtTotalNo);
+    const QList<QLineEdit*> sideFields{m_txtTotalInvAmnt, m_txtTotCost, m_txtTotalNo};
+    for (int i = 0; i < sideFields.size(); ++i) {
+        const QString label = m_kind.sideCaptions.value(i);
+        if (label.isEmpty()) {
+            sideFields[i]->hide();
+            continue;
+        }
+        sidesLayout->addWidget(new QLabel(label));
+        sidesLayout->addWidget(sideFields[i]);
+    }
     leftLayout->addWidget(sides);
     leftLayout->addStretch();
     body->addWidget(left);
@@ -242,6 +260,7 @@ void DocumentForm::buildScreen()
     m_txtDis = readOnly(LineEdit(main, "txtDis"));
     m_txtRef = readOnly(LineEdit(main, "txtRef"));
     m_txtInvoiceNo = LineEdit(main, "txtInvoiceNo");
+    m_txtInvoiceNo->setObjectName(m_kind.userNumberName);
     m_txtIncident = LineEdit(main, "txtIncident");
     auto* remove = Button(main, "cmdDelete", QStringLiteral("Delete"));
     auto* client = new QHBoxLayout;
@@ -252,18 +271,22 @@ void DocumentForm::buildScreen()
         l->setBuddy(buddy);
         return l;
     };
-    header->addWidget(caption(QStringLiteral("Client"), m_CmbClients), 0, 0);
+    header->addWidget(caption(m_kind.partyCaption, m_CmbClients), 0, 0);
     header->addLayout(client, 0, 1);
     header->addWidget(caption(QStringLiteral("Date"), m_txtDate), 0, 2);
     header->addWidget(m_txtDate, 0, 3);
     header->addWidget(caption(m_kind.numberCaption, m_txtInvoiceNo), 0, 4);
     header->addWidget(m_txtInvoiceNo, 0, 5);
-    header->addWidget(caption(QStringLiteral("City"), m_txtDis), 1, 0);
-    header->addWidget(m_txtDis, 1, 1);
-    header->addWidget(caption(QStringLiteral("Ref"), m_txtRef), 1, 2);
-    header->addWidget(m_txtRef, 1, 3);
-    header->addWidget(caption(QStringLiteral("Incident No"), m_txtIncident), 1, 4);
-    header->addWidget(m_txtIncident, 1, 5);
+    if (m_kind.showsPartyDetails) {
+        header->addWidget(caption(QStringLiteral("City"), m_txtDis), 1, 0);
+        header->addWidget(m_txtDis, 1, 1);
+        header->addWidget(caption(QStringLiteral("Ref"), m_txtRef), 1, 2);
+        header->addWidget(m_txtRef, 1, 3);
+        header->addWidget(caption(QStringLiteral("Incident No"), m_txtIncident), 1, 4);
+        header->addWidget(m_txtIncident, 1, 5);
+    } else {
+        allClients->hide();
+    }
     header->addWidget(remove, 1, 6);
     m_txtAttn = LineEdit(m_kind.attnAndSubject ? main : nullptr, "txtAttn");
     m_txtSubject = LineEdit(m_kind.attnAndSubject ? main : nullptr, "txtSubject");
@@ -294,26 +317,28 @@ void DocumentForm::buildScreen()
     auto* hidden = Named<QWidget>(this, "fraHidden");
     hidden->hide();
     using Tax = DocumentFormKind::Tax;
-    const auto placed = [&](bool shown) { return shown ? main : hidden; };
 
-    // Line editor.
-    m_CmbItem = Named<QComboBox>(main, "CmbItem");
+    // Line editor: every control is made; the kind's are shown, in its order.
+    m_CmbItem = Named<QComboBox>(hidden, "CmbItem");
     m_CmbItem->setMinimumWidth(260);
     m_CmbItem->setEditable(m_kind.freeItems);
     if (m_kind.freeItems)
         m_CmbItem->setInsertPolicy(QComboBox::NoInsert);
     if (m_kind.typeAhead)
         EnableAutoComplete(m_CmbItem);
-    m_txtNoofPack = LineEdit(main, "txtNoofPack");
-    m_txtPurPrice = LineEdit(placed(m_kind.showsCost), "txtPurPrice");
-    m_txtPrice = LineEdit(main, "txtPrice");
-    m_txtTaxPer = LineEdit(placed(m_kind.tax == Tax::LineAndBill), "txtTaxPer", 2);
-    m_txtTaxRs = readOnly(LineEdit(placed(m_kind.tax == Tax::LineAndBill), "txtTaxRs"));
-    m_txtGstPer = LineEdit(placed(m_kind.tax != Tax::None), "txtGstPer", 2);
-    m_txtGstRs = readOnly(LineEdit(placed(m_kind.tax != Tax::None), "txtGstRs"));
-    m_txtAmnt = readOnly(LineEdit(main, "txtAmnt"));
-    m_cmbSrvType = Named<QComboBox>(placed(m_kind.serviceAndNote), "cmbSrvType");
-    m_txtDescription = LineEdit(placed(m_kind.serviceAndNote), "txtDescription");
+    m_txtNoofPack = LineEdit(hidden, "txtNoofPack");
+    m_txtPurPrice = LineEdit(hidden, "txtPurPrice");
+    m_txtPrice = LineEdit(hidden, "txtPrice");
+    m_txtTaxPer = LineEdit(hidden, "txtTaxPer", 2);
+    m_txtTaxRs = readOnly(LineEdit(hidden, "txtTaxRs"));
+    m_txtGstPer = LineEdit(hidden, "txtGstPer", 2);
+    m_txtGstRs = readOnly(LineEdit(hidden, "txtGstRs"));
+    m_txtAmnt = readOnly(LineEdit(hidden, "txtAmnt"));
+    m_cmbSrvType = Named<QComboBox>(hidden, "cmbSrvType");
+    m_txtDescription = LineEdit(hidden, "txtDescription");
+    m_txtQty = LineEdit(hidden, "txtQty");
+    m_txtQty->setReadOnly(m_kind.sale); // worked out from packs on a sale document, typed otherwise
+    m_txtserialno = LineEdit(hidden, "txtserialno");
     if (m_kind.tax == Tax::LineAndBill) {
         m_linePer = m_txtTaxPer;
         m_lineRs = m_txtTaxRs;
@@ -321,22 +346,28 @@ void DocumentForm::buildScreen()
         m_linePer = m_txtGstPer;
         m_lineRs = m_txtGstRs;
     }
-    QList<QPair<QString, QWidget*>> editorFields{{QStringLiteral("Item"), m_CmbItem},
-                                                 {QStringLiteral("Qty"), m_txtNoofPack}};
-    if (m_kind.showsCost)
-        editorFields << qMakePair(QStringLiteral("Cost"), m_txtPurPrice);
-    editorFields << qMakePair(QStringLiteral("Rate"), m_txtPrice);
-    if (m_linePer)
-        editorFields << qMakePair(QStringLiteral("%"), m_linePer)
-                     << qMakePair(QStringLiteral("GST"), m_lineRs);
-    editorFields << qMakePair(QStringLiteral("Amount"), m_txtAmnt);
-    if (m_kind.serviceAndNote)
-        editorFields << qMakePair(QString(), m_cmbSrvType) << qMakePair(QString(), m_txtDescription);
+    QVector<QPair<QString, QString>> editorFields = m_kind.editorFields;
+    if (editorFields.isEmpty()) {
+        editorFields = {{QStringLiteral("Item"), QStringLiteral("CmbItem")},
+                        {QStringLiteral("Qty"), QStringLiteral("txtNoofPack")}};
+        if (m_kind.showsCost)
+            editorFields.append({QStringLiteral("Cost"), QStringLiteral("txtPurPrice")});
+        editorFields.append({QStringLiteral("Rate"), QStringLiteral("txtPrice")});
+        if (m_linePer)
+            editorFields << qMakePair(QStringLiteral("%"), m_linePer->objectName())
+                         << qMakePair(QStringLiteral("GST"), m_lineRs->objectName());
+        editorFields.append({QStringLiteral("Amount"), QStringLiteral("txtAmnt")});
+        if (m_kind.serviceAndNote)
+            editorFields << qMakePair(QString(), QStringLiteral("cmbSrvType"))
+                         << qMakePair(QString(), QStringLiteral("txtDescription"));
+    }
     auto* editor = new QGridLayout;
     for (int i = 0; i < editorFields.size(); ++i) {
-        editor->addWidget(caption(editorFields[i].first, editorFields[i].second), 0, i);
-        editor->addWidget(editorFields[i].second, 1, i);
-        editor->setColumnStretch(i, i == 0 ? 4 : editorFields[i].second == m_txtDescription ? 3 : 1);
+        QWidget* field = findChild<QWidget*>(editorFields[i].second);
+        field->setParent(main);
+        editor->addWidget(caption(editorFields[i].first, field), 0, i);
+        editor->addWidget(field, 1, i);
+        editor->setColumnStretch(i, i == 0 ? 4 : field == m_txtDescription ? 3 : 1);
     }
     if (m_linePer)
         m_linePer->setMaximumWidth(48);
@@ -356,31 +387,45 @@ void DocumentForm::buildScreen()
 
     // Totals.
     auto* totals = new QGridLayout;
-    m_txtTB = readOnly(LineEdit(main, "txtTB"));
-    m_txtDiscPer = LineEdit(main, "txtDiscPer", 2);
-    m_txtDiscount = readOnly(LineEdit(main, "txtDiscount"));
-    m_txtFrght = LineEdit(main, "txtFrght");
-    m_txtNb = readOnly(LineEdit(main, "txtNb"));
-    m_txtComission = LineEdit(main, "txtComission", 2);
-    m_txtCommisionRs = readOnly(LineEdit(main, "txtCommisionRs"));
+    m_txtTB = readOnly(LineEdit(hidden, "txtTB"));
+    m_txtDiscPer = LineEdit(hidden, "txtDiscPer", 2);
+    m_txtDiscount = LineEdit(hidden, "txtDiscount");
+    m_txtDiscount->setReadOnly(m_kind.sale); // a percent of the total on a sale document, typed otherwise
+    m_txtFrght = LineEdit(hidden, "txtFrght");
+    m_txtNb = readOnly(LineEdit(hidden, "txtNb"));
+    m_txtComission = LineEdit(hidden, "txtComission", 2);
+    m_txtCommisionRs = readOnly(LineEdit(hidden, "txtCommisionRs"));
     for (QLineEdit* percent : {m_txtDiscPer, m_txtGstPer, m_txtComission})
         percent->setMaximumWidth(40);
+    QVector<QPair<QString, QStringList>> totalFields = m_kind.totalFields;
+    if (totalFields.isEmpty()) {
+        totalFields = {
+            {QStringLiteral("Total Bill"), {QStringLiteral("txtTB")}},
+            {QStringLiteral("Discount  %"), {QStringLiteral("txtDiscPer"), QStringLiteral("txtDiscount")}}};
+        if (m_kind.tax == Tax::LineAndBill)
+            totalFields.append(
+                {QStringLiteral("GST  %"), {QStringLiteral("txtGstPer"), QStringLiteral("txtGstRs")}});
+        totalFields << qMakePair(QStringLiteral("Adjust"), QStringList{QStringLiteral("txtFrght")})
+                    << qMakePair(QStringLiteral("Net Bill"), QStringList{QStringLiteral("txtNb")})
+                    << qMakePair(
+                           QStringLiteral("Comission  %"),
+                           QStringList{QStringLiteral("txtComission"), QStringLiteral("txtCommisionRs")});
+    }
     int column = 0;
-    const auto total = [&](const QString& label, QList<QWidget*> fields) {
+    for (const auto& [label, names] : totalFields) {
+        QList<QWidget*> fields;
+        for (const QString& n : names) {
+            fields << findChild<QWidget*>(n);
+            fields.last()->setParent(main);
+        }
         QLabel* l = caption(label, fields.first());
         totals->addWidget(l, 0, column, 1, int(fields.size()));
         for (QWidget* f : fields)
             totals->addWidget(f, 1, column++);
-        return l;
-    };
-    total(QStringLiteral("Total Bill"), {m_txtTB});
-    total(QStringLiteral("Discount  %"), {m_txtDiscPer, m_txtDiscount});
-    if (m_kind.tax == Tax::LineAndBill)
-        total(QStringLiteral("GST  %"), {m_txtGstPer, m_txtGstRs});
-    total(QStringLiteral("Adjust"), {m_txtFrght});
-    total(QStringLiteral("Net Bill"), {m_txtNb});
-    m_commission = {total(QStringLiteral("Comission  %"), {m_txtComission, m_txtCommisionRs}), m_txtComission,
-                    m_txtCommisionRs};
+        if (names.contains(QStringLiteral("txtComission")))
+            m_commission = QList<QWidget*>{l} + fields;
+    }
+    totals->setColumnStretch(column, 1);
     mainLayout->addLayout(totals);
 
     auto* bottom = new QHBoxLayout;
@@ -400,7 +445,6 @@ void DocumentForm::buildScreen()
     m_txtCrLm = LineEdit(hidden, "txtCrLm");
     m_txtPrvBal = LineEdit(hidden, "txtPrvBal");
     m_txtCurBal = LineEdit(hidden, "txtCurBal");
-    m_txtQty = readOnly(LineEdit(hidden, "txtQty"));
     m_txtW8PerPk = LineEdit(hidden, "txtW8PerPk");
     m_txtBardana = LineEdit(hidden, "txtBardana");
     m_txtStock = readOnly(LineEdit(hidden, "txtStock"));
@@ -423,28 +467,44 @@ void DocumentForm::buildScreen()
     m_txtClientOrderNo = LineEdit(hidden, "txtClientOrderNo");
     m_CmbCondition = Named<QComboBox>(hidden, "CmbCondition");
     m_cmbBorker = Named<QComboBox>(hidden, "cmbBorker");
+    if (m_kind.transactionShown) {
+        m_CmbTrans->setParent(main);
+        header->addWidget(caption(QStringLiteral("Transcation"), m_CmbTrans), 1, 0);
+        header->addWidget(m_CmbTrans, 1, 1);
+    }
 
-    // Enter walks the line the way the shop enters a bill.
-    m_enterTo = {{m_CmbClients, m_CmbItem},
-                 {m_CmbItem, m_txtNoofPack},
-                 {m_txtNoofPack, m_kind.showsCost ? m_txtPurPrice : m_txtPrice},
-                 {m_txtPurPrice, m_txtPrice},
-                 {m_txtPrice, nullptr},
-                 {m_txtRemarks, m_txtDiscount},
-                 {m_txtFrght, m_txtFrght},
-                 {m_txtW8PerPk, m_txtBardana},
-                 {m_txtBardana, m_txtPrice},
-                 {m_txtQty, m_txtPrice},
-                 {m_CmbUnit, m_txtNoofPack},
-                 {m_txtClnID, nullptr}};
+    // Enter walks the line the way the shop enters a document; an empty
+    // target enters the line.
+    QVector<QPair<QString, QString>> chain = m_kind.enterChain;
+    if (chain.isEmpty())
+        chain = {{"CmbClients", "CmbItem"},
+                 {"CmbItem", "txtNoofPack"},
+                 {"txtNoofPack", m_kind.showsCost ? "txtPurPrice" : "txtPrice"},
+                 {"txtPurPrice", "txtPrice"},
+                 {"txtPrice", ""},
+                 {"txtRemarks", "txtDiscount"},
+                 {"txtFrght", "txtFrght"},
+                 {"txtW8PerPk", "txtBardana"},
+                 {"txtBardana", "txtPrice"},
+                 {"txtQty", "txtPrice"},
+                 {"CmbUnit", "txtNoofPack"}};
+    for (const auto& [from, to] : chain)
+        m_enterTo.insert(findChild<QWidget*>(from), to.isEmpty() ? nullptr : findChild<QWidget*>(to));
+    m_enterTo.insert(m_txtClnID, nullptr);
+    m_hidden = hidden;
     for (auto it = m_enterTo.begin(); it != m_enterTo.end(); ++it)
         it.key()->installEventFilter(this);
     m_txtQty->installEventFilter(this);
-    SetTabOrder({m_CmbClients,   allClients,    m_txtDate,  m_txtInvoiceNo, m_txtIncident, m_CmbItem,
-                 m_txtNoofPack,  m_txtPurPrice, m_txtPrice, m_txtTaxPer,    m_cmbSrvType,  m_txtDescription,
-                 m_grid,         m_txtRemarks,  delRow,     m_txtDiscPer,   m_txtGstPer,   m_txtFrght,
-                 m_txtComission, m_CmdSave,     prev,       nextButton,     clear,         print,
-                 remove,         m_txtSearch,   show});
+    QList<QWidget*> order{m_CmbClients, allClients,    m_txtDate, m_txtInvoiceNo,
+                          m_CmbTrans,   m_txtIncident, m_txtAttn, m_txtSubject};
+    for (const auto& f : editorFields)
+        order << findChild<QWidget*>(f.second);
+    order << m_grid << m_txtRemarks << delRow;
+    for (const auto& f : totalFields)
+        for (const QString& n : f.second)
+            order << findChild<QWidget*>(n);
+    order << m_CmdSave << prev << nextButton << clear << print << remove << m_txtSearch << show;
+    SetTabOrder(order);
 
     connect(show, &QPushButton::clicked, this, &DocumentForm::search);
     connect(m_txtSearch, &QLineEdit::returnPressed, this, &DocumentForm::search);
@@ -495,7 +555,7 @@ void DocumentForm::wireChanges()
     connect(m_CmbItem, &QComboBox::activated, this, [this] { FndItemDetail(m_CmbItem->currentText()); });
     const auto client = [this] {
         if (m_CmbClients->currentIndex() >= 0)
-            FndClientDetail(m_CmbClients->currentData().toString());
+            FndClientDetail(chosenAccount());
     };
     connect(m_CmbClients, &QComboBox::currentIndexChanged, this, client);
     connect(m_CmbClients, &QComboBox::activated, this, client);
@@ -636,12 +696,13 @@ bool DocumentForm::FndDuplicateItem(const QString& name) const
     return false;
 }
 
-void DocumentForm::GridEntery()
+bool DocumentForm::lineAccepted()
 {
     const auto refuse = [this](const QString& message, QWidget* focus) {
         Messenger::information(message, title());
         if (focus)
             focus->setFocus();
+        return false;
     };
     // The line quantity sits on the panel that is never shown: the typed
     // quantity takes the focus instead.
@@ -665,8 +726,20 @@ void DocumentForm::GridEntery()
         if (settingOn(QStringLiteral("Invoice Setting"), QStringLiteral("SaveDuplicateItemInBill")) &&
             FndDuplicateItem(m_CmbItem->currentText())) {
             Messenger::critical(QStringLiteral("Duplicate Entery Found"), title());
-            return;
+            return false;
         }
+    } catch (const db::DbError& e) {
+        Messenger::error(e.description());
+        return false;
+    }
+    return true;
+}
+
+void DocumentForm::GridEntery()
+{
+    if (!lineAccepted())
+        return;
+    try {
         if (m_editMode == 0)
             Add2Grid();
         else
@@ -676,7 +749,8 @@ void DocumentForm::GridEntery()
             SendGridMessage(m_grid);
         FndTotal();
         fillItems();
-        m_CmbItem->setFocus();
+        if (m_kind.sale)
+            m_CmbItem->setFocus();
     } catch (const db::DbError& e) {
         Messenger::error(e.description());
     }
@@ -690,24 +764,24 @@ void DocumentForm::fillItems()
 
 void DocumentForm::writeLine(int line)
 {
+    QStringList cells = m_kind.lineCells;
+    if (cells.isEmpty()) {
+        cells = QStringList{"#",           "CmbItem",     "txtStock",   "txtPrice", "txtQty",    "=",
+                            "txtPurPrice", "txtNoofPack", "txtW8PerPk", "CmbUnit",  "txtBardana"};
+        if (m_linePer)
+            cells << m_linePer->objectName() << m_lineRs->objectName();
+        if (m_kind.serviceAndNote)
+            cells << QStringLiteral("cmbSrvType") << QStringLiteral("txtDescription");
+    }
     const double tax = m_lineRs ? lenient(m_lineRs->text()) : 0;
-    QStringList cells{text(line),
-                      m_CmbItem->currentText(),
-                      m_txtStock->text(),
-                      m_txtPrice->text(),
-                      m_txtQty->text(),
-                      text(lenient(m_txtQty->text()) * lenient(m_txtPrice->text()) + tax),
-                      m_txtPurPrice->text(),
-                      m_txtNoofPack->text(),
-                      m_txtW8PerPk->text(),
-                      m_CmbUnit->currentText(),
-                      m_txtBardana->text()};
-    if (m_linePer)
-        cells << m_linePer->text() << m_lineRs->text();
-    if (m_kind.serviceAndNote)
-        cells << m_cmbSrvType->currentText() << m_txtDescription->text();
-    for (int c = 0; c < cells.size() && c < m_grid->columnCount(); ++c)
-        m_grid->setText(line, c, cells[c]);
+    for (int c = 0; c < cells.size() && c < m_grid->columnCount(); ++c) {
+        const QString& from = cells[c];
+        m_grid->setText(line, c,
+                        from == QLatin1String("#") ? text(line)
+                        : from == QLatin1String("=")
+                            ? text(lenient(m_txtQty->text()) * lenient(m_txtPrice->text()) + tax)
+                            : textOf(from));
+    }
 }
 
 void DocumentForm::Add2Grid()
@@ -742,15 +816,15 @@ void DocumentForm::EditSelRow(int line)
     else
         m_CmbItem->setEditText(m_grid->text(line, 1));
     FndItemDetail(m_CmbItem->currentText()); // choosing the same entry again is a click too
-    m_txtStock->setText(m_grid->text(line, 2));
-    m_txtPrice->setText(m_grid->text(line, 3));
-    m_txtQty->setText(m_grid->text(line, 4));
-    m_txtPurPrice->setText(m_grid->text(line, 6));
-    m_txtNoofPack->setText(m_grid->text(line, 7));
-    m_txtW8PerPk->setText(m_grid->text(line, 8));
-    m_txtBardana->setText(m_grid->text(line, 10));
+    QVector<QPair<int, QString>> fields = m_kind.editFromLine;
+    if (fields.isEmpty())
+        fields = {{2, "txtStock"},    {3, "txtPrice"},   {4, "txtQty"},     {6, "txtPurPrice"},
+                  {7, "txtNoofPack"}, {8, "txtW8PerPk"}, {10, "txtBardana"}};
+    for (const auto& [cell, control] : fields)
+        if (auto* e = findChild<QLineEdit*>(control))
+            e->setText(m_grid->text(line, cell));
     // The open line shows empty, so it is not its own duplicate.
-    for (int c = 1; c <= 9; ++c)
+    for (int c = 1; c <= m_kind.emptiedWhenOpen; ++c)
         m_grid->setText(line, c, QString());
     m_editMode = 1;
 }
@@ -961,8 +1035,9 @@ void DocumentForm::FndTotalSides()
     const QString main = m_kind.store->mainTable;
     m_txtTotalInvAmnt->setText(
         text(db::SelectAggregate(QStringLiteral("TOTALBILL"), main, {}, QStringLiteral("Sum"))));
-    m_txtTotCost->setText(text(db::SelectAggregate(QStringLiteral("PurpRICE"), m_kind.store->detailTable, {},
-                                                   QStringLiteral("Sum"))));
+    if (!m_kind.sideCaptions.value(1).isEmpty())
+        m_txtTotCost->setText(text(db::SelectAggregate(QStringLiteral("PurpRICE"), m_kind.store->detailTable,
+                                                       {}, QStringLiteral("Sum"))));
     m_txtTotalNo->setText(
         text(db::SelectAggregate(QStringLiteral("TOTALBILL"), main, {}, QStringLiteral("Count"))));
 }
@@ -978,6 +1053,11 @@ void DocumentForm::showAllAccounts()
     ClearClientInfo();
     fillKeyedList(m_CmbClients, db::ListAccounts,
                   QStringLiteral("select Id, SubAc from ac_subcodes order by SubAc"));
+}
+
+QString DocumentForm::chosenAccount() const
+{
+    return m_CmbClients->currentData().toString();
 }
 
 void DocumentForm::FndClientDetail(const QString& accountId)
@@ -1029,10 +1109,7 @@ void DocumentForm::showHeader(const store::Document& d)
     m_CmbType->setCurrentIndex(m_CmbType->findText(field("BLTYPE").toString()));
     // The account the document was written for, by its key: two accounts
     // may share a name.
-    int client = m_CmbClients->findData(field("ClientID").toLongLong());
-    if (client < 0)
-        client = m_CmbClients->findText(field("CLNT").toString());
-    m_CmbClients->setCurrentIndex(client);
+    chooseAccount(field("ClientID"), field("CLNT").toString());
     set(m_txtDis, "DIST");
     set(m_txtTeh, "TEH");
     set(m_txtPrvBal, "PrvBal");
@@ -1060,6 +1137,14 @@ void DocumentForm::showHeader(const store::Document& d)
         set(m_txtSubject, "subj");
 }
 
+void DocumentForm::chooseAccount(const QVariant& id, const QString& name)
+{
+    int entry = id.isNull() ? -1 : m_CmbClients->findData(id.toLongLong());
+    if (entry < 0 && !name.isEmpty())
+        entry = m_CmbClients->findText(name);
+    m_CmbClients->setCurrentIndex(entry);
+}
+
 void DocumentForm::FndNavMain(double number)
 {
     ClearSub();
@@ -1069,7 +1154,8 @@ void DocumentForm::FndNavMain(double number)
         if (d.number >= 0) {
             showHeader(d);
             AddGridRows(d);
-            restoreDiscount(d);
+            if (m_kind.sale)
+                restoreDiscount(d);
             m_loadedNumber = d.number;
         }
     } catch (const db::DbError& e) {
@@ -1093,7 +1179,8 @@ void DocumentForm::AddGridRows(const store::Document& d)
         }
         // A line stored without its packs is its quantity in packs of one,
         // so it opens for editing with its quantity.
-        if (store::columnValue(row, QStringLiteral("NoofPack")).isNull() &&
+        if (m_grid->columnCount() > 8 && !m_kind.store->lineColumns.contains(QStringLiteral("NoofPack")) &&
+            store::columnValue(row, QStringLiteral("NoofPack")).isNull() &&
             store::columnValue(row, QStringLiteral("wtPackPerkG")).isNull()) {
             m_grid->setText(line, 7, m_grid->text(line, 4));
             m_grid->setText(line, 8, QStringLiteral("1"));
@@ -1276,7 +1363,8 @@ bool DocumentForm::showsSavedDocument() const
 
 void DocumentForm::save()
 {
-    FndComision();
+    if (m_kind.sale)
+        FndComision();
     m_txtCash->setText(QStringLiteral("0"));
     if (m_txtFrght->text().isEmpty())
         m_txtFrght->setText(QStringLiteral("0"));
@@ -1293,6 +1381,9 @@ void DocumentForm::save()
         Messenger::critical(QStringLiteral("Invalid Cash"), title());
         return;
     }
+    // A warning only: the save goes on.
+    if (m_kind.creditWarning && lenient(m_txtCrLm->text()) < lenient(m_txtCurBal->text()))
+        Messenger::critical(QStringLiteral("Credit Limint Exceded"), title());
     if (m_txtRemarks->text().isEmpty())
         m_txtRemarks->setText(QStringLiteral("-"));
 
@@ -1338,6 +1429,10 @@ void DocumentForm::deleteShown()
             QStringLiteral("No saved %1 is shown: nothing was deleted.").arg(m_kind.documentWord), title());
         return;
     }
+    if (m_kind.confirmDelete && !Messenger::question(QStringLiteral("         Are You sure to delete") +
+                                                         u'\n' + m_txtInvoiceNo->text(),
+                                                     QStringLiteral("Delete")))
+        return;
     const qint64 number = m_loadedNumber;
     const QString type = m_CmbType->currentText();
     if (!RunWrite([&](bool) { store::DocumentStore(*m_kind.store).remove(number); }, {}, title()))

@@ -64,6 +64,25 @@ struct DocumentFormKind
     bool sideTotals = true;           // totals over all documents in the left panel
     bool commissionBySetting = false; // commission shown only when ShowComission is 1
     bool attnAndSubject = false;
+
+    // What the kinds other than the sale documents set; empty lists take
+    // the sale documents' arrangement, derived from the switches above.
+    bool sale = true;                              // settings, commission, packs, discount percent
+    QString partyType = QStringLiteral("Clients"); // the accounts offered
+    QString partyCaption = QStringLiteral("Client");
+    QString userNumberName = QStringLiteral("txtInvoiceNo");
+    bool showsPartyDetails = true;                 // city, reference, incident and "<>"
+    bool transactionShown = false;                 // the transaction list in the header
+    QVector<QPair<QString, QString>> editorFields; // caption, control
+    QVector<QPair<QString, QStringList>> totalFields;
+    QStringList lineCells; // per grid column: a control, "#" the line number, "=" the amount
+    QVector<QPair<int, QString>> editFromLine;   // grid column -> control, when a line is opened
+    int emptiedWhenOpen = 9;                     // columns 1 .. this are emptied while a line is open
+    QVector<QPair<QString, QString>> enterChain; // from, to; to empty: enter the line
+    QStringList sideCaptions{QStringLiteral("Total Invoice Amount"), QStringLiteral("Total Invoice Cost"),
+                             QStringLiteral("Total Invoice No")}; // empty: not shown
+    bool confirmDelete = false;
+    bool creditWarning = false;
 };
 
 // The screen of a sale document: a client and date, a line editor above the
@@ -79,15 +98,15 @@ public:
 
     // Reset for a new document; ClearSub empties fields and refills lists.
     void Clear();
-    void ClearSub();
+    virtual void ClearSub();
     // Loads a saved document into the form (an empty form in update mode
     // when there is none of that number).
     void FndNavMain(double number);
     void AddGridRows(const store::Document& document);
-    void FndClientDetail(const QString& accountId);
+    virtual void FndClientDetail(const QString& account);
     void ClearClientInfo();
     void FndTotalSides();
-    void FndItemDetail(const QString& name);
+    virtual void FndItemDetail(const QString& name);
 
     // Line area.
     void GridHead();
@@ -99,8 +118,8 @@ public:
     bool FndDuplicateItem(const QString& name) const;
 
     // Figures.
-    void FndW8andPrice();
-    void FndTotal();
+    virtual void FndW8andPrice();
+    virtual void FndTotal();
     void FndAssessAmount();
     void FndDiscRs();
     void FndComision();
@@ -112,7 +131,7 @@ public:
     void next();
     void deleteShown();
     void printShown();
-    void PrintBill();
+    virtual void PrintBill();
     void showAllAccounts();
     Q_INVOKABLE void FormActivate();
 
@@ -124,14 +143,24 @@ public:
 
 protected:
     DocumentForm(const DocumentFormKind& kind, QWidget* parent);
+    // Run by each kind's constructor once it is whole: the first Clear.
+    void start();
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
     // Kinds differ in these.
     QVector<GridColumn> gridColumns() const;
     void writeLine(int line);
-    store::Document shownDocument() const;
-    void showHeader(const store::Document& document);
+    // The checks of a line about to be entered; false when refused (and said).
+    virtual bool lineAccepted();
+    // The chosen account as FndClientDetail takes it.
+    virtual QString chosenAccount() const;
+    virtual store::Document shownDocument() const;
+    virtual void showHeader(const store::Document& document);
+    QString textOf(const QString& control) const;
+    void fillItems();
+    void chooseAccount(const QVariant& id, const QString& name);
+    static QString title();
 
     const DocumentFormKind& m_kind;
 
@@ -206,12 +235,13 @@ protected:
     QComboBox* m_CmbCondition;
     QComboBox* m_cmbBorker;
     QList<QWidget*> m_commission; // caption and fields
+    QLineEdit* m_txtserialno;
+    QWidget* m_hidden;
 
 private:
     void buildScreen();
     void wireChanges();
     void step(bool back);
-    void fillItems();
     void restoreDiscount(const store::Document& document);
     QString setting(const QString& from, const QString& type) const;
     bool settingOn(const QString& from, const QString& type) const;

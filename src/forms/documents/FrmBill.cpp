@@ -30,6 +30,9 @@ const DocumentFormKind& FrmBill::kind()
     return k;
 }
 
-FrmBill::FrmBill(QWidget* parent) : DocumentForm(kind(), parent) {}
+FrmBill::FrmBill(QWidget* parent) : DocumentForm(kind(), parent)
+{
+    start();
+}
 
 } // namespace forms

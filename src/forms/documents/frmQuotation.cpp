@@ -54,7 +54,10 @@ const DocumentFormKind& frmQuotation::kind()
     return k;
 }
 
-frmQuotation::frmQuotation(QWidget* parent) : DocumentForm(kind(), parent) {}
+frmQuotation::frmQuotation(QWidget* parent) : DocumentForm(kind(), parent)
+{
+    start();
+}
 
 const DocumentFormKind& frmQuotationRepair::kind()
 {
@@ -80,6 +83,9 @@ const DocumentFormKind& frmQuotationRepair::kind()
     return k;
 }
 
-frmQuotationRepair::frmQuotationRepair(QWidget* parent) : DocumentForm(kind(), parent) {}
+frmQuotationRepair::frmQuotationRepair(QWidget* parent) : DocumentForm(kind(), parent)
+{
+    start();
+}
 
 } // namespace forms
