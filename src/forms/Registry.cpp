@@ -6,6 +6,7 @@
 #include "forms/master/FrmItems.h"
 #include "forms/master/frmMislenus.h"
 #include "forms/master/frmUnitsCities.h"
+#include "forms/purchase/FrmPurchase.h"
 #include "forms/reports/DocumentPrints.h"
 #include "forms/reports/Rpt_Bill.h"
 #include "forms/shell/MDIForm1.h"
@@ -23,6 +24,7 @@ void RegisterForms()
     MDIForm1::registerForm(QStringLiteral("mnuCustomers"), [] { return new FrmClietns; });
     MDIForm1::registerForm(QStringLiteral("mnuVendors"), [] { return new frmVendor; });
     MDIForm1::registerForm(QStringLiteral("mnuInvoice"), [] { return new FrmBill; });
+    MDIForm1::registerForm(QStringLiteral("mnuPurchaseOrder"), [] { return new FrmPurchase; });
     // The offers have bar buttons, no menu items of their own.
     MDIForm1::registerForm(QStringLiteral("Quotation"), [] { return new frmQuotation; });
     MDIForm1::registerForm(QStringLiteral("Maintaince"), [] { return new frmQuotationRepair; });

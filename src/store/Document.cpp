@@ -123,6 +123,73 @@ const DocumentKind& DocumentKind::repairQuotation()
     return k;
 }
 
+const DocumentKind& DocumentKind::purchase()
+{
+    static const DocumentKind k = [] {
+        DocumentKind d;
+        d.name = QStringLiteral("Purchase");
+        d.mainTable = QStringLiteral("purmain");
+        d.detailTable = QStringLiteral("purdetail");
+        d.keyColumn = QStringLiteral("BillNo");
+        d.lineKeyColumn = QStringLiteral("MBillNo");
+        d.userNumberColumn = QStringLiteral("PoNo");
+        d.headerColumns =
+            QStringLiteral("DAT,TRANS,BLTYPE,CLNT,DIST,TEH,PRVBAL,WITHbill,TOTALBILL,DISCOUT,FREIGHT,"
+                           "NETBILL,CASH,CREDIT,EBY,EDATE,Remarks,PoNo")
+                .split(u',');
+        d.lineColumns = QStringLiteral("SrNo,Descr,Stock,SalePrice,Qty,Amount,PurpRICE,SerialNo").split(u',');
+        d.transColumn = QStringLiteral("TRANS");
+        d.itemColumn = QStringLiteral("Descr");
+        d.quantityColumn = QStringLiteral("Qty");
+        // The vendor's account, by its Id, which the purchase keeps in CLNT.
+        d.accountColumn = QStringLiteral("CLNT");
+        d.amountColumn = QStringLiteral("CREDIT");
+        // Goods bought come into stock and are owed to the vendor; a return
+        // does the opposite (as the recalculation counts them).
+        d.stockSign = [](const QString& t) {
+            return t == QLatin1String("Purchase") ? 1 : t == QLatin1String("Purchase Return") ? -1 : 0;
+        };
+        d.balanceSign = [](const QString& t) {
+            return t == QLatin1String("Purchase") ? -1 : t == QLatin1String("Purchase Return") ? 1 : 0;
+        };
+        d.ownMoves = [](db::Gateway& g, const Document& doc, int direction) {
+            const QString trans = columnValue(doc.header, QStringLiteral("TRANS")).toString();
+            const bool bought = trans.compare(QLatin1String("Purchase"), Qt::CaseInsensitive) == 0;
+            const bool returned = trans == QLatin1String("Purchase Return");
+            // The older account table keeps the vendor's balance by name.
+            const double credit = columnValue(doc.header, QStringLiteral("CREDIT")).toDouble();
+            if ((bought || returned) && credit != 0)
+                g.execute(QStringLiteral("update Clients set PRCBAL = coalesce(PRCBAL, 0) + ? where CLNAME = "
+                                         "(select SubAc from ac_subcodes where Id = ?)"),
+                          {(returned ? -credit : credit) * direction,
+                           columnValue(doc.header, QStringLiteral("CLNT"))});
+            // A purchase sets each item's purchase price to the price paid (the
+            // last line of an item wins). Taking a purchase back leaves it.
+            if (!bought || direction < 0 || doc.lines.isEmpty())
+                return;
+            QMap<QString, QVariant> price;
+            for (const QVariantMap& line : doc.lines)
+                price.insert(columnValue(line, QStringLiteral("Descr")).toString(),
+                             columnValue(line, QStringLiteral("SalePrice")));
+            QStringList cases, names;
+            QVariantList caseParams, nameParams;
+            for (auto it = price.begin(); it != price.end(); ++it) {
+                cases << QStringLiteral("when ? then ?");
+                caseParams << it.key() << it.value();
+                names << QStringLiteral("?");
+                nameParams << it.key();
+            }
+            g.execute(
+                QStringLiteral(
+                    "update items set PurpRICE = case ItmName %1 else PurpRICE end where ItmName in (%2)")
+                    .arg(cases.join(u' '), names.join(u',')),
+                caseParams + nameParams);
+        };
+        return d;
+    }();
+    return k;
+}
+
 Document DocumentStore::load(qint64 number) const
 {
     Document d;
@@ -184,6 +251,8 @@ void DocumentStore::move(const Document& document, int direction)
                 QStringLiteral("update ac_subcodes set ProcessBalance = ProcessBalance + ? where Id = ?"),
                 {sign * amount, account});
     }
+    if (m_kind.ownMoves)
+        m_kind.ownMoves(m_gateway, document, direction);
 }
 
 void DocumentStore::takeBack(qint64 number)

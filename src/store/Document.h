@@ -52,6 +52,10 @@ struct DocumentKind
     std::function<int(const QString& trans)> stockSign;
     std::function<int(const QString& trans)> balanceSign;
 
+    // Movements of a kind's own, beside stock and balance, applied
+    // (direction 1) or taken back (-1) inside the same unit.
+    std::function<void(db::Gateway&, const Document&, int direction)> ownMoves;
+
     bool movesStock() const { return !itemColumn.isEmpty() && stockSign; }
     bool movesBalance() const { return !accountColumn.isEmpty() && balanceSign; }
 
@@ -59,6 +63,8 @@ struct DocumentKind
     // Offers: stored, printed, never moving stock or balances.
     static const DocumentKind& quotation();
     static const DocumentKind& repairQuotation();
+    // Goods bought from a vendor, or returned to one.
+    static const DocumentKind& purchase();
 };
 
 // Loads, saves (new or update), deletes and steps through the documents of

@@ -577,11 +577,11 @@ bool DocumentForm::eventFilter(QObject* watched, QEvent* event)
     auto* widget = static_cast<QWidget*>(watched);
     if (!m_enterTo.contains(widget))
         return QWidget::eventFilter(watched, event);
-    if (widget == m_txtPrice) {
-        GridEntery();
-    } else if (widget == m_txtClnID) {
+    if (widget == m_txtClnID) {
         quietly([&] { FndNavMain(strict(m_txtClnID->text())); });
-    } else if (QWidget* to = m_enterTo.value(widget)) {
+    } else if (QWidget* to = m_enterTo.value(widget); !to) {
+        GridEntery();
+    } else {
         // As Tab would: what the next field holds is selected, so typing
         // replaces it.
         to->setFocus(Qt::TabFocusReason);
@@ -636,6 +636,8 @@ QVector<GridColumn> DocumentForm::gridColumns() const
         {QStringLiteral("Bardana"), 0, c},       {QStringLiteral("Tax %"), 1000, c},
         {QStringLiteral("Tax Rs"), 1000, c},     {QStringLiteral("Service Type"), 1000, c},
         {QStringLiteral("Description"), 1000, c}};
+    if (!m_kind.columns.isEmpty())
+        return m_kind.columns;
     columns.resize(m_kind.gridColumns);
     if (!m_kind.showsCost)
         columns[6].widthTwips = 0;
@@ -941,10 +943,7 @@ void DocumentForm::ClearSub()
     setList(m_CmbType, {QStringLiteral("Sale"), QStringLiteral("VPL"), QStringLiteral("VPP")});
     m_txtItemCode->clear();
     setList(m_CmbTrans, {QStringLiteral("Sale"), QStringLiteral("Sale Return")});
-    fillKeyedList(m_CmbClients, db::ListAccounts,
-                  QStringLiteral("select Id, SubAc from ac_subcodes where dsable <> 1 and "
-                                 "ClientType = ? order by SubAc"),
-                  {QStringLiteral("Clients")});
+    fillAccounts();
     for (QLineEdit* e : {m_txtRef, m_txtPrvBal, m_txtCrLm, m_txtCurBal, m_txtDis, m_txtTeh, m_txtPrBundle})
         e->clear();
     if (m_kind.freeItems) {
@@ -1018,16 +1017,29 @@ void DocumentForm::ClearSub()
     m_txtBardana->setText(QStringLiteral("0"));
     m_txtInvoiceNo->clear();
     m_txtDate->setDate(core::today());
-    quietly([&] {
-        m_txtInvoiceNo->setText(
-            text(db::SelectMax(m_kind.store->userNumberColumn, main, db::Clause(" ")) + 1));
-    });
-    m_proposedInvoiceNo = m_txtInvoiceNo->text();
+    proposeUserNumber();
     for (QLineEdit* e : {m_txtTotalInvAmnt, m_txtTotCost, m_txtTotalNo})
         e->clear();
     if (m_kind.sideTotals)
         FndTotalSides();
     SetDatePickerFormat(this, QStringLiteral("txtDate"));
+}
+
+void DocumentForm::fillAccounts()
+{
+    fillKeyedList(m_CmbClients, db::ListAccounts,
+                  QStringLiteral("select Id, SubAc from ac_subcodes where dsable <> 1 and "
+                                 "ClientType = ? order by SubAc"),
+                  {m_kind.partyType});
+}
+
+void DocumentForm::proposeUserNumber()
+{
+    quietly([&] {
+        m_txtInvoiceNo->setText(text(
+            db::SelectMax(m_kind.store->userNumberColumn, m_kind.store->mainTable, db::Clause(" ")) + 1));
+    });
+    m_proposedInvoiceNo = m_txtInvoiceNo->text();
 }
 
 void DocumentForm::FndTotalSides()
@@ -1275,6 +1287,12 @@ store::Document DocumentForm::shownDocument() const
 {
     store::Document d;
     auto& h = d.header;
+    // A number field is read only when the kind stores it.
+    const auto number = [&](const char* column, const QLineEdit* field, const QString& caption) {
+        const QString c = QString::fromLatin1(column);
+        if (m_kind.store->headerColumns.contains(c, Qt::CaseInsensitive))
+            h.insert(c, numberOf(field->text(), caption));
+    };
     h.insert(QStringLiteral("DAT"), m_txtDate->date());
     h.insert(QStringLiteral("TRANS"), m_CmbTrans->currentText());
     h.insert(QStringLiteral("BLTYPE"), m_CmbType->currentText());
@@ -1282,36 +1300,36 @@ store::Document DocumentForm::shownDocument() const
     h.insert(QStringLiteral("CLNT"), m_CmbClients->currentText());
     h.insert(QStringLiteral("DIST"), m_txtDis->text());
     h.insert(QStringLiteral("TEH"), m_txtTeh->text());
-    h.insert(QStringLiteral("PRVBAL"), numberOf(m_txtPrvBal->text(), QStringLiteral("Prev Bal")));
-    h.insert(QStringLiteral("WITHbill"), numberOf(m_txtCurBal->text(), QStringLiteral("With this bill")));
-    h.insert(QStringLiteral("TOTALBILL"), numberOf(m_txtTB->text(), QStringLiteral("Total Bill")));
-    h.insert(QStringLiteral("DISCOUT"), numberOf(m_txtDiscount->text(), QStringLiteral("Discount")));
-    h.insert(QStringLiteral("FREIGHT"), numberOf(m_txtFrght->text(), QStringLiteral("Adjust")));
-    h.insert(QStringLiteral("NETBILL"), numberOf(m_txtNb->text(), QStringLiteral("Net Bill")));
-    h.insert(QStringLiteral("CASH"), numberOf(m_txtCash->text(), QStringLiteral("Cash")));
-    h.insert(QStringLiteral("CREDIT"), numberOf(m_txtCredit->text(), QStringLiteral("Credit")));
+    number("PRVBAL", m_txtPrvBal, QStringLiteral("Prev Bal"));
+    number("WITHbill", m_txtCurBal, QStringLiteral("With this bill"));
+    number("TOTALBILL", m_txtTB, QStringLiteral("Total Bill"));
+    number("DISCOUT", m_txtDiscount, QStringLiteral("Discount"));
+    number("FREIGHT", m_txtFrght, QStringLiteral("Adjust"));
+    number("NETBILL", m_txtNb, QStringLiteral("Net Bill"));
+    number("CASH", m_txtCash, QStringLiteral("Cash"));
+    number("CREDIT", m_txtCredit, QStringLiteral("Credit"));
     h.insert(QStringLiteral("EBY"), app::session().CurrentUser);
     h.insert(QStringLiteral("EDATE"), core::now());
     h.insert(QStringLiteral("Remarks"), m_txtRemarks->text());
-    h.insert(QStringLiteral("ComPer"), numberOf(m_txtComission->text(), QStringLiteral("Comission %")));
-    h.insert(QStringLiteral("ComAmount"), numberOf(m_txtCommisionRs->text(), QStringLiteral("Comission")));
+    number("ComPer", m_txtComission, QStringLiteral("Comission %"));
+    number("ComAmount", m_txtCommisionRs, QStringLiteral("Comission"));
     h.insert(QStringLiteral("Driver"), m_CmbDriver->currentText());
     h.insert(QStringLiteral("Vehicle"), m_cmbVehicle->currentText());
-    h.insert(QStringLiteral("Turns"), m_txtTurns->text().isEmpty()
-                                          ? QVariant(0)
-                                          : numberOf(m_txtTurns->text(), QStringLiteral("Turns")));
+    if (m_txtTurns->text().isEmpty())
+        h.insert(QStringLiteral("Turns"), 0);
+    else
+        number("Turns", m_txtTurns, QStringLiteral("Turns"));
     static const char* const expenseColumns[] = {"TruckFreight", "Sootri",   "SaliMachine",
                                                  "Labour",       "Printing", "ProcessingExp",
                                                  "BankExp",      "Brokery",  "PriceBardana"};
     for (int i = 0; i < m_expenses.size(); ++i)
-        h.insert(QString::fromLatin1(expenseColumns[i]),
-                 numberOf(m_expenses[i]->text(), QString::fromLatin1(expenseColumns[i])));
-    h.insert(QStringLiteral("TotalExpense"), numberOf(m_txtTotalExp->text(), QStringLiteral("Total Exp")));
+        number(expenseColumns[i], m_expenses[i], QString::fromLatin1(expenseColumns[i]));
+    number("TotalExpense", m_txtTotalExp, QStringLiteral("Total Exp"));
     h.insert(QStringLiteral("drvrPhone"), m_txtDrvPhone->text());
     h.insert(QStringLiteral("ClientOrderNo"), m_txtClientOrderNo->text());
     h.insert(QStringLiteral("Condtion"), m_CmbCondition->currentText());
     h.insert(QStringLiteral("Broker"), m_cmbBorker->currentText());
-    h.insert(QStringLiteral("InvoiceNo"), numberOf(m_txtInvoiceNo->text(), m_kind.numberCaption));
+    h.insert(m_kind.store->userNumberColumn, numberOf(m_txtInvoiceNo->text(), m_kind.numberCaption));
     h.insert(QStringLiteral("Incident"), m_txtIncident->text());
     h.insert(QStringLiteral("GST"), lenient(m_txtGstPer->text()));
     h.insert(QStringLiteral("GSTRS"), lenient(m_txtGstRs->text()));

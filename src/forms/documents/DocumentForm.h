@@ -73,6 +73,7 @@ struct DocumentFormKind
     QString userNumberName = QStringLiteral("txtInvoiceNo");
     bool showsPartyDetails = true;                 // city, reference, incident and "<>"
     bool transactionShown = false;                 // the transaction list in the header
+    QVector<GridColumn> columns;                   // the grid's columns
     QVector<QPair<QString, QString>> editorFields; // caption, control
     QVector<QPair<QString, QStringList>> totalFields;
     QStringList lineCells; // per grid column: a control, "#" the line number, "=" the amount
@@ -159,6 +160,9 @@ protected:
     virtual void showHeader(const store::Document& document);
     QString textOf(const QString& control) const;
     void fillItems();
+    void fillAccounts();
+    // The next user number, proposed; a save that finds it taken moves on.
+    void proposeUserNumber();
     void chooseAccount(const QVariant& id, const QString& name);
     static QString title();
 

@@ -1,0 +1,264 @@
+#include "forms/purchase/FrmPurchase.h"
+
+#include "app/Session.h"
+#include "core/Clock.h"
+#include "core/Numbers.h"
+#include "db/DbError.h"
+#include "db/Gateway.h"
+#include "db/QueryHelpers.h"
+#include "forms/common/Controls.h"
+#include "forms/common/ListFill.h"
+#include "forms/common/Messenger.h"
+#include "forms/documents/LineGrid.h"
+#include "forms/reports/DocumentPrints.h"
+#include "forms/shell/MDIForm1.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+namespace forms {
+
+namespace {
+
+double lenient(const QString& text)
+{
+    return core::lenientNumber(text);
+}
+
+QString text(double value)
+{
+    return core::numberText(value);
+}
+
+void setList(QComboBox* combo, QStringList entries)
+{
+    entries.sort();
+    const QSignalBlocker block(combo);
+    combo->clear();
+    combo->addItems(entries);
+    combo->setCurrentIndex(-1);
+}
+
+} // namespace
+
+const DocumentFormKind& FrmPurchase::kind()
+{
+    static const DocumentFormKind k = [] {
+        DocumentFormKind d;
+        d.objectName = QStringLiteral("FrmPurchase");
+        d.caption = QStringLiteral("Purchase Order");
+        d.panelCaption = QStringLiteral("Purchase Order");
+        d.searchCaption = QStringLiteral("Purchase Order No");
+        d.numberCaption = QStringLiteral("Purchase Order No");
+        d.documentWord = QStringLiteral("purchase");
+        d.auditWord = QStringLiteral("Bill");
+        d.store = &store::DocumentKind::purchase();
+        d.printKey = QStringLiteral("rpt_PurPrint");
+        d.tax = DocumentFormKind::Tax::None;
+        d.serviceAndNote = false;
+        d.sale = false;
+        d.partyType = QStringLiteral("Vendor");
+        d.partyCaption = QStringLiteral("Vendor Name");
+        d.userNumberName = QStringLiteral("txtPoNo");
+        d.showsPartyDetails = false;
+        d.transactionShown = true;
+        const Qt::Alignment c = Qt::AlignHCenter;
+        d.columns = {
+            {QStringLiteral("Sr #"), 700, c},        {QStringLiteral("Description"), 4200, Qt::AlignLeft},
+            {QStringLiteral("Stock"), 0, c},         {QStringLiteral("Price"), 1000, c},
+            {QStringLiteral("Qty"), 1000, c},        {QStringLiteral("Amount"), 1200, c},
+            {QStringLiteral("PurchasePrice"), 0, c}, {QStringLiteral("Serial No"), 1500, c}};
+        d.gridColumns = 8;
+        using F = LineField;
+        d.lineFields = {{"SrNo", 0, F::Number},          {"Descr", 1, F::Text},   {"Stock", 2, F::Number},
+                        {"SalePrice", 3, F::Number},     {"Qty", 4, F::Number},   {"Amount", 5, F::Number},
+                        {"PurpRICE", 6, F::ZeroIfEmpty}, {"SerialNo", 7, F::Text}};
+        d.editorFields = {{QStringLiteral("Item"), QStringLiteral("CmbItem")},
+                          {QStringLiteral("Purcahse Price"), QStringLiteral("txtPrice")},
+                          {QStringLiteral("Qty"), QStringLiteral("txtQty")},
+                          {QStringLiteral("Amount"), QStringLiteral("txtAmnt")},
+                          {QStringLiteral("Serail No"), QStringLiteral("txtserialno")}};
+        d.totalFields = {{QStringLiteral("Total Bill"), {QStringLiteral("txtTB")}},
+                         {QStringLiteral("Discount"), {QStringLiteral("txtDiscount")}},
+                         {QStringLiteral("Net Bill"), {QStringLiteral("txtNb")}}};
+        d.lineCells =
+            QStringList{"#", "CmbItem", "txtStock", "txtPrice", "txtQty", "=", "txtPurPrice", "txtserialno"};
+        d.editFromLine = {
+            {2, "txtStock"}, {3, "txtPrice"}, {4, "txtQty"}, {6, "txtPurPrice"}, {7, "txtserialno"}};
+        d.emptiedWhenOpen = 6;
+        d.enterChain = {{"CmbClients", "CmbItem"}, {"CmbItem", "txtPrice"}, {"txtPrice", "txtQty"},
+                        {"txtQty", "txtserialno"}, {"txtserialno", ""},     {"txtRemarks", "txtDiscount"},
+                        {"txtFrght", "txtFrght"}};
+        d.sideCaptions = {QStringLiteral("Total PO Amount"), QString(), QStringLiteral("Total PO No")};
+        d.confirmDelete = true;
+        d.creditWarning = true;
+        return d;
+    }();
+    return k;
+}
+
+FrmPurchase::FrmPurchase(QWidget* parent) : DocumentForm(kind(), parent)
+{
+    m_CmbClientTypes = Named<QComboBox>(m_hidden, "CmbClientTypes");
+    start();
+}
+
+void FrmPurchase::ClearSub()
+{
+    const app::Session& s = app::session();
+    m_txtDate->setDate(s.ClosingDate.isValid() ? s.ClosingDate.addDays(1).date() : core::today());
+    setList(m_CmbType, {QStringLiteral("New"), QStringLiteral("OLD"), QStringLiteral("Repair"),
+                        QStringLiteral("Sample"), QStringLiteral("Other")});
+    setList(m_CmbTrans, {QStringLiteral("Purchase"), QStringLiteral("Purchase Return")});
+    fillAccounts();
+    FillAccountTypes(m_CmbClientTypes);
+    ClearClientInfo();
+    fillItems();
+    for (QLineEdit* e : {m_txtPrice, m_txtQty, m_txtAmnt, m_txtserialno, m_txtStock, m_txtPurPrice, m_txtTB,
+                         m_txtDiscount, m_txtNb, m_txtCash, m_txtCredit, m_txtFrght})
+        e->clear();
+    m_CmbTrans->setCurrentIndex(0);
+    m_CmbType->setCurrentIndex(0);
+    GridHead();
+    m_txtRemarks->clear();
+    proposeUserNumber();
+    FndTotalSides();
+}
+
+void FrmPurchase::FndClientDetail(const QString& vendorName)
+{
+    ClearClientInfo();
+    try {
+        const db::ResultSet rs = db::Gateway::shared().query(
+            QStringLiteral("select DIST, TEH, CP, CRLMT, OPBAL, PrcBal from Clients where CLNAME = ?"),
+            {vendorName});
+        if (!rs.eof()) {
+            m_txtDis->setText(FieldText(rs, QStringLiteral("DIST")));
+            m_txtTeh->setText(FieldText(rs, QStringLiteral("TEH")));
+            m_txtRef->setText(FieldText(rs, QStringLiteral("CP")));
+            m_txtCrLm->setText(FieldText(rs, QStringLiteral("CRLMT")));
+            const QString balance = text(rs.field(QStringLiteral("OPBAL")).toDouble() +
+                                         rs.field(QStringLiteral("PrcBal")).toDouble());
+            m_txtPrvBal->setText(balance);
+            m_txtCurBal->setText(balance);
+        }
+    } catch (const db::DbError&) {
+        // The details stay empty: no balance and no limit.
+    }
+    FndTotal();
+}
+
+QString FrmPurchase::chosenAccount() const
+{
+    return m_CmbClients->currentText();
+}
+
+void FrmPurchase::FndItemDetail(const QString& name)
+{
+    for (QLineEdit* e : {m_txtStock, m_txtPrice, m_txtPurPrice})
+        e->clear();
+    try {
+        const db::ResultSet rs = db::Gateway::shared().query(
+            QStringLiteral("select OpStk, PrcStk, PurpRICE, SalePrice from Items where ItmName = ?"), {name});
+        if (!rs.eof()) {
+            m_txtStock->setText(text(rs.field(QStringLiteral("OpStk")).toDouble() +
+                                     rs.field(QStringLiteral("PrcStk")).toDouble()));
+            // The last price paid is proposed.
+            m_txtPrice->setText(FieldText(rs, QStringLiteral("PurpRICE")));
+            m_txtPurPrice->setText(FieldText(rs, QStringLiteral("SalePrice")));
+        }
+    } catch (const db::DbError& e) {
+        Messenger::error(e.description());
+    }
+}
+
+bool FrmPurchase::lineAccepted()
+{
+    if (!core::isStrictNumber(m_txtQty->text())) {
+        Messenger::information(QStringLiteral("Invalid Qty"), title());
+        m_txtQty->setFocus();
+        return false;
+    }
+    if (core::strictNumber(m_txtQty->text()) == 0 || lenient(m_txtQty->text()) < 0 ||
+        m_txtPrice->text().isEmpty() || m_txtStock->text().isEmpty() || m_txtQty->text().isEmpty()) {
+        Messenger::information(QStringLiteral("Invalid Entery"), title());
+        return false;
+    }
+    return true;
+}
+
+void FrmPurchase::FndTotal()
+{
+    QString tb = QStringLiteral("0");
+    for (int line = 1; line <= grid()->lineCount(); ++line)
+        tb = text(lenient(tb) + lenient(grid()->text(line, 5)));
+    m_txtTB->setText(tb);
+    m_txtNb->setText(
+        text(lenient(m_txtTB->text()) + lenient(m_txtFrght->text()) - lenient(m_txtDiscount->text())));
+    m_txtCredit->setText(text(lenient(m_txtNb->text()) - lenient(m_txtCash->text())));
+    // What the vendor is owed falls by a purchase and rises by a return.
+    if (m_CmbTrans->currentText() == QLatin1String("Purchase Return"))
+        m_txtCurBal->setText(text(lenient(m_txtPrvBal->text()) + lenient(m_txtCredit->text())));
+    else
+        m_txtCurBal->setText(text(lenient(m_txtPrvBal->text()) - lenient(m_txtCredit->text())));
+}
+
+store::Document FrmPurchase::shownDocument() const
+{
+    // A vendor without details has no previous balance: 0.
+    if (m_txtPrvBal->text().isEmpty())
+        m_txtPrvBal->setText(QStringLiteral("0"));
+    store::Document d = DocumentForm::shownDocument();
+    auto& h = d.header;
+    // The purchase keeps its vendor by Id.
+    h.insert(QStringLiteral("CLNT"), m_CmbClients->currentData());
+    return d;
+}
+
+void FrmPurchase::showHeader(const store::Document& d)
+{
+    const auto field = [&](const char* column) {
+        return store::columnValue(d.header, QString::fromLatin1(column));
+    };
+    const auto set = [&](QLineEdit* e, const char* column) {
+        const QVariant v = field(column);
+        e->setText(v.isNull()                          ? QString()
+                   : (v.typeId() == QMetaType::Double) ? text(v.toDouble())
+                                                       : v.toString());
+    };
+    m_txtClnID->setText(text(double(d.number)));
+    m_txtDate->setDate(field("DAT").toDate());
+    m_CmbTrans->setCurrentIndex(m_CmbTrans->findText(field("TRANS").toString()));
+    m_CmbType->setCurrentIndex(m_CmbType->findText(field("BLTYPE").toString()));
+    chooseAccount(field("CLNT"), QString());
+    set(m_txtDis, "DIST");
+    set(m_txtTeh, "TEH");
+    set(m_txtPrvBal, "PrvBal");
+    set(m_txtCurBal, "WITHbill");
+    set(m_txtRemarks, "Remarks");
+    set(m_txtTB, "TOTALBILL");
+    set(m_txtDiscount, "DISCOUT");
+    set(m_txtFrght, "FREIGHT");
+    set(m_txtNb, "NETBILL");
+    set(m_txtCash, "CASH");
+    set(m_txtCredit, "Credit");
+    set(m_txtInvoiceNo, "PoNo");
+}
+
+void FrmPurchase::PrintBill()
+{
+    try {
+        auto* print = qobject_cast<rpt_PurPrint*>(MDIForm1::openAnywhere(kind().printKey));
+        if (!print)
+            return;
+        print->ShwReport(qint64(printDocNo()));
+        print->show();
+        print->raise();
+    } catch (const db::DbError& e) {
+        Messenger::error(e.description());
+    }
+}
+
+} // namespace forms

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "forms/documents/DocumentForm.h"
+
+namespace forms {
+
+// Goods bought from a vendor or returned to one: the document form with a
+// price, quantity and serial number per line, a typed discount, the
+// vendor's details from the older account table, and its own print.
+class FrmPurchase : public DocumentForm
+{
+    Q_OBJECT
+public:
+    explicit FrmPurchase(QWidget* parent = nullptr);
+
+    static const DocumentFormKind& kind();
+
+    void ClearSub() override;
+    void FndClientDetail(const QString& vendorName) override;
+    void FndItemDetail(const QString& name) override;
+    void FndW8andPrice() override {}
+    void FndTotal() override;
+    void PrintBill() override;
+
+protected:
+    bool lineAccepted() override;
+    QString chosenAccount() const override;
+    store::Document shownDocument() const override;
+    void showHeader(const store::Document& document) override;
+
+private:
+    QComboBox* m_CmbClientTypes;
+};
+
+} // namespace forms
