@@ -24,6 +24,7 @@ private slots:
     void saveKilledHalfWayLeavesNothing();
     void emptyDatabasePreparedByManyAtOnce();
     void billsFromFourStationsAddUp();
+    void purchasesFromTwoStationsAddUp();
 
 private:
     struct Totals
@@ -200,6 +201,43 @@ void TestWorkstations::billsFromFourStationsAddUp()
     for (const QVariantList& row : balances.rows())
         QCOMPARE(row[1].toDouble(), row[2].toDouble());
     qInfo("4 stations x 50 bills (with updates and deletes): %d conflicts run again", t.retries);
+}
+
+// Two stations buy and return at once: numbers stay their own, and stock,
+// vendor balances and the older vendor balances add up to the purchases.
+void TestWorkstations::purchasesFromTwoStationsAddUp()
+{
+    Gateway& g = Gateway::shared();
+    for (int i = 0; i < 5; ++i)
+        g.execute(QStringLiteral("insert into items (itmID, ItmName, PrcStk) values (?, ?, 1000)"),
+                  {i, QStringLiteral("Item %1").arg(i)});
+    for (int i = 0; i < 3; ++i) {
+        g.execute(QStringLiteral("insert into ac_subcodes (Id, SubAc, ClientType, ProcessBalance) values "
+                                 "(?, ?, 'Vendor', 0)"),
+                  {i, QStringLiteral("Vendor %1").arg(i)});
+        g.execute(QStringLiteral("insert into clients (ClID, CLNAME, PRCBAL) values (?, ?, 0)"),
+                  {i, QStringLiteral("Vendor %1").arg(i)});
+    }
+    const QStringList args{QStringLiteral("purchase"), QString(), QStringLiteral("40")};
+    const Totals t = runAll({args, args});
+    QVERIFY2(t.errors == 0, qPrintable(t.errorTexts));
+    QCOMPARE(t.stored, 80);
+    QCOMPARE(g.query(QStringLiteral("select count(*), count(distinct BillNo) from purmain")).field(1).toInt(),
+             80 - 2 * 5);
+    const db::ResultSet stock = g.query(QStringLiteral(
+        "select i.PrcStk, 1000 + coalesce(sum(case m.TRANS when 'Purchase' then d.Qty else -d.Qty "
+        "end), 0) from items i left join purdetail d on d.Descr = i.ItmName left join purmain m "
+        "on m.BillNo = d.MBillNo group by i.ItmName, i.PrcStk"));
+    for (const QVariantList& row : stock.rows())
+        QCOMPARE(row[0].toDouble(), row[1].toDouble());
+    const db::ResultSet balances = g.query(QStringLiteral(
+        "select a.ProcessBalance, c.PRCBAL, coalesce(sum(case m.TRANS when 'Purchase' then -m.CREDIT else "
+        "m.CREDIT end), 0) from ac_subcodes a join clients c on c.CLNAME = a.SubAc left join purmain m on "
+        "m.CLNT = a.Id group by a.Id, a.ProcessBalance, c.PRCBAL"));
+    for (const QVariantList& row : balances.rows()) {
+        QCOMPARE(row[0].toDouble(), row[2].toDouble());
+        QCOMPARE(row[1].toDouble(), -row[2].toDouble());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestWorkstations)

@@ -7,6 +7,7 @@
 //   workstation user PREFIX N      N new users PREFIX1..PREFIXN
 //   workstation bill N             N bills of random items and accounts; every
 //                                  fifth one updated, every seventh deleted
+//   workstation purchase N         the same with purchases
 //   workstation prepare            connect as at login on a database that may be
 //                                  empty; every notice counts as an error
 //   workstation update-item ID 1 hold   one item update inside a unit that
@@ -85,17 +86,23 @@ int main(int argc, char** argv)
                 });
             } else if (what == QLatin1String("item")) {
                 store::ItemStore().insert(item(QStringLiteral("Item %1").arg(n), args.value(1)));
-            } else if (what == QLatin1String("bill")) {
-                store::DocumentStore bills(store::DocumentKind::bill());
+            } else if (what == QLatin1String("bill") || what == QLatin1String("purchase")) {
+                const bool sale = what == QLatin1String("bill");
+                store::DocumentStore bills(sale ? store::DocumentKind::bill()
+                                                : store::DocumentKind::purchase());
                 QRandomGenerator* random = QRandomGenerator::global();
                 const auto randomBill = [&] {
-                    const QString trans =
-                        random->bounded(4) == 0 ? QStringLiteral("Sale Return") : QStringLiteral("Sale");
+                    const bool back = random->bounded(4) == 0;
                     QVector<QPair<QString, double>> lines;
                     for (int l = 1; l <= 1 + int(random->bounded(4)); ++l)
                         lines << qMakePair(QStringLiteral("Item %1").arg(random->bounded(5)),
                                            double(1 + random->bounded(5)));
-                    return testing::SampleBill(trans, random->bounded(3), lines);
+                    if (!sale)
+                        return testing::SamplePurchase(back ? QStringLiteral("Purchase Return")
+                                                            : QStringLiteral("Purchase"),
+                                                       random->bounded(3), lines, 1 + random->bounded(9));
+                    return testing::SampleBill(back ? QStringLiteral("Sale Return") : QStringLiteral("Sale"),
+                                               random->bounded(3), lines);
                 };
                 store::Document d = randomBill();
                 const qint64 number = bills.save(d);
