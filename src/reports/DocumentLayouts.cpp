@@ -67,11 +67,11 @@ ReportDefinition purchase()
                      BlockField(QStringLiteral("Transaction"), QStringLiteral("TRANS"))};
     Column sr = Column::text(QStringLiteral("SrNo"), QStringLiteral("Sr"), 0.7);
     sr.align = Qt::AlignRight;
-    d.columns = {sr,
-                 Column::text(QStringLiteral("Descr"), QStringLiteral("Item"), 4.5),
+    d.columns = {sr, Column::text(QStringLiteral("Descr"), QStringLiteral("Item"), 4.5),
                  Column::text(QStringLiteral("SerialNo"), QStringLiteral("Serial No"), 1.6),
                  Column::number(QStringLiteral("Qty"), QStringLiteral("Qty"), 1, false, {3, true, false}),
-                 Column::number(QStringLiteral("PurpRICE"), QStringLiteral("Rate"), 1.2),
+                 // The price paid: a purchase line keeps it as SalePrice.
+                 Column::number(QStringLiteral("SalePrice"), QStringLiteral("Rate"), 1.2),
                  Column::number(QStringLiteral("Amount"), QStringLiteral("Amount"), 1.4, true)};
     d.footerBlock = {BlockField(QStringLiteral("Total"), QStringLiteral("TOTALBILL"), Column::Kind::Number),
                      BlockField(QStringLiteral("Discount"), QStringLiteral("DISCOUT"), Column::Kind::Number),

@@ -102,9 +102,9 @@ void TestPrints::fillDocuments()
         QStringLiteral("insert into purmain (BillNo, DAT, CLNT, TRANS, BLTYPE, TOTALBILL, DISCOUT, FREIGHT, "
                        "NETBILL, PoNo, Remarks) values (12, '2026-12-03', 9, 'Credit', 'Purchase', 2000, 0, "
                        "150, 2150, 31, 'Rush')"));
-    g.execute(
-        QStringLiteral("insert into purdetail (MBillNo, SrNo, Descr, Qty, PurpRICE, Amount, SerialNo) values "
-                       "(12, 1, 'Globe', 10, 150, 1500, 'G-77'), (12, 2, 'کتاب', 5, 100, 500, '')"));
+    g.execute(QStringLiteral(
+        "insert into purdetail (MBillNo, SrNo, Descr, Qty, SalePrice, Amount, SerialNo) values "
+        "(12, 1, 'Globe', 10, 150, 1500, 'G-77'), (12, 2, 'کتاب', 5, 100, 500, '')"));
     g.execute(
         QStringLiteral("insert into adjustments (RcID, dat, Operation, Clnt, Amnt, Mde, Chq, Catagory, "
                        "Remarks, Dbt, Credit) values (5, '2026-12-04', 'DEBIT', 9, 25000, 'CHQ', '778899', "

@@ -257,6 +257,8 @@ void DocumentForm::buildScreen()
     allClients->setMaximumWidth(36);
     m_txtDate = Named<QDateEdit>(main, "txtDate");
     m_txtDate->setCalendarPopup(true);
+    m_txtDate->setLocale(QLocale::c()); // English month names
+    m_txtDate->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
     m_txtDis = readOnly(LineEdit(main, "txtDis"));
     m_txtRef = readOnly(LineEdit(main, "txtRef"));
     m_txtInvoiceNo = LineEdit(main, "txtInvoiceNo");
@@ -285,7 +287,10 @@ void DocumentForm::buildScreen()
         header->addWidget(caption(QStringLiteral("Incident No"), m_txtIncident), 1, 4);
         header->addWidget(m_txtIncident, 1, 5);
     } else {
-        allClients->hide();
+        // Still filled and saved, never shown.
+        for (QWidget* w : {static_cast<QWidget*>(m_txtDis), static_cast<QWidget*>(m_txtRef),
+                           static_cast<QWidget*>(m_txtIncident), static_cast<QWidget*>(allClients)})
+            w->hide();
     }
     header->addWidget(remove, 1, 6);
     m_txtAttn = LineEdit(m_kind.attnAndSubject ? main : nullptr, "txtAttn");
