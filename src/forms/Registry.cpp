@@ -1,5 +1,7 @@
 #include "forms/Registry.h"
 
+#include "forms/cash/FrmRecovery.h"
+#include "forms/cash/frmPayments.h"
 #include "forms/documents/FrmBill.h"
 #include "forms/documents/frmQuotation.h"
 #include "forms/master/AccountForm.h"
@@ -25,6 +27,8 @@ void RegisterForms()
     MDIForm1::registerForm(QStringLiteral("mnuVendors"), [] { return new frmVendor; });
     MDIForm1::registerForm(QStringLiteral("mnuInvoice"), [] { return new FrmBill; });
     MDIForm1::registerForm(QStringLiteral("mnuPurchaseOrder"), [] { return new FrmPurchase; });
+    MDIForm1::registerForm(QStringLiteral("mnuRecovery"), [] { return new FrmRecovery; });
+    MDIForm1::registerForm(QStringLiteral("mnuPayments"), [] { return new frmPayments; });
     // The offers have bar buttons, no menu items of their own.
     MDIForm1::registerForm(QStringLiteral("Quotation"), [] { return new frmQuotation; });
     MDIForm1::registerForm(QStringLiteral("Maintaince"), [] { return new frmQuotationRepair; });

@@ -1,0 +1,480 @@
+#include "forms/cash/FrmRecovery.h"
+
+#include "app/Services.h"
+#include "app/Session.h"
+#include "core/Clock.h"
+#include "core/Dates.h"
+#include "core/Numbers.h"
+#include "db/DbError.h"
+#include "db/Gateway.h"
+#include "db/QueryHelpers.h"
+#include "forms/common/Controls.h"
+#include "forms/common/FormHelpers.h"
+#include "forms/common/ListFill.h"
+#include "forms/common/MasterFrame.h"
+#include "forms/common/Messenger.h"
+#include "forms/common/StoreCalls.h"
+#include "store/Cash.h"
+#include "store/Document.h"
+
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace forms {
+
+namespace {
+
+double lenient(const QString& text)
+{
+    return core::lenientNumber(text);
+}
+
+QString text(double value)
+{
+    return core::numberText(value);
+}
+
+QLineEdit* readOnly(QLineEdit* e)
+{
+    e->setReadOnly(true);
+    return e;
+}
+
+// A percentage from the tax list: an entry that is not a number counts 0.
+double percentOf(const QComboBox* list)
+{
+    const QString t = list->currentIndex() < 0 ? QString() : list->currentText();
+    return core::isStrictNumber(t) ? core::strictNumber(t) : 0;
+}
+
+QString cell(const QVariant& v)
+{
+    if (v.isNull())
+        return {};
+    if (v.typeId() == QMetaType::Double)
+        return text(v.toDouble());
+    return v.toString();
+}
+
+} // namespace
+
+FrmRecovery::FrmRecovery(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("FrmRecovery"));
+    setWindowTitle(QStringLiteral(" Recovery"));
+    m_frame = new MasterFrame(windowTitle(), this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_frame);
+    auto* about =
+        new QLabel(QStringLiteral("Recovery                       Clearance of pending Bills / Invoices"));
+    about->setWordWrap(true);
+    m_frame->explorer()->addWidget(about);
+    m_frame->explorer()->addStretch();
+
+    QWidget* entry = m_frame->entryPanel();
+    m_txtBillInv = LineEdit(entry, "txtBillInv");
+    auto* find = Button(entry, "cmdFind", QStringLiteral("Find"));
+    m_txtClient = readOnly(LineEdit(entry, "txtClient"));
+    m_txtInvDated = readOnly(LineEdit(entry, "txtInvDated"));
+    m_txtAmnt = LineEdit(entry, "txtAmnt");
+    m_txtChq = LineEdit(entry, "txtChq");
+    m_CmbCatagory = Named<QComboBox>(entry, "CmbCatagory");
+    m_txtDate = Named<QDateTimeEdit>(entry, "txtDate");
+    m_txtDate->setLocale(QLocale::c());
+    m_txtDate->setDisplayFormat(QStringLiteral("dd-MMM-yyyy hh:mm"));
+    m_txtDate->setCalendarPopup(true);
+    m_CmbMode = Named<QComboBox>(entry, "CmbMode");
+    m_txtReceiptNo = LineEdit(entry, "txtReceiptNo");
+    m_TxtRemarks = LineEdit(entry, "TxtRemarks");
+    const char* components[] = {"txtSupplies", "txtServices", "txtOther"};
+    const char* lists[] = {"cmbt1", "cmbt2", "cmbt3"};
+    const char* nets[] = {"txtA1", "txtA2", "txtA3"};
+    for (int i = 0; i < 3; ++i) {
+        m_components[i] = readOnly(LineEdit(entry, components[i]));
+        m_withholding[i] = Named<QComboBox>(entry, lists[i]);
+        m_nets[i] = readOnly(LineEdit(entry, nets[i]));
+    }
+    m_txtTotalBill = readOnly(LineEdit(entry, "txtTotalBill"));
+    m_txtSaleRs = readOnly(LineEdit(entry, "txtSaleRs"));
+    m_cmbTax = Named<QComboBox>(entry, "cmbTax");
+    m_txtTax = readOnly(LineEdit(entry, "txtTax"));
+    m_txtPaidAmount = readOnly(LineEdit(entry, "txtPaidAmount"));
+    m_lblPaid = Named<QLabel>(entry, "lblPaid");
+    m_lblPaid->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    m_txtRecID = LineEdit(entry, "txtRecID");
+    m_txtRecID->hide();
+    m_txtBillNO = LineEdit(entry, "txtBillNO");
+    m_txtBillNO->hide();
+    m_save = Button(entry, "CmdSave", QStringLiteral("&Save"));
+    auto* clear = Button(entry, "cmdClear", QStringLiteral("&Clear"));
+    auto* prev = Button(entry, "cmdPrevious", QStringLiteral("<<"));
+    auto* nextButton = Button(entry, "cmdNext", QStringLiteral(">>"));
+
+    auto* form = new QFormLayout;
+    auto* invoice = new QHBoxLayout;
+    invoice->addWidget(m_txtBillInv);
+    invoice->addWidget(find);
+    form->addRow(QStringLiteral("Bill / Invoice No"), invoice);
+    form->addRow(QStringLiteral("Client"), m_txtClient);
+    form->addRow(QStringLiteral("Invoice Dated"), m_txtInvDated);
+    form->addRow(QStringLiteral("Total Bill"), m_txtTotalBill);
+    form->addRow(QStringLiteral("Sale Tax"), m_txtSaleRs);
+    auto* split = new QGridLayout;
+    const char* labels[] = {"Supply", "Services", "None"};
+    for (int i = 0; i < 3; ++i) {
+        split->addWidget(new QLabel(QString::fromLatin1(labels[i])), i, 0);
+        split->addWidget(m_components[i], i, 1);
+        split->addWidget(m_withholding[i], i, 2);
+        split->addWidget(m_nets[i], i, 3);
+    }
+    form->addRow(QString(), split);
+    form->addRow(QStringLiteral("Amount"), m_txtAmnt);
+    auto* tax = new QHBoxLayout;
+    tax->addWidget(new QLabel(QStringLiteral("%")));
+    tax->addWidget(m_cmbTax);
+    tax->addWidget(new QLabel(QStringLiteral("Rs")));
+    tax->addWidget(m_txtTax);
+    form->addRow(QStringLiteral("Tax"), tax);
+    form->addRow(QStringLiteral("Paid Amount"), m_txtPaidAmount);
+    form->addRow(QStringLiteral("Pay Order"), m_txtChq);
+    form->addRow(QStringLiteral("Catagory"), m_CmbCatagory);
+    form->addRow(QStringLiteral("Date"), m_txtDate);
+    form->addRow(QStringLiteral("Mode"), m_CmbMode);
+    form->addRow(QStringLiteral("Receipt No"), m_txtReceiptNo);
+    form->addRow(QStringLiteral("Remarks"), m_TxtRemarks);
+    form->addRow(QString(), m_lblPaid);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {m_save, clear, prev, nextButton})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    auto* narrow = new QWidget(entry);
+    narrow->setMaximumWidth(720);
+    auto* narrowLayout = new QVBoxLayout(narrow);
+    narrowLayout->addLayout(form);
+    narrowLayout->addLayout(buttons);
+    auto* entryLayout = new QVBoxLayout(entry);
+    entryLayout->addWidget(narrow);
+    entryLayout->addStretch();
+    m_frame->showEntry();
+
+    SetTabOrder({m_txtBillInv, find, m_withholding[0], m_withholding[1], m_withholding[2], m_cmbTax, m_txtChq,
+                 m_CmbCatagory, m_txtDate, m_CmbMode, m_txtReceiptNo, m_TxtRemarks, m_save, clear, prev,
+                 nextButton});
+    m_txtBillInv->installEventFilter(this);
+
+    connect(find, &QPushButton::clicked, this, &FrmRecovery::find);
+    connect(m_save, &QPushButton::clicked, this, &FrmRecovery::save);
+    connect(clear, &QPushButton::clicked, this, &FrmRecovery::Clear);
+    connect(prev, &QPushButton::clicked, this, &FrmRecovery::previous);
+    connect(nextButton, &QPushButton::clicked, this, &FrmRecovery::next);
+    connect(m_txtBillInv, &QLineEdit::textChanged, this, &FrmRecovery::ClearFndInv);
+    connect(m_txtAmnt, &QLineEdit::textChanged, this, &FrmRecovery::FndTax);
+    for (QComboBox* list : {m_cmbTax, m_withholding[0], m_withholding[1], m_withholding[2]}) {
+        connect(list, &QComboBox::currentIndexChanged, this, &FrmRecovery::FndTax);
+        connect(list, &QComboBox::activated, this, &FrmRecovery::FndTax);
+    }
+    Clear();
+}
+
+bool FrmRecovery::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_txtBillInv && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            find();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FrmRecovery::FormActivate()
+{
+    SetWhiteBackground(this, nullptr);
+}
+
+void FrmRecovery::fillTaxLists()
+{
+    for (QComboBox* list : {m_cmbTax, m_withholding[0], m_withholding[1], m_withholding[2]}) {
+        FillComboFromTable(list, QStringLiteral("miscdesc"), QStringLiteral("descripton"), db::kNoItemData,
+                           db::Clause(" where typ=?", {QStringLiteral("Tax")}));
+        const QSignalBlocker block(list);
+        list->setCurrentIndex(-1);
+    }
+}
+
+void FrmRecovery::Clear()
+{
+    m_save->setText(QStringLiteral("&Save"));
+    ClearSub();
+    m_loadedNumber = -1;
+    m_txtRecID->setReadOnly(true);
+    try {
+        m_txtRecID->setText(text(double(store::CashStore(store::CashKind::recovery()).proposedNumber())));
+    } catch (const db::DbError&) {
+    }
+}
+
+void FrmRecovery::ClearSub()
+{
+    m_txtDate->setDateTime(core::now());
+    fillTaxLists();
+    FillPaymentModes(m_CmbMode);
+    {
+        const QSignalBlocker block(m_CmbCatagory);
+        m_CmbCatagory->clear();
+        m_CmbCatagory->addItems({QStringLiteral("Branch"), QStringLiteral("CAD"), QStringLiteral("OTHERS")});
+        m_CmbCatagory->setCurrentIndex(-1);
+    }
+    for (QLineEdit* e :
+         {m_txtBillInv, m_txtClient, m_txtInvDated, m_txtChq, m_txtReceiptNo, m_TxtRemarks, m_nets[0],
+          m_nets[1], m_nets[2], m_txtTotalBill, m_txtSaleRs, m_txtTax, m_txtPaidAmount, m_txtBillNO})
+        e->clear();
+    m_lblPaid->clear();
+    // Emptying the amount recomputes it from the components, which stay.
+    m_txtAmnt->clear();
+    FndTax();
+}
+
+void FrmRecovery::ClearFndInv()
+{
+    for (QLineEdit* e : {m_txtClient, m_txtBillNO, m_txtInvDated})
+        e->clear();
+    m_txtAmnt->clear();
+    m_lblPaid->clear();
+}
+
+void FrmRecovery::find()
+{
+    const QString typed = m_txtBillInv->text().trimmed();
+    if (!core::isStrictNumber(typed)) {
+        Messenger::information(
+            typed.isEmpty()
+                ? QStringLiteral("Type the Bill / Invoice No to find.")
+                : QStringLiteral("Bill / Invoice No must be a number, not \"%1\".").arg(m_txtBillInv->text()),
+            app::session().MessageTitle);
+        m_txtBillInv->setFocus();
+        return;
+    }
+    FndInvoiceDetail(core::strictNumber(typed));
+}
+
+void FrmRecovery::FndInvoiceDetail(double invoiceNo)
+{
+    m_lblPaid->clear();
+    m_txtTotalBill->clear();
+    m_txtSaleRs->setText(QStringLiteral("0"));
+    try {
+        const db::ResultSet rs = db::Gateway::shared().query(
+            QStringLiteral(
+                "select BillNo, CLNT, ClientID, Credit, DAT, RecoveryID from billmain where InvoiceNo = ? "
+                "order by BillNo limit 1"),
+            {invoiceNo});
+        if (rs.eof())
+            return;
+        m_txtClient->setText(rs.text(QStringLiteral("CLNT")));
+        m_clientId = rs.field(QStringLiteral("ClientID"));
+        m_txtTotalBill->setText(FieldText(rs, QStringLiteral("Credit")));
+        m_txtBillNO->setText(rs.text(QStringLiteral("BillNo")));
+        m_txtInvDated->setText(
+            QLocale::c().toString(rs.field(QStringLiteral("DAT")).toDate(), QStringLiteral("dd-MMM-yyyy")));
+        if (!rs.isNull(QStringLiteral("RecoveryID")))
+            m_lblPaid->setText(QStringLiteral("Inoice is already Paid"));
+        FndSaleTax();
+        FndSrvAmounts();
+        m_txtAmnt->setText(text(lenient(m_txtTotalBill->text()) - lenient(m_txtSaleRs->text())));
+    } catch (const db::DbError&) {
+        // A failed look-up ends quietly; the boxes show what was found.
+    }
+}
+
+void FrmRecovery::FndSaleTax()
+{
+    m_txtSaleRs->setText(QStringLiteral("0"));
+    const db::ResultSet rs = db::Gateway::shared().query(
+        QStringLiteral("SELECT Sum(TaxRs) as TaxRs FROM billdetail WHERE MBillNo = ?"),
+        {m_txtBillNO->text()});
+    m_txtSaleRs->setText(text(lenient(rs.isNull(0) ? QString() : FieldText(rs, QStringLiteral("TaxRs")))));
+}
+
+void FrmRecovery::FndSrvAmounts()
+{
+    const char* types[] = {"Supply", "Services", "None"};
+    for (int i = 0; i < 3; ++i) {
+        m_components[i]->setText(QStringLiteral("0"));
+        const db::ResultSet rs = db::Gateway::shared().query(
+            QStringLiteral("SELECT Sum(Amount) as AM FROM billdetail WHERE SrvType = ? AND MBillNo = ?"),
+            {QString::fromLatin1(types[i]), m_txtBillNO->text()});
+        m_components[i]->setText(
+            text(lenient(rs.isNull(0) ? QString() : FieldText(rs, QStringLiteral("AM")))));
+    }
+}
+
+void FrmRecovery::FndTax()
+{
+    if (m_loading)
+        return; // a loaded recovery shows its stored figures
+    double sum = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (!core::isStrictNumber(m_components[i]->text()))
+            m_components[i]->setText(QStringLiteral("0"));
+        const double component = lenient(m_components[i]->text());
+        const double net = component - component * (percentOf(m_withholding[i]) / 100);
+        m_nets[i]->setText(text(net));
+        sum += lenient(m_nets[i]->text());
+    }
+    m_txtAmnt->setText(text(sum));
+    m_txtTax->setText(QStringLiteral("0"));
+    if (m_txtAmnt->text().isEmpty())
+        m_txtAmnt->setText(QStringLiteral("0"));
+    const double amount = core::isStrictNumber(m_txtAmnt->text()) ? core::strictNumber(m_txtAmnt->text()) : 0;
+    if (m_cmbTax->currentIndex() >= 0)
+        m_txtTax->setText(text(amount * (percentOf(m_cmbTax) / 100)));
+    m_txtPaidAmount->setText(text(amount - core::strictNumber(m_txtTax->text())));
+}
+
+void FrmRecovery::save()
+{
+    const QString title = app::session().MessageTitle;
+    if (!m_lblPaid->text().isEmpty()) {
+        Messenger::information(QStringLiteral("Invoice already paid"), title);
+        return;
+    }
+    const QString amount = m_txtAmnt->text();
+    if (!core::isStrictNumber(amount) || core::strictNumber(amount) < 0) {
+        Messenger::information(QStringLiteral("Invalid Amount "), title);
+        return;
+    }
+    if (m_txtClient->text().isEmpty()) {
+        Messenger::information(QStringLiteral("Select Client"), title);
+        m_txtClient->setFocus();
+        return;
+    }
+    // The receipt number is kept as a number on the bill.
+    if (!core::isStrictNumber(m_txtReceiptNo->text())) {
+        Messenger::information(
+            m_txtReceiptNo->text().trimmed().isEmpty()
+                ? QStringLiteral("Type the Receipt No.")
+                : QStringLiteral("Receipt No must be a number, not \"%1\".").arg(m_txtReceiptNo->text()),
+            title);
+        m_txtReceiptNo->setFocus();
+        return;
+    }
+    const auto orZero = [](const QString& t) {
+        return core::isStrictNumber(t) ? core::strictNumber(t) : 0.0;
+    };
+    const QString taxPercent = m_cmbTax->currentIndex() < 0 ? QString() : m_cmbTax->currentText();
+    const QVariantMap row{{QStringLiteral("dat"), m_txtDate->dateTime()},
+                          {QStringLiteral("Clnt"), m_txtClient->text()},
+                          {QStringLiteral("Amnt"), core::strictNumber(amount)},
+                          {QStringLiteral("Mde"), m_CmbMode->currentText()},
+                          {QStringLiteral("Chq"), m_txtChq->text()},
+                          {QStringLiteral("Remarks"), m_TxtRemarks->text()},
+                          {QStringLiteral("Eby"), app::session().CurrentUser},
+                          {QStringLiteral("Catagory"), m_CmbCatagory->currentText()},
+                          {QStringLiteral("PaidAmount"), orZero(m_txtPaidAmount->text())},
+                          {QStringLiteral("BillInvNo"), m_txtBillInv->text()},
+                          {QStringLiteral("ClientID"), m_clientId},
+                          {QStringLiteral("InvoiceDated"), m_txtInvDated->text()},
+                          {QStringLiteral("BillRef"), m_txtBillNO->text()},
+                          {QStringLiteral("Tax"), taxPercent.isEmpty() ? QStringLiteral("0") : taxPercent},
+                          {QStringLiteral("TaxRs"), orZero(m_txtTax->text())},
+                          {QStringLiteral("ReceiptNo"), core::strictNumber(m_txtReceiptNo->text())},
+                          {QStringLiteral("SaleTaxRs"), lenient(m_txtSaleRs->text())},
+                          {QStringLiteral("BillWithoutSaleTax"), lenient(m_txtTotalBill->text())}};
+    const bool change = m_save->text() != QLatin1String("&Save") && m_loadedNumber >= 0;
+    qint64 number = -1;
+    if (!RunWrite(
+            [&](bool) {
+                number =
+                    store::CashStore(store::CashKind::recovery()).save(row, change ? m_loadedNumber : -1);
+            },
+            {}, title))
+        return;
+    const QString tail = QStringLiteral(" -- >") + m_txtClient->text() + QStringLiteral(" - ") +
+                         text(core::strictNumber(amount));
+    if (change)
+        app::WriteAuditLog(QStringLiteral("Update Record - ") + text(double(number)) + tail);
+    Messenger::information(QStringLiteral("Record is Saved"), QStringLiteral("QUORBE"));
+    app::WriteAuditLog(QStringLiteral("Recovery Saved - ") + text(double(number)) + tail);
+    Clear();
+    m_txtClient->setFocus();
+}
+
+void FrmRecovery::step(bool back)
+{
+    try {
+        const SteppedKey to =
+            StepKey(QStringLiteral("RcID"), QStringLiteral("recovery"), m_txtRecID->text(), back);
+        m_txtRecID->setText(text(to.key));
+        if (to.show)
+            FndNavMain(to.key);
+    } catch (const db::DbError& e) {
+        Messenger::error(e.description());
+    }
+}
+
+void FrmRecovery::previous()
+{
+    step(true);
+}
+
+void FrmRecovery::next()
+{
+    step(false);
+}
+
+void FrmRecovery::FndNavMain(double number)
+{
+    ClearSub();
+    m_loadedNumber = -1;
+    try {
+        const QVariantMap row = store::CashStore(store::CashKind::recovery()).load(qint64(number));
+        if (!row.isEmpty()) {
+            const auto field = [&](const char* c) {
+                return cell(store::columnValue(row, QString::fromLatin1(c)));
+            };
+            m_txtBillInv->setText(field("BillInvNo"));
+            // What was stored is shown as stored: nothing is recomputed
+            // from the (empty) components.
+            m_loading = true;
+            m_txtRecID->setText(field("RcID"));
+            m_txtAmnt->setText(field("Amnt"));
+            m_txtClient->setText(field("Clnt"));
+            m_CmbMode->setCurrentIndex(m_CmbMode->findText(field("Mde")));
+            m_txtChq->setText(field("Chq"));
+            m_TxtRemarks->setText(field("Remarks"));
+            m_txtDate->setDateTime(store::columnValue(row, QStringLiteral("dat")).toDateTime());
+            m_CmbCatagory->setCurrentIndex(m_CmbCatagory->findText(field("Catagory")));
+            m_txtPaidAmount->setText(field("PaidAmount"));
+            m_clientId = store::columnValue(row, QStringLiteral("ClientID"));
+            m_txtInvDated->setText(field("InvoiceDated"));
+            m_txtBillNO->setText(field("BillRef"));
+            m_cmbTax->setCurrentIndex(m_cmbTax->findText(field("Tax")));
+            m_txtTax->setText(field("TaxRs"));
+            m_txtReceiptNo->setText(field("ReceiptNo"));
+            m_txtSaleRs->setText(text(lenient(field("SaleTaxRs"))));
+            m_txtTotalBill->setText(text(lenient(field("BillWithoutSaleTax"))));
+            m_loading = false;
+            m_loadedNumber = qint64(number);
+        }
+    } catch (const db::DbError& e) {
+        m_loading = false;
+        if (e.number() != 0)
+            Messenger::error(e.description());
+    }
+    m_txtRecID->setReadOnly(false);
+    m_save->setText(QStringLiteral("Update"));
+}
+
+} // namespace forms

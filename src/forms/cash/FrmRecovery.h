@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QWidget>
+
+class QComboBox;
+class QDateTimeEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace forms {
+
+class MasterFrame;
+
+// Money received from a client against one invoice: the invoice is found
+// by its number, its lines split by service type, withholding and tax
+// applied, and saving clears the invoice and lowers the client's balance.
+class FrmRecovery : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit FrmRecovery(QWidget* parent = nullptr);
+
+    void Clear();
+    void ClearSub();
+    void ClearFndInv();
+    void FndInvoiceDetail(double invoiceNo);
+    void FndSaleTax();
+    void FndSrvAmounts();
+    void FndTax();
+    void FndNavMain(double number);
+    Q_INVOKABLE void FormActivate();
+
+    void find();
+    void save();
+    void previous();
+    void next();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void step(bool back);
+    void fillTaxLists();
+
+    MasterFrame* m_frame;
+    QLineEdit* m_txtBillInv;
+    QLineEdit* m_txtClient;
+    QLineEdit* m_txtInvDated;
+    QLineEdit* m_txtAmnt;
+    QLineEdit* m_txtChq;
+    QComboBox* m_CmbCatagory;
+    QDateTimeEdit* m_txtDate;
+    QComboBox* m_CmbMode;
+    QLineEdit* m_txtReceiptNo;
+    QLineEdit* m_TxtRemarks;
+    QLineEdit* m_components[3];
+    QComboBox* m_withholding[3];
+    QLineEdit* m_nets[3];
+    QLineEdit* m_txtTotalBill;
+    QLineEdit* m_txtSaleRs;
+    QComboBox* m_cmbTax;
+    QLineEdit* m_txtTax;
+    QLineEdit* m_txtPaidAmount;
+    QLabel* m_lblPaid;
+    QLineEdit* m_txtRecID;
+    QLineEdit* m_txtBillNO;
+    QPushButton* m_save;
+    QVariant m_clientId;        // the client box's tag: the bill's account
+    qint64 m_loadedNumber = -1; // the saved recovery shown, -1 when none
+    bool m_loading = false;     // stored figures are being shown as stored
+};
+
+} // namespace forms
