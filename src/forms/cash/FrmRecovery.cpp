@@ -17,6 +17,7 @@
 #include "store/Cash.h"
 #include "store/Document.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QFormLayout>
@@ -196,6 +197,13 @@ bool FrmRecovery::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void FrmRecovery::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!isAncestorOf(QApplication::focusWidget()))
+        m_txtBillInv->setFocus();
 }
 
 void FrmRecovery::FormActivate()

@@ -17,6 +17,7 @@
 #include "store/Cash.h"
 #include "store/Document.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QFormLayout>
@@ -139,6 +140,13 @@ bool frmPayments::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void frmPayments::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!isAncestorOf(QApplication::focusWidget()))
+        m_CmbClient->setFocus();
 }
 
 void frmPayments::FormActivate()
