@@ -9,6 +9,7 @@
 #include "db/Gateway.h"
 #include "db/QueryHelpers.h"
 #include "forms/common/Controls.h"
+#include "forms/common/Figures.h"
 #include "forms/common/FormHelpers.h"
 #include "forms/common/ListFill.h"
 #include "forms/common/MasterFrame.h"
@@ -34,22 +35,6 @@ namespace forms {
 
 namespace {
 
-double lenient(const QString& text)
-{
-    return core::lenientNumber(text);
-}
-
-QString text(double value)
-{
-    return core::numberText(value);
-}
-
-QLineEdit* readOnly(QLineEdit* e)
-{
-    e->setReadOnly(true);
-    return e;
-}
-
 // A percentage from the tax list: an entry that is not a number counts 0.
 double percentOf(const QComboBox* list)
 {
@@ -57,25 +42,11 @@ double percentOf(const QComboBox* list)
     return core::isStrictNumber(t) ? core::strictNumber(t) : 0;
 }
 
-QString cell(const QVariant& v)
-{
-    if (v.isNull())
-        return {};
-    if (v.typeId() == QMetaType::Double)
-        return text(v.toDouble());
-    return v.toString();
-}
-
 } // namespace
 
-FrmRecovery::FrmRecovery(QWidget* parent) : QWidget(parent)
+FrmRecovery::FrmRecovery(QWidget* parent)
+    : CashWindow("FrmRecovery", QStringLiteral(" Recovery"), store::CashKind::recovery(), parent)
 {
-    setObjectName(QStringLiteral("FrmRecovery"));
-    setWindowTitle(QStringLiteral(" Recovery"));
-    m_frame = new MasterFrame(windowTitle(), this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_frame);
     auto* about =
         new QLabel(QStringLiteral("Recovery                       Clearance of pending Bills / Invoices"));
     about->setWordWrap(true);
@@ -112,11 +83,9 @@ FrmRecovery::FrmRecovery(QWidget* parent) : QWidget(parent)
     m_txtPaidAmount = readOnly(LineEdit(entry, "txtPaidAmount"));
     m_lblPaid = Named<QLabel>(entry, "lblPaid");
     m_lblPaid->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
-    m_txtRecID = LineEdit(entry, "txtRecID");
     m_txtRecID->hide();
     m_txtBillNO = LineEdit(entry, "txtBillNO");
     m_txtBillNO->hide();
-    m_save = Button(entry, "CmdSave", QStringLiteral("&Save"));
     auto* clear = Button(entry, "cmdClear", QStringLiteral("&Clear"));
     auto* prev = Button(entry, "cmdPrevious", QStringLiteral("<<"));
     auto* nextButton = Button(entry, "cmdNext", QStringLiteral(">>"));
@@ -166,7 +135,6 @@ FrmRecovery::FrmRecovery(QWidget* parent) : QWidget(parent)
     auto* entryLayout = new QVBoxLayout(entry);
     entryLayout->addWidget(narrow);
     entryLayout->addStretch();
-    m_frame->showEntry();
 
     SetTabOrder({m_txtBillInv, find, m_withholding[0], m_withholding[1], m_withholding[2], m_cmbTax, m_txtChq,
                  m_CmbCatagory, m_txtDate, m_CmbMode, m_txtReceiptNo, m_TxtRemarks, m_save, clear, prev,
@@ -184,6 +152,7 @@ FrmRecovery::FrmRecovery(QWidget* parent) : QWidget(parent)
         connect(list, &QComboBox::currentIndexChanged, this, &FrmRecovery::FndTax);
         connect(list, &QComboBox::activated, this, &FrmRecovery::FndTax);
     }
+    m_firstField = m_txtBillInv;
     Clear();
 }
 
@@ -199,18 +168,6 @@ bool FrmRecovery::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void FrmRecovery::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (!isAncestorOf(QApplication::focusWidget()))
-        m_txtBillInv->setFocus();
-}
-
-void FrmRecovery::FormActivate()
-{
-    SetWhiteBackground(this, nullptr);
-}
-
 void FrmRecovery::fillTaxLists()
 {
     for (QComboBox* list : {m_cmbTax, m_withholding[0], m_withholding[1], m_withholding[2]}) {
@@ -223,14 +180,8 @@ void FrmRecovery::fillTaxLists()
 
 void FrmRecovery::Clear()
 {
-    m_save->setText(QStringLiteral("&Save"));
     ClearSub();
-    m_loadedNumber = -1;
-    m_txtRecID->setReadOnly(true);
-    try {
-        m_txtRecID->setText(text(double(store::CashStore(store::CashKind::recovery()).proposedNumber())));
-    } catch (const db::DbError&) {
-    }
+    proposeNumber();
 }
 
 void FrmRecovery::ClearSub()
@@ -300,7 +251,7 @@ void FrmRecovery::FndInvoiceDetail(double invoiceNo)
             m_lblPaid->setText(QStringLiteral("Inoice is already Paid"));
         FndSaleTax();
         FndSrvAmounts();
-        m_txtAmnt->setText(text(lenient(m_txtTotalBill->text()) - lenient(m_txtSaleRs->text())));
+        m_txtAmnt->setText(figure(lenient(m_txtTotalBill->text()) - lenient(m_txtSaleRs->text())));
     } catch (const db::DbError&) {
         // A failed look-up ends quietly; the boxes show what was found.
     }
@@ -312,7 +263,7 @@ void FrmRecovery::FndSaleTax()
     const db::ResultSet rs = db::Gateway::shared().query(
         QStringLiteral("SELECT Sum(TaxRs) as TaxRs FROM billdetail WHERE MBillNo = ?"),
         {m_txtBillNO->text()});
-    m_txtSaleRs->setText(text(lenient(rs.isNull(0) ? QString() : FieldText(rs, QStringLiteral("TaxRs")))));
+    m_txtSaleRs->setText(figure(lenient(rs.isNull(0) ? QString() : FieldText(rs, QStringLiteral("TaxRs")))));
 }
 
 void FrmRecovery::FndSrvAmounts()
@@ -324,7 +275,7 @@ void FrmRecovery::FndSrvAmounts()
             QStringLiteral("SELECT Sum(Amount) as AM FROM billdetail WHERE SrvType = ? AND MBillNo = ?"),
             {QString::fromLatin1(types[i]), m_txtBillNO->text()});
         m_components[i]->setText(
-            text(lenient(rs.isNull(0) ? QString() : FieldText(rs, QStringLiteral("AM")))));
+            figure(lenient(rs.isNull(0) ? QString() : FieldText(rs, QStringLiteral("AM")))));
     }
 }
 
@@ -338,17 +289,17 @@ void FrmRecovery::FndTax()
             m_components[i]->setText(QStringLiteral("0"));
         const double component = lenient(m_components[i]->text());
         const double net = component - component * (percentOf(m_withholding[i]) / 100);
-        m_nets[i]->setText(text(net));
+        m_nets[i]->setText(figure(net));
         sum += lenient(m_nets[i]->text());
     }
-    m_txtAmnt->setText(text(sum));
+    m_txtAmnt->setText(figure(sum));
     m_txtTax->setText(QStringLiteral("0"));
     if (m_txtAmnt->text().isEmpty())
         m_txtAmnt->setText(QStringLiteral("0"));
     const double amount = core::isStrictNumber(m_txtAmnt->text()) ? core::strictNumber(m_txtAmnt->text()) : 0;
     if (m_cmbTax->currentIndex() >= 0)
-        m_txtTax->setText(text(amount * (percentOf(m_cmbTax) / 100)));
-    m_txtPaidAmount->setText(text(amount - core::strictNumber(m_txtTax->text())));
+        m_txtTax->setText(figure(amount * (percentOf(m_cmbTax) / 100)));
+    m_txtPaidAmount->setText(figure(amount - core::strictNumber(m_txtTax->text())));
 }
 
 void FrmRecovery::save()
@@ -400,57 +351,30 @@ void FrmRecovery::save()
                           {QStringLiteral("ReceiptNo"), core::strictNumber(m_txtReceiptNo->text())},
                           {QStringLiteral("SaleTaxRs"), lenient(m_txtSaleRs->text())},
                           {QStringLiteral("BillWithoutSaleTax"), lenient(m_txtTotalBill->text())}};
-    const bool change = m_save->text() != QLatin1String("&Save") && m_loadedNumber >= 0;
+    const qint64 replaced = replacing(QStringLiteral("Update"));
+    const bool change = replaced >= 0;
     qint64 number = -1;
-    if (!RunWrite(
-            [&](bool) {
-                number =
-                    store::CashStore(store::CashKind::recovery()).save(row, change ? m_loadedNumber : -1);
-            },
-            {}, title))
+    if (!RunWrite([&](bool) { number = store::CashStore(m_cash).save(row, replaced); }, {}, title))
         return;
     const QString tail = QStringLiteral(" -- >") + m_txtClient->text() + QStringLiteral(" - ") +
-                         text(core::strictNumber(amount));
+                         figure(core::strictNumber(amount));
     if (change)
-        app::WriteAuditLog(QStringLiteral("Update Record - ") + text(double(number)) + tail);
+        app::WriteAuditLog(QStringLiteral("Update Record - ") + figure(double(number)) + tail);
     Messenger::information(QStringLiteral("Record is Saved"), QStringLiteral("QUORBE"));
-    app::WriteAuditLog(QStringLiteral("Recovery Saved - ") + text(double(number)) + tail);
+    app::WriteAuditLog(QStringLiteral("Recovery Saved - ") + figure(double(number)) + tail);
     Clear();
     m_txtClient->setFocus();
-}
-
-void FrmRecovery::step(bool back)
-{
-    try {
-        const SteppedKey to =
-            StepKey(QStringLiteral("RcID"), QStringLiteral("recovery"), m_txtRecID->text(), back);
-        m_txtRecID->setText(text(to.key));
-        if (to.show)
-            FndNavMain(to.key);
-    } catch (const db::DbError& e) {
-        Messenger::error(e.description());
-    }
-}
-
-void FrmRecovery::previous()
-{
-    step(true);
-}
-
-void FrmRecovery::next()
-{
-    step(false);
 }
 
 void FrmRecovery::FndNavMain(double number)
 {
     ClearSub();
-    m_loadedNumber = -1;
+    bool found = false;
     try {
-        const QVariantMap row = store::CashStore(store::CashKind::recovery()).load(qint64(number));
+        const QVariantMap row = store::CashStore(m_cash).load(qint64(number));
         if (!row.isEmpty()) {
             const auto field = [&](const char* c) {
-                return cell(store::columnValue(row, QString::fromLatin1(c)));
+                return valueText(store::columnValue(row, QString::fromLatin1(c)));
             };
             m_txtBillInv->setText(field("BillInvNo"));
             // What was stored is shown as stored: nothing is recomputed
@@ -471,18 +395,17 @@ void FrmRecovery::FndNavMain(double number)
             m_cmbTax->setCurrentIndex(m_cmbTax->findText(field("Tax")));
             m_txtTax->setText(field("TaxRs"));
             m_txtReceiptNo->setText(field("ReceiptNo"));
-            m_txtSaleRs->setText(text(lenient(field("SaleTaxRs"))));
-            m_txtTotalBill->setText(text(lenient(field("BillWithoutSaleTax"))));
+            m_txtSaleRs->setText(figure(lenient(field("SaleTaxRs"))));
+            m_txtTotalBill->setText(figure(lenient(field("BillWithoutSaleTax"))));
             m_loading = false;
-            m_loadedNumber = qint64(number);
+            found = true;
         }
     } catch (const db::DbError& e) {
         m_loading = false;
         if (e.number() != 0)
             Messenger::error(e.description());
     }
-    m_txtRecID->setReadOnly(false);
-    m_save->setText(QStringLiteral("Update"));
+    loaded(qint64(number), found, QStringLiteral("Update"));
 }
 
 } // namespace forms

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "forms/cash/CashWindow.h"
 
 class QComboBox;
 class QDateTimeEdit;
@@ -10,12 +10,10 @@ class QPushButton;
 
 namespace forms {
 
-class MasterFrame;
-
 // Money received from a client against one invoice: the invoice is found
 // by its number, its lines split by service type, withholding and tax
 // applied, and saving clears the invoice and lowers the client's balance.
-class FrmRecovery : public QWidget
+class FrmRecovery : public CashWindow
 {
     Q_OBJECT
 public:
@@ -28,23 +26,17 @@ public:
     void FndSaleTax();
     void FndSrvAmounts();
     void FndTax();
-    void FndNavMain(double number);
-    Q_INVOKABLE void FormActivate();
+    void FndNavMain(double number) override;
 
     void find();
     void save();
-    void previous();
-    void next();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
-    void step(bool back);
     void fillTaxLists();
 
-    MasterFrame* m_frame;
     QLineEdit* m_txtBillInv;
     QLineEdit* m_txtClient;
     QLineEdit* m_txtInvDated;
@@ -64,12 +56,9 @@ private:
     QLineEdit* m_txtTax;
     QLineEdit* m_txtPaidAmount;
     QLabel* m_lblPaid;
-    QLineEdit* m_txtRecID;
     QLineEdit* m_txtBillNO;
-    QPushButton* m_save;
-    QVariant m_clientId;        // the client box's tag: the bill's account
-    qint64 m_loadedNumber = -1; // the saved recovery shown, -1 when none
-    bool m_loading = false;     // stored figures are being shown as stored
+    QVariant m_clientId;    // the client box's tag: the bill's account
+    bool m_loading = false; // stored figures are being shown as stored
 };
 
 } // namespace forms

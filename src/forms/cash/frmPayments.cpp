@@ -7,6 +7,7 @@
 #include "db/DbError.h"
 #include "db/QueryHelpers.h"
 #include "forms/common/Controls.h"
+#include "forms/common/Figures.h"
 #include "forms/common/FormHelpers.h"
 #include "forms/common/ListFill.h"
 #include "forms/common/MasterFrame.h"
@@ -30,27 +31,12 @@
 
 namespace forms {
 
-namespace {
-
-QString text(double value)
+frmPayments::frmPayments(QWidget* parent)
+    : CashWindow("frmPayments", QStringLiteral("Payments"), store::CashKind::payment(), parent)
 {
-    return core::numberText(value);
-}
-
-} // namespace
-
-frmPayments::frmPayments(QWidget* parent) : QWidget(parent)
-{
-    setObjectName(QStringLiteral("frmPayments"));
-    setWindowTitle(QStringLiteral("Payments"));
-    m_frame = new MasterFrame(windowTitle(), this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_frame);
     m_frame->explorer()->addStretch();
 
     QWidget* entry = m_frame->entryPanel();
-    m_txtRecID = LineEdit(entry, "txtRecID");
     m_txtDate = Named<QDateTimeEdit>(entry, "txtDate");
     m_txtDate->setCalendarPopup(true);
     m_txtPrvBal = LineEdit(entry, "txtPrvBal");
@@ -63,7 +49,6 @@ frmPayments::frmPayments(QWidget* parent) : QWidget(parent)
     m_TxtRemarks = LineEdit(entry, "TxtRemarks");
     m_CmbOperation = Named<QComboBox>(entry, "CmbOperation");
     m_CmbOperation->hide();
-    m_save = Button(entry, "CmdSave", QStringLiteral("Save"));
     auto* print = Button(entry, "cmdPrint", QStringLiteral("Print"));
     auto* clear = Button(entry, "cmdClear", QStringLiteral("&Clear"));
     auto* prev = Button(entry, "cmdPrevious", QStringLiteral("<<"));
@@ -91,7 +76,6 @@ frmPayments::frmPayments(QWidget* parent) : QWidget(parent)
     auto* entryLayout = new QVBoxLayout(entry);
     entryLayout->addWidget(narrow);
     entryLayout->addStretch();
-    m_frame->showEntry();
 
     m_enterChain = {m_CmbClient, m_txtAmnt, m_CmbMode, m_txtChq, m_TxtRemarks};
     for (QWidget* w : m_enterChain)
@@ -111,6 +95,7 @@ frmPayments::frmPayments(QWidget* parent) : QWidget(parent)
     };
     connect(m_CmbClient, &QComboBox::currentIndexChanged, this, vendor);
     connect(m_CmbClient, &QComboBox::activated, this, vendor);
+    m_firstField = m_CmbClient;
     Clear();
 }
 
@@ -142,28 +127,10 @@ bool frmPayments::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void frmPayments::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (!isAncestorOf(QApplication::focusWidget()))
-        m_CmbClient->setFocus();
-}
-
-void frmPayments::FormActivate()
-{
-    SetWhiteBackground(this, nullptr);
-}
-
 void frmPayments::Clear()
 {
-    m_save->setText(QStringLiteral("&Save"));
     ClearSub();
-    m_loadedNumber = -1;
-    m_txtRecID->setReadOnly(true);
-    try {
-        m_txtRecID->setText(text(double(store::CashStore(store::CashKind::payment()).proposedNumber())));
-    } catch (const db::DbError&) {
-    }
+    proposeNumber();
 }
 
 void frmPayments::ClearSub()
@@ -188,7 +155,7 @@ void frmPayments::FndVendorBalance(const QVariant& id)
         const db::ResultSet rs = db::Gateway::shared().query(
             QStringLiteral("select OpeningBalance, ProcessBalance from ac_subcodes where Id = ?"), {id});
         if (!rs.eof())
-            m_txtPrvBal->setText(text(rs.field(0).toDouble() + rs.field(1).toDouble()));
+            m_txtPrvBal->setText(figure(rs.field(0).toDouble() + rs.field(1).toDouble()));
     } catch (const db::DbError&) {
     }
 }
@@ -220,17 +187,13 @@ void frmPayments::save()
                           {QStringLiteral("Dbt"), debit ? paid : 0.0},
                           {QStringLiteral("Credit"), debit ? 0.0 : paid},
                           {QStringLiteral("Eby"), app::session().CurrentUser}};
-    const bool change = m_save->text() == QLatin1String("&Update") && m_loadedNumber >= 0;
+    const qint64 replaced = replacing(QStringLiteral("&Update"));
     qint64 number = -1;
-    if (!RunWrite(
-            [&](bool) {
-                number = store::CashStore(store::CashKind::payment()).save(row, change ? m_loadedNumber : -1);
-            },
-            {}, title))
+    if (!RunWrite([&](bool) { number = store::CashStore(m_cash).save(row, replaced); }, {}, title))
         return;
-    app::WriteAuditLog(QStringLiteral("Adjustments Saved - ") + text(double(number)) +
+    app::WriteAuditLog(QStringLiteral("Adjustments Saved - ") + figure(double(number)) +
                        QStringLiteral(" -- >") + m_CmbClient->currentText() + QStringLiteral(" - ") +
-                       text(paid));
+                       figure(paid));
     m_CurrentPaymentId = double(number);
     Messenger::information(QStringLiteral("Record is Saved"), QStringLiteral("QUORBE"));
     Clear();
@@ -244,7 +207,7 @@ void frmPayments::PrintBill()
         auto* slip = qobject_cast<Rpt_RecSlip*>(MDIForm1::openAnywhere(QStringLiteral("Rpt_RecSlip")));
         if (!slip)
             return;
-        slip->ShwReport(text(m_CurrentPaymentId));
+        slip->ShwReport(figure(m_CurrentPaymentId));
         slip->show();
         slip->raise();
     } catch (const db::DbError& e) {
@@ -252,55 +215,31 @@ void frmPayments::PrintBill()
     }
 }
 
-void frmPayments::step(bool back)
-{
-    try {
-        const SteppedKey to =
-            StepKey(QStringLiteral("RcID"), QStringLiteral("adjustments"), m_txtRecID->text(), back);
-        m_txtRecID->setText(text(to.key));
-        if (to.show)
-            FndNavMain(to.key);
-    } catch (const db::DbError& e) {
-        Messenger::error(e.description());
-    }
-}
-
-void frmPayments::previous()
-{
-    step(true);
-}
-
-void frmPayments::next()
-{
-    step(false);
-}
-
 void frmPayments::FndNavMain(double number)
 {
     ClearSub();
-    m_loadedNumber = -1;
+    bool found = false;
     try {
-        const QVariantMap row = store::CashStore(store::CashKind::payment()).load(qint64(number));
+        const QVariantMap row = store::CashStore(m_cash).load(qint64(number));
         if (!row.isEmpty()) {
             const auto field = [&](const char* c) { return store::columnValue(row, QString::fromLatin1(c)); };
-            m_txtRecID->setText(text(field("RcID").toDouble()));
+            m_txtRecID->setText(figure(field("RcID").toDouble()));
             m_CurrentPaymentId = field("RcID").toDouble();
             m_CmbClient->setCurrentIndex(m_CmbClient->findData(field("Clnt").toLongLong()));
-            m_txtAmnt->setText(text(field("Amnt").toDouble()));
+            m_txtAmnt->setText(figure(field("Amnt").toDouble()));
             m_CmbMode->setCurrentIndex(m_CmbMode->findText(field("Mde").toString()));
             m_txtChq->setText(field("Chq").toString());
             m_TxtRemarks->setText(field("Remarks").toString());
             m_txtDate->setDateTime(field("dat").toDateTime());
             m_CmbOperation->setCurrentText(field("Operation").toString());
             m_CmbCatagory->setCurrentIndex(m_CmbCatagory->findText(field("Catagory").toString()));
-            m_loadedNumber = qint64(number);
+            found = true;
         }
     } catch (const db::DbError& e) {
         if (e.number() != 0)
             Messenger::error(e.description());
     }
-    m_txtRecID->setReadOnly(false);
-    m_save->setText(QStringLiteral("&Update"));
+    loaded(qint64(number), found, QStringLiteral("&Update"));
 }
 
 } // namespace forms

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "forms/cash/CashWindow.h"
 
 class QComboBox;
 class QDateTimeEdit;
@@ -9,11 +9,9 @@ class QPushButton;
 
 namespace forms {
 
-class MasterFrame;
-
 // Money paid to a vendor: saved as a debit that raises the vendor's
 // balance, and its slip printed at once.
-class frmPayments : public QWidget
+class frmPayments : public CashWindow
 {
     Q_OBJECT
 public:
@@ -22,24 +20,16 @@ public:
     void Clear();
     void ClearSub();
     void FndVendorBalance(const QVariant& id);
-    void FndNavMain(double number);
+    void FndNavMain(double number) override;
     void PrintBill();
-    Q_INVOKABLE void FormActivate();
 
     void save();
-    void previous();
-    void next();
     double currentPaymentId() const { return m_CurrentPaymentId; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
-    void step(bool back);
-
-    MasterFrame* m_frame;
-    QLineEdit* m_txtRecID;
     QDateTimeEdit* m_txtDate;
     QLineEdit* m_txtPrvBal;
     QComboBox* m_CmbClient;
@@ -49,10 +39,8 @@ private:
     QLineEdit* m_txtChq;
     QLineEdit* m_TxtRemarks;
     QComboBox* m_CmbOperation;
-    QPushButton* m_save;
     QList<QWidget*> m_enterChain;
     double m_CurrentPaymentId = 0;
-    qint64 m_loadedNumber = -1;
 };
 
 } // namespace forms

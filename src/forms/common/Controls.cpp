@@ -1,7 +1,9 @@
 #include "forms/common/Controls.h"
 
 #include "core/Numbers.h"
+#include "db/DbError.h"
 #include "forms/common/ListFill.h"
+#include "forms/common/Messenger.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -82,6 +84,19 @@ SteppedKey StepKey(const QString& column, const QString& table, const QString& f
     const double found = back ? db::SelectMax(column, table, db::Clause(" where " + column + " < ?", {key}))
                               : db::SelectMin(column, table, db::Clause(" where " + column + " > ?", {key}));
     return {found, true};
+}
+
+void StepRecords(QLineEdit* numberBox, const QString& column, const QString& table, bool back,
+                 const std::function<void(double)>& load)
+{
+    try {
+        const SteppedKey to = StepKey(column, table, numberBox->text(), back);
+        numberBox->setText(core::numberText(to.key));
+        if (to.show)
+            load(to.key);
+    } catch (const db::DbError& e) {
+        Messenger::error(e.description());
+    }
 }
 
 } // namespace forms

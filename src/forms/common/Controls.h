@@ -4,6 +4,7 @@
 #include "db/ResultSet.h"
 
 #include <QString>
+#include <functional>
 
 class QComboBox;
 class QLabel;
@@ -49,5 +50,9 @@ struct SteppedKey
     bool show;
 };
 SteppedKey StepKey(const QString& column, const QString& table, const QString& from, bool back);
+// "<<" / ">>" of a window: the number box gets the stepped key, which
+// `load` shows; a failure is shown and nothing loaded.
+void StepRecords(QLineEdit* numberBox, const QString& column, const QString& table, bool back,
+                 const std::function<void(double)>& load);
 
 } // namespace forms

@@ -7,6 +7,7 @@
 #include "db/DbError.h"
 #include "db/QueryHelpers.h"
 #include "forms/common/Controls.h"
+#include "forms/common/Figures.h"
 #include "forms/common/FormHelpers.h"
 #include "forms/common/ListFill.h"
 #include "forms/common/Messenger.h"
@@ -37,21 +38,6 @@ namespace {
 
 using core::TypeMismatch;
 
-double lenient(const QString& text)
-{
-    return core::lenientNumber(text);
-}
-
-double strict(const QString& text)
-{
-    return core::strictNumber(text);
-}
-
-QString text(double value)
-{
-    return core::numberText(value);
-}
-
 // One step of a recalculation: a text that is not a number skips it.
 template <class F> void tryStep(F&& f)
 {
@@ -69,21 +55,6 @@ template <class F> void quietly(F&& f)
     } catch (const TypeMismatch&) {
     } catch (const db::DbError&) {
     }
-}
-
-QString cellText(const QVariant& v)
-{
-    if (v.isNull())
-        return {};
-    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
-        return core::numberText(v.toDouble());
-    return v.toString();
-}
-
-QLineEdit* readOnly(QLineEdit* e)
-{
-    e->setReadOnly(true);
-    return e;
 }
 
 void setList(QComboBox* combo, const QStringList& entries)
@@ -552,7 +523,7 @@ void DocumentForm::wireChanges()
         connect(f, &QLineEdit::textChanged, this, [this] {
             const double tax =
                 m_kind.tax == DocumentFormKind::Tax::LineAndBill ? lenient(m_lineRs->text()) : 0;
-            m_txtAmnt->setText(text(lenient(m_txtPrice->text()) * lenient(m_txtQty->text()) + tax));
+            m_txtAmnt->setText(figure(lenient(m_txtPrice->text()) * lenient(m_txtQty->text()) + tax));
         });
     // Choosing an entry, by hand or by setting the list's text, counts as a
     // click of the list.
@@ -668,8 +639,8 @@ void DocumentForm::FndItemDetail(const QString& name)
         const db::ResultSet rs = db::Gateway::shared().query(
             QStringLiteral("select OpStk, PrcStk, PurpRICE, PrBundle from Items where ItmName = ?"), {name});
         if (!rs.eof()) {
-            m_txtStock->setText(text(rs.field(QStringLiteral("OpStk")).toDouble() +
-                                     rs.field(QStringLiteral("PrcStk")).toDouble()));
+            m_txtStock->setText(figure(rs.field(QStringLiteral("OpStk")).toDouble() +
+                                       rs.field(QStringLiteral("PrcStk")).toDouble()));
             m_txtPurPrice->setText(FieldText(rs, QStringLiteral("PurpRICE")));
             m_txtPrBundle->setText(FieldText(rs, QStringLiteral("PrBundle")));
         }
@@ -680,19 +651,19 @@ void DocumentForm::FndItemDetail(const QString& name)
 
 void DocumentForm::FndW8andPrice()
 {
-    tryStep([&] { m_txtQty->setText(text(strict(m_txtW8PerPk->text()) * strict(m_txtNoofPack->text()))); });
-    tryStep([&] { m_txtQty->setText(text(strict(m_txtQty->text()) - strict(m_txtBardana->text()))); });
+    tryStep([&] { m_txtQty->setText(figure(strict(m_txtW8PerPk->text()) * strict(m_txtNoofPack->text()))); });
+    tryStep([&] { m_txtQty->setText(figure(strict(m_txtQty->text()) - strict(m_txtBardana->text()))); });
     const double qtyTimesRate = lenient(m_txtQty->text()) * lenient(m_txtPrice->text());
     if (!m_linePer) {
-        m_txtAmnt->setText(text(qtyTimesRate));
+        m_txtAmnt->setText(figure(qtyTimesRate));
         return;
     }
     const double r = lenient(m_txtPrice->text()) * (lenient(m_linePer->text()) / 100);
-    m_lineRs->setText(text(lenient(m_txtQty->text()) * r));
+    m_lineRs->setText(figure(lenient(m_txtQty->text()) * r));
     if (m_kind.tax == DocumentFormKind::Tax::LineAndBill)
-        m_txtAmnt->setText(text(qtyTimesRate + lenient(m_lineRs->text())));
+        m_txtAmnt->setText(figure(qtyTimesRate + lenient(m_lineRs->text())));
     else // the amount keeps its text while the GST amount is empty
-        tryStep([&] { m_txtAmnt->setText(text(strict(m_lineRs->text()) + qtyTimesRate)); });
+        tryStep([&] { m_txtAmnt->setText(figure(strict(m_lineRs->text()) + qtyTimesRate)); });
 }
 
 bool DocumentForm::FndDuplicateItem(const QString& name) const
@@ -784,9 +755,9 @@ void DocumentForm::writeLine(int line)
     for (int c = 0; c < cells.size() && c < m_grid->columnCount(); ++c) {
         const QString& from = cells[c];
         m_grid->setText(line, c,
-                        from == QLatin1String("#") ? text(line)
+                        from == QLatin1String("#") ? figure(line)
                         : from == QLatin1String("=")
-                            ? text(lenient(m_txtQty->text()) * lenient(m_txtPrice->text()) + tax)
+                            ? figure(lenient(m_txtQty->text()) * lenient(m_txtPrice->text()) + tax)
                             : textOf(from));
     }
 }
@@ -802,7 +773,7 @@ void DocumentForm::AddEditedRow()
 {
     writeLine(m_editRow);
     // The line number stays the row's own.
-    m_grid->setText(m_editRow, 0, text(m_editRow));
+    m_grid->setText(m_editRow, 0, figure(m_editRow));
     m_editMode = 0;
 }
 
@@ -845,7 +816,7 @@ void DocumentForm::DelRow()
     m_grid->removeLine(m_editRow);
     m_editMode = 0;
     for (int line = 1; line <= m_grid->lineCount(); ++line)
-        m_grid->setText(line, 0, text(line));
+        m_grid->setText(line, 0, figure(line));
     FndTotal();
 }
 
@@ -856,7 +827,7 @@ void DocumentForm::FndAssessAmount()
     m_txtTotalExp->setText(QStringLiteral("0"));
     QString sum = QStringLiteral("0");
     for (QLineEdit* e : m_expenses)
-        sum = text(lenient(sum) + lenient(e->text()));
+        sum = figure(lenient(sum) + lenient(e->text()));
     m_txtTotalExp->setText(sum);
 }
 
@@ -876,9 +847,9 @@ void DocumentForm::FndTotal()
     QString tb = m_txtTB->text();
     QString taxTotal;
     for (int line = 1; line <= m_grid->lineCount(); ++line) {
-        tb = text(lenient(tb) + lenient(m_grid->text(line, 5)));
+        tb = figure(lenient(tb) + lenient(m_grid->text(line, 5)));
         if (billGst)
-            taxTotal = text(lenient(taxTotal) + lenient(m_grid->text(line, 12)));
+            taxTotal = figure(lenient(taxTotal) + lenient(m_grid->text(line, 12)));
     }
     m_txtTB->setText(tb);
     if (billGst) {
@@ -888,29 +859,30 @@ void DocumentForm::FndTotal()
             base = strict(m_txtTotalExp->text()) + ((lenient(m_txtTB->text()) + lenient(m_txtFrght->text())) -
                                                     lenient(m_txtDiscount->text()));
         });
-        const double gst = lenient(text(base)) * (lenient(m_txtGstPer->text()) / 100);
-        m_txtGstRs->setText(text(gst));
-        m_txtNb->setText(text(lenient(text(base)) + lenient(text(lenient(m_txtGstRs->text())))));
+        const double gst = lenient(figure(base)) * (lenient(m_txtGstPer->text()) / 100);
+        m_txtGstRs->setText(figure(gst));
+        m_txtNb->setText(figure(lenient(figure(base)) + lenient(figure(lenient(m_txtGstRs->text())))));
     } else {
         tryStep([&] {
-            m_txtNb->setText(text(
+            m_txtNb->setText(figure(
                 strict(m_txtTotalExp->text()) +
                 ((lenient(m_txtTB->text()) + lenient(m_txtFrght->text())) - lenient(m_txtDiscount->text()))));
         });
     }
-    m_txtCredit->setText(text(lenient(m_txtNb->text()) - lenient(m_txtCash->text())));
+    m_txtCredit->setText(figure(lenient(m_txtNb->text()) - lenient(m_txtCash->text())));
     if (m_CmbTrans->currentText() == QLatin1String("Sale"))
-        m_txtCurBal->setText(text(lenient(m_txtPrvBal->text()) + lenient(m_txtCredit->text())));
+        m_txtCurBal->setText(figure(lenient(m_txtPrvBal->text()) + lenient(m_txtCredit->text())));
     else
-        m_txtCurBal->setText(text(lenient(m_txtPrvBal->text()) - lenient(m_txtCredit->text())));
+        m_txtCurBal->setText(figure(lenient(m_txtPrvBal->text()) - lenient(m_txtCredit->text())));
     FndDiscRs();
     FndComision();
 }
 
 void DocumentForm::FndDiscRs()
 {
-    tryStep(
-        [&] { m_txtDiscount->setText(text(strict(m_txtDiscPer->text()) * strict(m_txtTB->text()) / 100)); });
+    tryStep([&] {
+        m_txtDiscount->setText(figure(strict(m_txtDiscPer->text()) * strict(m_txtTB->text()) / 100));
+    });
 }
 
 void DocumentForm::FndComision()
@@ -918,7 +890,7 @@ void DocumentForm::FndComision()
     if (m_txtComission->text().isEmpty())
         m_txtComission->setText(QStringLiteral("1"));
     tryStep([&] {
-        m_txtCommisionRs->setText(text(strict(m_txtNb->text()) * (strict(m_txtComission->text()) / 100)));
+        m_txtCommisionRs->setText(figure(strict(m_txtNb->text()) * (strict(m_txtComission->text()) / 100)));
     });
 }
 
@@ -932,7 +904,7 @@ void DocumentForm::Clear()
     m_loadedNumber = -1;
     // The form was just cleared: the new number need not clear it again.
     m_numbering = true;
-    quietly([&] { m_txtClnID->setText(text(store::DocumentStore(*m_kind.store).proposedNumber())); });
+    quietly([&] { m_txtClnID->setText(figure(store::DocumentStore(*m_kind.store).proposedNumber())); });
     m_numbering = false;
     m_txtSearch->clear();
     if (m_kind.tax == DocumentFormKind::Tax::Line) {
@@ -1041,7 +1013,7 @@ void DocumentForm::fillAccounts()
 void DocumentForm::proposeUserNumber()
 {
     quietly([&] {
-        m_txtInvoiceNo->setText(text(
+        m_txtInvoiceNo->setText(figure(
             db::SelectMax(m_kind.store->userNumberColumn, m_kind.store->mainTable, db::Clause(" ")) + 1));
     });
     m_proposedInvoiceNo = m_txtInvoiceNo->text();
@@ -1051,12 +1023,12 @@ void DocumentForm::FndTotalSides()
 {
     const QString main = m_kind.store->mainTable;
     m_txtTotalInvAmnt->setText(
-        text(db::SelectAggregate(QStringLiteral("TOTALBILL"), main, {}, QStringLiteral("Sum"))));
+        figure(db::SelectAggregate(QStringLiteral("TOTALBILL"), main, {}, QStringLiteral("Sum"))));
     if (!m_kind.sideCaptions.value(1).isEmpty())
-        m_txtTotCost->setText(text(db::SelectAggregate(QStringLiteral("PurpRICE"), m_kind.store->detailTable,
-                                                       {}, QStringLiteral("Sum"))));
+        m_txtTotCost->setText(figure(db::SelectAggregate(
+            QStringLiteral("PurpRICE"), m_kind.store->detailTable, {}, QStringLiteral("Sum"))));
     m_txtTotalNo->setText(
-        text(db::SelectAggregate(QStringLiteral("TOTALBILL"), main, {}, QStringLiteral("Count"))));
+        figure(db::SelectAggregate(QStringLiteral("TOTALBILL"), main, {}, QStringLiteral("Count"))));
 }
 
 void DocumentForm::ClearClientInfo()
@@ -1101,8 +1073,8 @@ void DocumentForm::FndClientDetail(const QString& accountId)
             set(m_txtAttn, "ContactPerson");
         set(m_txtCrLm, "CreditLimit");
         if (!rs.isNull(QStringLiteral("OpeningBalance")) && !rs.isNull(QStringLiteral("ProcessBalance"))) {
-            const QString balance = text(rs.field(QStringLiteral("OpeningBalance")).toDouble() +
-                                         rs.field(QStringLiteral("ProcessBalance")).toDouble());
+            const QString balance = figure(rs.field(QStringLiteral("OpeningBalance")).toDouble() +
+                                           rs.field(QStringLiteral("ProcessBalance")).toDouble());
             m_txtPrvBal->setText(balance);
             m_txtCurBal->setText(balance);
         }
@@ -1119,8 +1091,8 @@ void DocumentForm::showHeader(const store::Document& d)
     const auto field = [&](const char* column) {
         return store::columnValue(d.header, QString::fromLatin1(column));
     };
-    const auto set = [&](QLineEdit* e, const char* column) { e->setText(cellText(field(column))); };
-    m_txtClnID->setText(text(double(d.number)));
+    const auto set = [&](QLineEdit* e, const char* column) { e->setText(valueText(field(column))); };
+    m_txtClnID->setText(figure(double(d.number)));
     m_txtDate->setDate(field("DAT").toDate());
     m_CmbTrans->setCurrentIndex(m_CmbTrans->findText(field("TRANS").toString()));
     m_CmbType->setCurrentIndex(m_CmbType->findText(field("BLTYPE").toString()));
@@ -1147,8 +1119,8 @@ void DocumentForm::showHeader(const store::Document& d)
     m_CmbCondition->setCurrentIndex(m_CmbCondition->findText(field("Condtion").toString()));
     set(m_txtClientOrderNo, "ClientOrderNo");
     if (m_kind.tax == DocumentFormKind::Tax::LineAndBill) {
-        m_txtGstPer->setText(text(lenient(cellText(field("GST")))));
-        m_txtGstRs->setText(text(lenient(cellText(field("GstRs")))));
+        m_txtGstPer->setText(figure(lenient(valueText(field("GST")))));
+        m_txtGstRs->setText(figure(lenient(valueText(field("GstRs")))));
     }
     if (m_kind.attnAndSubject)
         set(m_txtSubject, "subj");
@@ -1187,12 +1159,12 @@ void DocumentForm::AddGridRows(const store::Document& d)
     GridHead();
     for (const QVariantMap& row : d.lines) {
         const int line = m_grid->appendLine();
-        m_grid->setText(line, 0, text(line));
+        m_grid->setText(line, 0, figure(line));
         for (const LineField& f : m_kind.lineFields) {
             if (f.cell <= 0)
                 continue;
-            const QString stored = cellText(store::columnValue(row, QString::fromLatin1(f.column)));
-            m_grid->setText(line, f.cell, f.how == LineField::Lenient ? text(lenient(stored)) : stored);
+            const QString stored = valueText(store::columnValue(row, QString::fromLatin1(f.column)));
+            m_grid->setText(line, f.cell, f.how == LineField::Lenient ? figure(lenient(stored)) : stored);
         }
         // A line stored without its packs is its quantity in packs of one,
         // so it opens for editing with its quantity.
@@ -1228,7 +1200,7 @@ void DocumentForm::restoreDiscount(const store::Document& d)
             }
     }
     m_txtDiscPer->setText(percent);
-    m_txtDiscount->setText(cellText(store::columnValue(d.header, QStringLiteral("DISCOUT"))));
+    m_txtDiscount->setText(valueText(store::columnValue(d.header, QStringLiteral("DISCOUT"))));
     FndTotal();
 }
 
@@ -1265,15 +1237,8 @@ void DocumentForm::search()
 
 void DocumentForm::step(bool back)
 {
-    try {
-        const SteppedKey to =
-            StepKey(m_kind.store->keyColumn, m_kind.store->mainTable, m_txtClnID->text(), back);
-        m_txtClnID->setText(text(to.key));
-        if (to.show)
-            FndNavMain(to.key);
-    } catch (const db::DbError& e) {
-        Messenger::error(e.description());
-    }
+    StepRecords(m_txtClnID, m_kind.store->keyColumn, m_kind.store->mainTable, back,
+                [this](double key) { FndNavMain(key); });
 }
 
 void DocumentForm::previous()
@@ -1381,7 +1346,7 @@ store::Document DocumentForm::shownDocument() const
 bool DocumentForm::showsSavedDocument() const
 {
     return m_loadedNumber >= 0 && m_CmdSave->text() != QLatin1String("&Save") &&
-           m_txtClnID->text() == text(double(m_loadedNumber));
+           m_txtClnID->text() == figure(double(m_loadedNumber));
 }
 
 void DocumentForm::save()
@@ -1428,11 +1393,11 @@ void DocumentForm::save()
         return;
 
     m_printDocNo = double(saved.number);
-    const QString number = text(m_printDocNo);
+    const QString number = figure(m_printDocNo);
     app::WriteAuditLog(m_kind.auditWord + QStringLiteral(" ") + number + QStringLiteral(" - ") +
                        m_CmbType->currentText() + QStringLiteral("  ") + QStringLiteral(" -->  ") +
                        QStringLiteral(" - "));
-    const QString invoice = cellText(store::columnValue(saved.header, m_kind.store->userNumberColumn));
+    const QString invoice = valueText(store::columnValue(saved.header, m_kind.store->userNumberColumn));
     if (!update && (number != shownNumber || invoice != shownInvoice))
         Messenger::information(QStringLiteral("Saved as %1 %2, %3 %4: the number shown was taken on another "
                                               "workstation meanwhile.")
@@ -1460,8 +1425,8 @@ void DocumentForm::deleteShown()
     const QString type = m_CmbType->currentText();
     if (!RunWrite([&](bool) { store::DocumentStore(*m_kind.store).remove(number); }, {}, title()))
         return;
-    app::WriteAuditLog(m_kind.auditWord + QStringLiteral(" ") + text(double(number)) + QStringLiteral(" - ") +
-                       type + QStringLiteral(" deleted"));
+    app::WriteAuditLog(m_kind.auditWord + QStringLiteral(" ") + figure(double(number)) +
+                       QStringLiteral(" - ") + type + QStringLiteral(" deleted"));
     Messenger::information(QStringLiteral("Record is deleted"), title());
     Clear();
 }
@@ -1485,7 +1450,7 @@ void DocumentForm::PrintBill()
         auto* print = qobject_cast<Rpt_Bill*>(MDIForm1::openAnywhere(m_kind.printKey));
         if (!print)
             return;
-        print->findChild<QLineEdit*>(QStringLiteral("txtBillNo"))->setText(text(m_printDocNo));
+        print->findChild<QLineEdit*>(QStringLiteral("txtBillNo"))->setText(figure(m_printDocNo));
         print->setEditScreen(this);
         print->ShwReport();
         print->show();

@@ -7,6 +7,7 @@
 #include "db/Gateway.h"
 #include "db/QueryHelpers.h"
 #include "forms/common/Controls.h"
+#include "forms/common/Figures.h"
 #include "forms/common/ListFill.h"
 #include "forms/common/Messenger.h"
 #include "forms/documents/LineGrid.h"
@@ -21,16 +22,6 @@
 namespace forms {
 
 namespace {
-
-double lenient(const QString& text)
-{
-    return core::lenientNumber(text);
-}
-
-QString text(double value)
-{
-    return core::numberText(value);
-}
 
 void setList(QComboBox* combo, QStringList entries)
 {
@@ -139,8 +130,8 @@ void FrmPurchase::FndClientDetail(const QString& vendorName)
             m_txtTeh->setText(FieldText(rs, QStringLiteral("TEH")));
             m_txtRef->setText(FieldText(rs, QStringLiteral("CP")));
             m_txtCrLm->setText(FieldText(rs, QStringLiteral("CRLMT")));
-            const QString balance = text(rs.field(QStringLiteral("OPBAL")).toDouble() +
-                                         rs.field(QStringLiteral("PrcBal")).toDouble());
+            const QString balance = figure(rs.field(QStringLiteral("OPBAL")).toDouble() +
+                                           rs.field(QStringLiteral("PrcBal")).toDouble());
             m_txtPrvBal->setText(balance);
             m_txtCurBal->setText(balance);
         }
@@ -163,8 +154,8 @@ void FrmPurchase::FndItemDetail(const QString& name)
         const db::ResultSet rs = db::Gateway::shared().query(
             QStringLiteral("select OpStk, PrcStk, PurpRICE, SalePrice from Items where ItmName = ?"), {name});
         if (!rs.eof()) {
-            m_txtStock->setText(text(rs.field(QStringLiteral("OpStk")).toDouble() +
-                                     rs.field(QStringLiteral("PrcStk")).toDouble()));
+            m_txtStock->setText(figure(rs.field(QStringLiteral("OpStk")).toDouble() +
+                                       rs.field(QStringLiteral("PrcStk")).toDouble()));
             // The last price paid is proposed.
             m_txtPrice->setText(FieldText(rs, QStringLiteral("PurpRICE")));
             m_txtPurPrice->setText(FieldText(rs, QStringLiteral("SalePrice")));
@@ -193,16 +184,16 @@ void FrmPurchase::FndTotal()
 {
     QString tb = QStringLiteral("0");
     for (int line = 1; line <= grid()->lineCount(); ++line)
-        tb = text(lenient(tb) + lenient(grid()->text(line, 5)));
+        tb = figure(lenient(tb) + lenient(grid()->text(line, 5)));
     m_txtTB->setText(tb);
     m_txtNb->setText(
-        text(lenient(m_txtTB->text()) + lenient(m_txtFrght->text()) - lenient(m_txtDiscount->text())));
-    m_txtCredit->setText(text(lenient(m_txtNb->text()) - lenient(m_txtCash->text())));
+        figure(lenient(m_txtTB->text()) + lenient(m_txtFrght->text()) - lenient(m_txtDiscount->text())));
+    m_txtCredit->setText(figure(lenient(m_txtNb->text()) - lenient(m_txtCash->text())));
     // What the vendor is owed falls by a purchase and rises by a return.
     if (m_CmbTrans->currentText() == QLatin1String("Purchase Return"))
-        m_txtCurBal->setText(text(lenient(m_txtPrvBal->text()) + lenient(m_txtCredit->text())));
+        m_txtCurBal->setText(figure(lenient(m_txtPrvBal->text()) + lenient(m_txtCredit->text())));
     else
-        m_txtCurBal->setText(text(lenient(m_txtPrvBal->text()) - lenient(m_txtCredit->text())));
+        m_txtCurBal->setText(figure(lenient(m_txtPrvBal->text()) - lenient(m_txtCredit->text())));
 }
 
 store::Document FrmPurchase::shownDocument() const
@@ -225,10 +216,10 @@ void FrmPurchase::showHeader(const store::Document& d)
     const auto set = [&](QLineEdit* e, const char* column) {
         const QVariant v = field(column);
         e->setText(v.isNull()                          ? QString()
-                   : (v.typeId() == QMetaType::Double) ? text(v.toDouble())
+                   : (v.typeId() == QMetaType::Double) ? figure(v.toDouble())
                                                        : v.toString());
     };
-    m_txtClnID->setText(text(double(d.number)));
+    m_txtClnID->setText(figure(double(d.number)));
     m_txtDate->setDate(field("DAT").toDate());
     m_CmbTrans->setCurrentIndex(m_CmbTrans->findText(field("TRANS").toString()));
     m_CmbType->setCurrentIndex(m_CmbType->findText(field("BLTYPE").toString()));
