@@ -631,18 +631,26 @@ void DocumentForm::FndItemDetail(const QString& name)
 {
     for (QLineEdit* e : {m_txtStock, m_txtPrice, m_txtPurPrice, m_txtPrBundle})
         e->clear();
-    m_txtNoofPack->setText(QStringLiteral("0"));
+    if (m_kind.sale)
+        m_txtNoofPack->setText(QStringLiteral("0"));
     // A hidden cost is 1 unless the item has one.
     if (!m_kind.showsCost)
         m_txtPurPrice->setText(QStringLiteral("1"));
+    QVector<QPair<QString, QString>> fields = m_kind.itemFields;
+    if (fields.isEmpty())
+        fields = {{QStringLiteral("PurpRICE"), QStringLiteral("txtPurPrice")},
+                  {QStringLiteral("PrBundle"), QStringLiteral("txtPrBundle")}};
+    QStringList columns{QStringLiteral("OpStk"), QStringLiteral("PrcStk")};
+    for (const auto& f : fields)
+        columns << f.first;
     try {
         const db::ResultSet rs = db::Gateway::shared().query(
-            QStringLiteral("select OpStk, PrcStk, PurpRICE, PrBundle from Items where ItmName = ?"), {name});
+            QStringLiteral("select %1 from Items where ItmName = ?").arg(columns.join(u',')), {name});
         if (!rs.eof()) {
             m_txtStock->setText(figure(rs.field(QStringLiteral("OpStk")).toDouble() +
                                        rs.field(QStringLiteral("PrcStk")).toDouble()));
-            m_txtPurPrice->setText(FieldText(rs, QStringLiteral("PurpRICE")));
-            m_txtPrBundle->setText(FieldText(rs, QStringLiteral("PrBundle")));
+            for (const auto& [column, control] : fields)
+                findChild<QLineEdit*>(control)->setText(FieldText(rs, column));
         }
     } catch (const db::DbError& e) {
         Messenger::error(e.description());

@@ -78,6 +78,7 @@ struct DocumentFormKind
     QVector<QPair<QString, QStringList>> totalFields;
     QStringList lineCells; // per grid column: a control, "#" the line number, "=" the amount
     QVector<QPair<int, QString>> editFromLine;   // grid column -> control, when a line is opened
+    QVector<QPair<QString, QString>> itemFields; // item column -> control, when an item is chosen
     int emptiedWhenOpen = 9;                     // columns 1 .. this are emptied while a line is open
     QVector<QPair<QString, QString>> enterChain; // from, to; to empty: enter the line
     QStringList sideCaptions{QStringLiteral("Total Invoice Amount"), QStringLiteral("Total Invoice Cost"),

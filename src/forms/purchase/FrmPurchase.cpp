@@ -79,6 +79,9 @@ const DocumentFormKind& FrmPurchase::kind()
         d.editFromLine = {
             {2, "txtStock"}, {3, "txtPrice"}, {4, "txtQty"}, {6, "txtPurPrice"}, {7, "txtserialno"}};
         d.emptiedWhenOpen = 6;
+        // The last price paid is proposed; the sale price is kept hidden.
+        d.itemFields = {{QStringLiteral("PurpRICE"), QStringLiteral("txtPrice")},
+                        {QStringLiteral("SalePrice"), QStringLiteral("txtPurPrice")}};
         d.enterChain = {{"CmbClients", "CmbItem"}, {"CmbItem", "txtPrice"}, {"txtPrice", "txtQty"},
                         {"txtQty", "txtserialno"}, {"txtserialno", ""},     {"txtRemarks", "txtDiscount"},
                         {"txtFrght", "txtFrght"}};
@@ -144,25 +147,6 @@ void FrmPurchase::FndClientDetail(const QString& vendorName)
 QString FrmPurchase::chosenAccount() const
 {
     return m_CmbClients->currentText();
-}
-
-void FrmPurchase::FndItemDetail(const QString& name)
-{
-    for (QLineEdit* e : {m_txtStock, m_txtPrice, m_txtPurPrice})
-        e->clear();
-    try {
-        const db::ResultSet rs = db::Gateway::shared().query(
-            QStringLiteral("select OpStk, PrcStk, PurpRICE, SalePrice from Items where ItmName = ?"), {name});
-        if (!rs.eof()) {
-            m_txtStock->setText(figure(rs.field(QStringLiteral("OpStk")).toDouble() +
-                                       rs.field(QStringLiteral("PrcStk")).toDouble()));
-            // The last price paid is proposed.
-            m_txtPrice->setText(FieldText(rs, QStringLiteral("PurpRICE")));
-            m_txtPurPrice->setText(FieldText(rs, QStringLiteral("SalePrice")));
-        }
-    } catch (const db::DbError& e) {
-        Messenger::error(e.description());
-    }
 }
 
 bool FrmPurchase::lineAccepted()

@@ -17,7 +17,6 @@ public:
 
     void ClearSub() override;
     void FndClientDetail(const QString& vendorName) override;
-    void FndItemDetail(const QString& name) override;
     void FndW8andPrice() override {}
     void FndTotal() override;
     void PrintBill() override;
