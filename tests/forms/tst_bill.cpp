@@ -9,6 +9,7 @@
 #include "forms/reports/Rpt_Bill.h"
 #include "store/Document.h"
 #include "store/ItemStore.h"
+#include "support/Figures.h"
 #include "support/FormDriver.h"
 #include "support/SampleDocuments.h"
 #include "support/TestDb.h"
@@ -23,33 +24,11 @@ using namespace testing;
 
 namespace {
 
-double stock(const QString& item)
-{
-    return Gateway::shared()
-        .query(QStringLiteral("select PrcStk from items where ItmName = ?"), {item})
-        .field(0)
-        .toDouble();
-}
-
-double balance(qint64 account)
-{
-    return Gateway::shared()
-        .query(QStringLiteral("select ProcessBalance from ac_subcodes where Id = ?"), {account})
-        .field(0)
-        .toDouble();
-}
-
 void setSetting(const QString& from, const QString& type, const QString& value)
 {
     Gateway::shared().execute(
         QStringLiteral("replace into settings (svalueFrom, SetingType, sValue) values (?,?,?)"),
         {from, type, value});
-}
-
-void chooseClient(FrmBill& f, qint64 id)
-{
-    auto* c = child<QComboBox>(&f, "CmbClients");
-    c->setCurrentIndex(c->findData(id));
 }
 
 // Types one line into the editor as the shop does: item, quantity, GST
@@ -63,29 +42,6 @@ void enterLine(FrmBill& f, const QString& item, const QString& qty, const QStrin
     auto* price = child<QLineEdit>(&f, "txtPrice");
     price->setText(rate);
     QTest::keyClick(price, Qt::Key_Return);
-}
-
-// Every column of a table's rows but the moment they were written.
-QStringList rowsOf(const QString& sql)
-{
-    QStringList out;
-    for (db::ResultSet rs = Gateway::shared().query(sql); !rs.eof(); rs.moveNext()) {
-        QStringList cells;
-        for (int i = 0; i < rs.columnCount(); ++i)
-            if (rs.columnName(i).compare(QLatin1String("EDATE"), Qt::CaseInsensitive) != 0 &&
-                rs.columnName(i).compare(QLatin1String("RowID"), Qt::CaseInsensitive) != 0)
-                cells << rs.columnName(i) + u'=' + rs.text(i);
-        out << cells.join(u'|');
-    }
-    return out;
-}
-
-forms::Rpt_Bill* openPrint()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* p = qobject_cast<forms::Rpt_Bill*>(w); p && p->isVisible())
-            return p;
-    return nullptr;
 }
 
 } // namespace
@@ -152,9 +108,7 @@ void TestBill::init()
 
 void TestBill::cleanup()
 {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (qobject_cast<forms::Rpt_Bill*>(w))
-            w->close();
+    closeWindows<forms::Rpt_Bill>();
 }
 
 void TestBill::lineFigures_data()
@@ -201,7 +155,7 @@ void TestBill::lineFigures()
 void TestBill::totalsChain()
 {
     FrmBill f;
-    chooseClient(f, 3);
+    chooseData(&f, "CmbClients", 3);
     enterLine(f, QStringLiteral("Bolt"), QStringLiteral("1"), QStringLiteral("110"));
     enterLine(f, QStringLiteral("Nut"), QStringLiteral("1"), QStringLiteral("390"));
     setText(&f, "txtDiscPer", QStringLiteral("10"));
@@ -236,7 +190,7 @@ void TestBill::withThisBillBySaleType()
     QFETCH(QString, trans);
     QFETCH(QString, withBill);
     FrmBill f;
-    chooseClient(f, 1); // opening 400 + processed 600
+    chooseData(&f, "CmbClients", 1); // opening 400 + processed 600
     QCOMPARE(text(&f, "txtPrvBal"), QStringLiteral("1000"));
     QCOMPARE(text(&f, "txtDis"), QStringLiteral("Lahore"));
     QCOMPARE(text(&f, "txtRef"), QStringLiteral("Imran"));
@@ -357,7 +311,7 @@ void TestBill::firstSaveWritesBillStockBalanceAuditAndPrint()
     QCOMPARE(text(&f, "txtClnID"), QStringLiteral("0"));
     QCOMPARE(text(&f, "txtInvoiceNo"), QStringLiteral("0"));
     QCOMPARE(text(&f, "txtTotalNo"), QStringLiteral("0"));
-    chooseClient(f, 1);
+    chooseData(&f, "CmbClients", 1);
     child<QComboBox>(&f, "CmbUnit")->setCurrentIndex(-1); // a line without unit
     enterLine(f, QStringLiteral("Bolt"), QStringLiteral("5"), QStringLiteral("20"), QStringLiteral("10"));
     click(&f, "CmdSave");
@@ -379,14 +333,14 @@ void TestBill::firstSaveWritesBillStockBalanceAuditAndPrint()
     QCOMPARE((QList<double>{d.field(1).toDouble(), d.field(2).toDouble(), d.field(3).toDouble(),
                             d.field(4).toDouble()}),
              (QList<double>{0, 5, 10, 10}));
-    QCOMPARE(stock(QStringLiteral("Bolt")), 35.0);
-    QCOMPARE(balance(1), 710.0);
+    QCOMPARE(stockOf(QStringLiteral("Bolt")), 35.0);
+    QCOMPARE(balanceOf(1), 710.0);
     QCOMPARE(g.query(QStringLiteral("select Descr from logprofile order by AutoID desc")).text(0),
              QStringLiteral("Bill 0 - Sale   -->   - "));
     // The form is ready for the next bill and the print shows the saved one.
     QCOMPARE(text(&f, "txtClnID"), QStringLiteral("1"));
     QCOMPARE(f.lineCount(), 0);
-    forms::Rpt_Bill* print = openPrint();
+    forms::Rpt_Bill* print = shownWindow<forms::Rpt_Bill>();
     QVERIFY(print);
     QCOMPARE(text(print, "txtBillNo"), QStringLiteral("0"));
     QCOMPARE(print->editScreen(), &f);
@@ -398,7 +352,7 @@ void TestBill::saveRefusals()
 {
     FrmBill f;
     // No line.
-    chooseClient(f, 1);
+    chooseData(&f, "CmbClients", 1);
     click(&f, "CmdSave");
     // A line open in the editor.
     enterLine(f, QStringLiteral("Bolt"), QStringLiteral("1"), QStringLiteral("10"));
@@ -414,26 +368,26 @@ void TestBill::saveRefusals()
     QCOMPARE(Messenger::recordedTexts(), QStringList{"Line 1: Cost must be a number, not \"abc\"."});
     QCOMPARE(rowCount(QStringLiteral("billmain")), 0);
     QCOMPARE(f.lineCount(), 1);
-    QCOMPARE(stock(QStringLiteral("Bolt")), 40.0);
+    QCOMPARE(stockOf(QStringLiteral("Bolt")), 40.0);
 }
 
 void TestBill::returnLowersBalanceAndDeleteTakesBack()
 {
     FrmBill f;
-    chooseClient(f, 1);
+    chooseData(&f, "CmbClients", 1);
     choose(&f, "CmbTrans", QStringLiteral("Sale Return"));
     enterLine(f, QStringLiteral("Bolt"), QStringLiteral("5"), QStringLiteral("10"));
     click(&f, "CmdSave");
-    QCOMPARE(stock(QStringLiteral("Bolt")), 45.0);
-    QCOMPARE(balance(1), 550.0);
+    QCOMPARE(stockOf(QStringLiteral("Bolt")), 45.0);
+    QCOMPARE(balanceOf(1), 550.0);
     f.FndNavMain(0);
     QCOMPARE(f.lineCount(), 1);
     click(&f, "cmdDelete");
     QCOMPARE(Messenger::recordedTexts().last(), QStringLiteral("Record is deleted"));
     QCOMPARE(rowCount(QStringLiteral("billmain")), 0);
     QCOMPARE(rowCount(QStringLiteral("billdetail")), 0);
-    QCOMPARE(stock(QStringLiteral("Bolt")), 40.0);
-    QCOMPARE(balance(1), 600.0);
+    QCOMPARE(stockOf(QStringLiteral("Bolt")), 40.0);
+    QCOMPARE(balanceOf(1), 600.0);
     QCOMPARE(
         Gateway::shared().query(QStringLiteral("select Descr from logprofile order by AutoID desc")).text(0),
         QStringLiteral("Bill 0 - Sale deleted"));
@@ -442,7 +396,7 @@ void TestBill::returnLowersBalanceAndDeleteTakesBack()
 void TestBill::apostrophesAreStored()
 {
     FrmBill f;
-    chooseClient(f, 3);
+    chooseData(&f, "CmbClients", 3);
     enterLine(f, QStringLiteral("O'Ring"), QStringLiteral("2"), QStringLiteral("5"));
     QCOMPARE(f.grid()->text(1, 2), QStringLiteral("10")); // its stock was found
     setText(&f, "txtRemarks", QStringLiteral("Ali's order"));
@@ -453,18 +407,18 @@ void TestBill::apostrophesAreStored()
         Gateway::shared().query(QStringLiteral("select CLNT, Remarks, Driver from billmain"));
     QCOMPARE((QStringList{m.text(0), m.text(1), m.text(2)}),
              (QStringList{"O'Brien", "Ali's order", "D'Souza"}));
-    QCOMPARE(stock(QStringLiteral("O'Ring")), 8.0);
+    QCOMPARE(stockOf(QStringLiteral("O'Ring")), 8.0);
 }
 
 void TestBill::onlyTheChosenAccountMoves()
 {
     FrmBill f;
-    chooseClient(f, 2);
+    chooseData(&f, "CmbClients", 2);
     QCOMPARE(text(&f, "txtDis"), QStringLiteral("Multan"));
     enterLine(f, QStringLiteral("Nut"), QStringLiteral("1"), QStringLiteral("50"));
     click(&f, "CmdSave");
-    QCOMPARE(balance(2), 150.0);
-    QCOMPARE(balance(1), 600.0);
+    QCOMPARE(balanceOf(2), 150.0);
+    QCOMPARE(balanceOf(1), 600.0);
     // Loading the bill chooses that same account again.
     f.FndNavMain(0);
     QCOMPARE(child<QComboBox>(&f, "CmbClients")->currentData().toInt(), 2);
@@ -474,7 +428,7 @@ void TestBill::takenNumberMovesOnAndKeepsTheBill()
 {
     FrmBill f;
     QCOMPARE(text(&f, "txtClnID"), QStringLiteral("0"));
-    chooseClient(f, 1);
+    chooseData(&f, "CmbClients", 1);
     enterLine(f, QStringLiteral("Bolt"), QStringLiteral("1"), QStringLiteral("10"));
     // Another workstation saves bill 0 with invoice 0 meanwhile.
     store::Document other = SampleBill(QStringLiteral("Sale"), 3, {{QStringLiteral("Nut"), 1}});
@@ -488,7 +442,8 @@ void TestBill::takenNumberMovesOnAndKeepsTheBill()
     const db::ResultSet m = Gateway::shared().query(
         QStringLiteral("select InvoiceNo, CLNT, TOTALBILL from billmain where BillNo = 1"));
     QCOMPARE((QStringList{m.text(0), m.text(1), m.text(2)}), (QStringList{"1", "Acme", "10"}));
-    QCOMPARE(openPrint()->findChild<QLineEdit*>(QStringLiteral("txtBillNo"))->text(), QStringLiteral("1"));
+    QCOMPARE(shownWindow<forms::Rpt_Bill>()->findChild<QLineEdit*>(QStringLiteral("txtBillNo"))->text(),
+             QStringLiteral("1"));
 }
 
 void TestBill::failureAfterLinesLeavesNoTrace()
@@ -499,7 +454,7 @@ void TestBill::failureAfterLinesLeavesNoTrace()
                              "if new.ItmName = 'Bolt' then signal sqlstate '45000' set message_text = "
                              "'stock is locked'; end if; end"));
     FrmBill f;
-    chooseClient(f, 1);
+    chooseData(&f, "CmbClients", 1);
     enterLine(f, QStringLiteral("Nut"), QStringLiteral("1"), QStringLiteral("10"));
     enterLine(f, QStringLiteral("Bolt"), QStringLiteral("1"), QStringLiteral("10"));
     click(&f, "CmdSave");
@@ -508,20 +463,20 @@ void TestBill::failureAfterLinesLeavesNoTrace()
     QVERIFY(Messenger::recordedTexts().first().contains(QStringLiteral("stock is locked")));
     QCOMPARE(rowCount(QStringLiteral("billmain")), 0);
     QCOMPARE(rowCount(QStringLiteral("billdetail")), 0);
-    QCOMPARE(stock(QStringLiteral("Nut")), 10.0);
-    QCOMPARE(balance(1), 600.0);
+    QCOMPARE(stockOf(QStringLiteral("Nut")), 10.0);
+    QCOMPARE(balanceOf(1), 600.0);
     // The bill is still on screen and saves once the fault is gone.
     QCOMPARE(f.lineCount(), 2);
     Messenger::clearRecorded();
     click(&f, "CmdSave");
     QCOMPARE(Messenger::recordedTexts(), QStringList{"Record is Saved"});
-    QCOMPARE(stock(QStringLiteral("Nut")), 9.0);
+    QCOMPARE(stockOf(QStringLiteral("Nut")), 9.0);
 }
 
 void TestBill::loadThenUpdateRewritesTheSameBill()
 {
     FrmBill f;
-    chooseClient(f, 1);
+    chooseData(&f, "CmbClients", 1);
     enterLine(f, QStringLiteral("Bolt"), QStringLiteral("1"), QStringLiteral("110"), QStringLiteral("10"));
     enterLine(f, QStringLiteral("Nut"), QStringLiteral("3"), QStringLiteral("130"));
     setText(&f, "txtDiscPer", QStringLiteral("10"));
@@ -532,7 +487,7 @@ void TestBill::loadThenUpdateRewritesTheSameBill()
     const QString main = QStringLiteral("select * from billmain");
     const QString lines = QStringLiteral("select * from billdetail order by SrNo");
     const QStringList mainBefore = rowsOf(main), linesBefore = rowsOf(lines);
-    const double bolt = stock(QStringLiteral("Bolt")), account = balance(1);
+    const double bolt = stockOf(QStringLiteral("Bolt")), account = balanceOf(1);
 
     f.FndNavMain(0);
     QCOMPARE(child<QPushButton>(&f, "CmdSave")->text(), QStringLiteral("Update"));
@@ -544,8 +499,8 @@ void TestBill::loadThenUpdateRewritesTheSameBill()
     QCOMPARE(Messenger::recordedTexts(), QStringList{"Record is Saved"});
     QCOMPARE(rowsOf(main), mainBefore);
     QCOMPARE(rowsOf(lines), linesBefore);
-    QCOMPARE(stock(QStringLiteral("Bolt")), bolt);
-    QCOMPARE(balance(1), account);
+    QCOMPARE(stockOf(QStringLiteral("Bolt")), bolt);
+    QCOMPARE(balanceOf(1), account);
 }
 
 void TestBill::steppingWrapsThroughEmptyRecords()
@@ -610,7 +565,7 @@ void TestBill::deleteOnlyWhatIsShown()
     f.FndNavMain(5);
     click(&f, "cmdDelete");
     QCOMPARE(rowCount(QStringLiteral("billmain")), 1);
-    QCOMPARE(stock(QStringLiteral("Bolt")), 38.0);
+    QCOMPARE(stockOf(QStringLiteral("Bolt")), 38.0);
 }
 
 QTEST_MAIN(TestBill)

@@ -11,6 +11,7 @@
 #include "forms/reports/DocumentPrints.h"
 #include "store/Cash.h"
 #include "store/Document.h"
+#include "support/Figures.h"
 #include "support/FormDriver.h"
 #include "support/SampleDocuments.h"
 #include "support/TestDb.h"
@@ -25,21 +26,6 @@ using forms::Messenger;
 using namespace testing;
 
 namespace {
-
-double field(const QString& sql, const QVariantList& params = {})
-{
-    return Gateway::shared().query(sql, params).field(0).toDouble();
-}
-
-double balance(qint64 account)
-{
-    return field(QStringLiteral("select ProcessBalance from ac_subcodes where Id = ?"), {account});
-}
-
-double olderBalance(const QString& name)
-{
-    return field(QStringLiteral("select PRCBAL from clients where CLNAME = ?"), {name});
-}
 
 // Bill 0, invoice 7, for client 1: lines of each service type.
 void storeBill()
@@ -87,18 +73,6 @@ QString FieldText(const db::ResultSet& rs, const char* column)
     return forms::FieldText(rs, QString::fromLatin1(column));
 }
 
-QStringList rowsOf(const QString& sql)
-{
-    QStringList out;
-    for (db::ResultSet rs = Gateway::shared().query(sql); !rs.eof(); rs.moveNext()) {
-        QStringList cells;
-        for (int i = 0; i < rs.columnCount(); ++i)
-            cells << rs.text(i);
-        out << cells.join(u'|');
-    }
-    return out;
-}
-
 } // namespace
 
 class TestCash : public QObject
@@ -129,9 +103,7 @@ void TestCash::initTestCase()
 
 void TestCash::init()
 {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (qobject_cast<forms::Rpt_RecSlip*>(w))
-            w->close();
+    closeWindows<forms::Rpt_RecSlip>();
     emptyAllTables();
     Gateway& g = Gateway::shared();
     g.execute(QStringLiteral(
@@ -192,8 +164,8 @@ void TestCash::recoverySaveClearsBillAndLowersBalance()
         "select RecoveryID, RecoveryManualNo, ClearedBY, taxper from billmain where BillNo = 0"));
     QCOMPARE((QStringList{b.text(0), b.text(1), b.text(2), b.text(3)}),
              (QStringList{"0", "501", "ALI", "5"}));
-    QCOMPARE(balance(1), 2000.0 - 1600.0);
-    QCOMPARE(olderBalance(QStringLiteral("Acme")), -1600.0);
+    QCOMPARE(balanceOf(1), 2000.0 - 1600.0);
+    QCOMPARE(olderBalanceOf(QStringLiteral("Acme")), -1600.0);
     QCOMPARE(
         Gateway::shared().query(QStringLiteral("select Descr from logprofile order by AutoID desc")).text(0),
         QStringLiteral("Recovery Saved - 0 -- >Acme - 1600"));
@@ -239,9 +211,9 @@ void TestCash::loadedRecoveryKeepsItsFigures()
     click(&f, "CmdSave");
     QCOMPARE(Messenger::recordedTexts(), QStringList{"Record is Saved"});
     QCOMPARE(rowsOf(sql), stored);
-    QCOMPARE(balance(1), 400.0);
-    QCOMPARE(olderBalance(QStringLiteral("Acme")), -1600.0);
-    QCOMPARE(field(QStringLiteral("select RecoveryID from billmain")), 0.0);
+    QCOMPARE(balanceOf(1), 400.0);
+    QCOMPARE(olderBalanceOf(QStringLiteral("Acme")), -1600.0);
+    QCOMPARE(numberOf(QStringLiteral("select RecoveryID from billmain")), 0.0);
 }
 
 void TestCash::recoveryBrowsingWraps()
@@ -264,9 +236,8 @@ void TestCash::paymentSavedAsDebitWithSlip()
 {
     frmPayments f;
     QCOMPARE(f.currentPaymentId(), 0.0);
-    auto* vendors = child<QComboBox>(&f, "CmbClient");
-    QCOMPARE(vendors->findText(QStringLiteral("Acme")), -1);
-    vendors->setCurrentIndex(vendors->findData(6));
+    QCOMPARE(child<QComboBox>(&f, "CmbClient")->findText(QStringLiteral("Acme")), -1);
+    chooseData(&f, "CmbClient", 6);
     QCOMPARE(text(&f, "txtPrvBal"), QStringLiteral("50"));
     setText(&f, "txtAmnt", QStringLiteral("2500"));
     choose(&f, "CmbCatagory", QStringLiteral("Rent"));
@@ -279,26 +250,23 @@ void TestCash::paymentSavedAsDebitWithSlip()
                           FieldText(r, "Credit"), r.text(6), r.text(7)}),
              (QStringList{"0", "DEBIT", "6", "2500", "2500", "0", "Ali's advance", "Rent"}));
     // No Clients row of his: nothing there changes; his balance rises.
-    QCOMPARE(balance(6), 2500.0);
-    QCOMPARE(olderBalance(QStringLiteral("Steel Co")), 0.0);
+    QCOMPARE(balanceOf(6), 2500.0);
+    QCOMPARE(olderBalanceOf(QStringLiteral("Steel Co")), 0.0);
     QCOMPARE(f.currentPaymentId(), 0.0);
-    forms::Rpt_RecSlip* slip = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* s = qobject_cast<forms::Rpt_RecSlip*>(w); s && s->isVisible())
-            slip = s;
+    forms::Rpt_RecSlip* slip = shownWindow<forms::Rpt_RecSlip>();
     QVERIFY(slip);
     QCOMPARE(slip->viewer()->pageCount(), 1);
     // A vendor with a Clients row: PRCBAL rises as well; changing the
     // payment moves the balance by the difference only.
-    vendors->setCurrentIndex(vendors->findData(5));
+    chooseData(&f, "CmbClient", 5);
     setText(&f, "txtAmnt", QStringLiteral("100"));
     click(&f, "CmdSave");
-    QCOMPARE(olderBalance(QStringLiteral("Steel Co")), 100.0);
+    QCOMPARE(olderBalanceOf(QStringLiteral("Steel Co")), 100.0);
     f.FndNavMain(1);
     setText(&f, "txtAmnt", QStringLiteral("150"));
     click(&f, "CmdSave");
-    QCOMPARE(balance(5), 150.0);
-    QCOMPARE(olderBalance(QStringLiteral("Steel Co")), 150.0);
+    QCOMPARE(balanceOf(5), 150.0);
+    QCOMPARE(olderBalanceOf(QStringLiteral("Steel Co")), 150.0);
     QCOMPARE(rowCount(QStringLiteral("adjustments")), 2);
 }
 
@@ -328,21 +296,20 @@ void TestCash::failuresLeaveNothing()
     g.execute(QStringLiteral("drop trigger refuse_clearing"));
     QVERIFY(Messenger::recordedTexts().first().contains(QStringLiteral("bill locked")));
     QCOMPARE(rowCount(QStringLiteral("recovery")), 0);
-    QCOMPARE(balance(1), 2000.0);
-    QCOMPARE(olderBalance(QStringLiteral("Acme")), 0.0);
+    QCOMPARE(balanceOf(1), 2000.0);
+    QCOMPARE(olderBalanceOf(QStringLiteral("Acme")), 0.0);
     // The payment row is written, then the older balance fails.
     Messenger::clearRecorded();
     g.execute(QStringLiteral("create trigger refuse_balance before update on clients for each row "
                              "signal sqlstate '45000' set message_text = 'balance locked'"));
     frmPayments p;
-    auto* vendors = child<QComboBox>(&p, "CmbClient");
-    vendors->setCurrentIndex(vendors->findData(5));
+    chooseData(&p, "CmbClient", 5);
     setText(&p, "txtAmnt", QStringLiteral("100"));
     click(&p, "CmdSave");
     g.execute(QStringLiteral("drop trigger refuse_balance"));
     QVERIFY(Messenger::recordedTexts().first().contains(QStringLiteral("balance locked")));
     QCOMPARE(rowCount(QStringLiteral("adjustments")), 0);
-    QCOMPARE(balance(5), 0.0);
+    QCOMPARE(balanceOf(5), 0.0);
     QCOMPARE(text(&p, "txtAmnt"), QStringLiteral("100")); // still on screen
 }
 
@@ -356,8 +323,7 @@ void TestCash::balancesAddUpAfterAMix()
     purchases.save(SamplePurchase(QStringLiteral("Purchase"), 5, {{QStringLiteral("Nut"), 10}}, 7));
     purchases.save(SamplePurchase(QStringLiteral("Purchase Return"), 5, {{QStringLiteral("Nut"), 1}}, 7));
     frmPayments p;
-    auto* vendors = child<QComboBox>(&p, "CmbClient");
-    vendors->setCurrentIndex(vendors->findData(5));
+    chooseData(&p, "CmbClient", 5);
     setText(&p, "txtAmnt", QStringLiteral("40"));
     click(&p, "CmdSave");
     // What the balance recalculation counts, account by account.
@@ -377,8 +343,8 @@ void TestCash::balancesAddUpAfterAMix()
         ++accounts;
     }
     QCOMPARE(accounts, 3);
-    QCOMPARE(balance(1), 2000.0 - 1600.0 - 60.0);
-    QCOMPARE(balance(5), -70.0 + 7.0 + 40.0);
+    QCOMPARE(balanceOf(1), 2000.0 - 1600.0 - 60.0);
+    QCOMPARE(balanceOf(5), -70.0 + 7.0 + 40.0);
 }
 
 QTEST_MAIN(TestCash)

@@ -8,6 +8,7 @@
 #include "forms/documents/LineGrid.h"
 #include "forms/purchase/FrmPurchase.h"
 #include "forms/reports/DocumentPrints.h"
+#include "support/Figures.h"
 #include "support/FormDriver.h"
 #include "support/TestDb.h"
 
@@ -20,35 +21,9 @@ using namespace testing;
 
 namespace {
 
-double field(const QString& sql, const QVariantList& params = {})
-{
-    return Gateway::shared().query(sql, params).field(0).toDouble();
-}
-
-double stock(const QString& item)
-{
-    return field(QStringLiteral("select PrcStk from items where ItmName = ?"), {item});
-}
-
 double price(const QString& item)
 {
-    return field(QStringLiteral("select PurpRICE from items where ItmName = ?"), {item});
-}
-
-double balance(qint64 account)
-{
-    return field(QStringLiteral("select ProcessBalance from ac_subcodes where Id = ?"), {account});
-}
-
-double olderBalance(const QString& name)
-{
-    return field(QStringLiteral("select PRCBAL from clients where CLNAME = ?"), {name});
-}
-
-void chooseVendor(FrmPurchase& f, qint64 id)
-{
-    auto* c = child<QComboBox>(&f, "CmbClients");
-    c->setCurrentIndex(c->findData(id));
+    return numberOf(QStringLiteral("select PurpRICE from items where ItmName = ?"), {item});
 }
 
 // Item, price, quantity, serial number and Enter, as the shop types them.
@@ -62,14 +37,6 @@ void enterLine(FrmPurchase& f, const QString& item, const QString& qty, const QS
     auto* serialNo = child<QLineEdit>(&f, "txtserialno");
     serialNo->setText(serial);
     QTest::keyClick(serialNo, Qt::Key_Return);
-}
-
-forms::rpt_PurPrint* openPrint()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* p = qobject_cast<forms::rpt_PurPrint*>(w); p && p->isVisible())
-            return p;
-    return nullptr;
 }
 
 } // namespace
@@ -122,9 +89,7 @@ void TestPurchase::init()
 
 void TestPurchase::cleanup()
 {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (qobject_cast<forms::rpt_PurPrint*>(w))
-            w->close();
+    closeWindows<forms::rpt_PurPrint>();
 }
 
 void TestPurchase::figures()
@@ -132,7 +97,7 @@ void TestPurchase::figures()
     FrmPurchase f;
     // Only vendors are offered.
     QCOMPARE(child<QComboBox>(&f, "CmbClients")->findText(QStringLiteral("Acme")), -1);
-    chooseVendor(f, 5);
+    chooseData(&f, "CmbClients", 5);
     QCOMPARE(text(&f, "txtPrvBal"), QStringLiteral("100"));
     enterLine(f, QStringLiteral("Bolt"), QStringLiteral("4"), QStringLiteral("12.5"), QStringLiteral("SN-1"));
     QCOMPARE(f.grid()->text(1, 5), QStringLiteral("50"));
@@ -196,15 +161,15 @@ void TestPurchase::purchaseAndReturn()
     QFETCH(double, balanceAfter);
     QFETCH(double, olderAfter);
     FrmPurchase f;
-    chooseVendor(f, 5);
+    chooseData(&f, "CmbClients", 5);
     choose(&f, "CmbTrans", trans);
     enterLine(f, QStringLiteral("Bolt"), QStringLiteral("3"), QStringLiteral("9.5"));
     click(&f, "CmdSave");
     QCOMPARE(Messenger::recordedTexts().last(), QStringLiteral("Record is Saved"));
-    QCOMPARE(stock(QStringLiteral("Bolt")), stockAfter);
+    QCOMPARE(stockOf(QStringLiteral("Bolt")), stockAfter);
     QCOMPARE(price(QStringLiteral("Bolt")), priceAfter);
-    QCOMPARE(balance(5), balanceAfter);
-    QCOMPARE(olderBalance(QStringLiteral("Steel Co")), olderAfter);
+    QCOMPARE(balanceOf(5), balanceAfter);
+    QCOMPARE(olderBalanceOf(QStringLiteral("Steel Co")), olderAfter);
 }
 
 void TestPurchase::firstPurchaseNumbersAndPrint()
@@ -212,12 +177,12 @@ void TestPurchase::firstPurchaseNumbersAndPrint()
     FrmPurchase f;
     QCOMPARE(text(&f, "txtClnID"), QStringLiteral("0"));
     QCOMPARE(text(&f, "txtPoNo"), QStringLiteral("0"));
-    chooseVendor(f, 5);
+    chooseData(&f, "CmbClients", 5);
     enterLine(f, QStringLiteral("Nut"), QStringLiteral("2"), QStringLiteral("3"));
     enterLine(f, QStringLiteral("Nut"), QStringLiteral("5"), QStringLiteral("3"));
     click(&f, "CmdSave");
     QCOMPARE(Messenger::recordedTexts(), QStringList{"Record is Saved"});
-    QCOMPARE(stock(QStringLiteral("Nut")), 27.0); // two lines of one item: +7
+    QCOMPARE(stockOf(QStringLiteral("Nut")), 27.0); // two lines of one item: +7
     const db::ResultSet m = Gateway::shared().query(
         QStringLiteral("select BillNo, PoNo, CLNT, CASH, CREDIT, Remarks, BLTYPE from purmain"));
     QCOMPARE((QStringList{m.text(0), m.text(1), m.text(2), m.text(5), m.text(6)}),
@@ -227,8 +192,8 @@ void TestPurchase::firstPurchaseNumbersAndPrint()
     QCOMPARE(
         Gateway::shared().query(QStringLiteral("select Descr from logprofile order by AutoID desc")).text(0),
         QStringLiteral("Bill 0 - New   -->   - "));
-    QVERIFY(openPrint());
-    QCOMPARE(openPrint()->viewer()->pageCount(), 1);
+    QVERIFY(shownWindow<forms::rpt_PurPrint>());
+    QCOMPARE(shownWindow<forms::rpt_PurPrint>()->viewer()->pageCount(), 1);
     QCOMPARE(text(&f, "txtPoNo"), QStringLiteral("1"));
     QCOMPARE(text(&f, "txtTotalNo"), QStringLiteral("1"));
 }
@@ -236,29 +201,29 @@ void TestPurchase::firstPurchaseNumbersAndPrint()
 void TestPurchase::vendorWithoutOlderRow()
 {
     FrmPurchase f;
-    chooseVendor(f, 6);
+    chooseData(&f, "CmbClients", 6);
     QCOMPARE(text(&f, "txtPrvBal"), QString());
     enterLine(f, QStringLiteral("Bolt"), QStringLiteral("2"), QStringLiteral("10"));
     QCOMPARE(text(&f, "txtCurBal"), QStringLiteral("-20"));
     click(&f, "CmdSave");
     QCOMPARE(Messenger::recordedTexts(), QStringList{"Record is Saved"});
-    QCOMPARE(balance(6), -20.0);
-    QCOMPARE(olderBalance(QStringLiteral("Steel Co")), 0.0);
+    QCOMPARE(balanceOf(6), -20.0);
+    QCOMPARE(olderBalanceOf(QStringLiteral("Steel Co")), 0.0);
     QCOMPARE(rowCount(QStringLiteral("clients")), 1);
     // A return to him is over his (empty) credit limit: said, and saved.
     Messenger::clearRecorded();
-    chooseVendor(f, 6);
+    chooseData(&f, "CmbClients", 6);
     choose(&f, "CmbTrans", QStringLiteral("Purchase Return"));
     enterLine(f, QStringLiteral("Bolt"), QStringLiteral("1"), QStringLiteral("10"));
     click(&f, "CmdSave");
     QCOMPARE(Messenger::recordedTexts(), (QStringList{"Credit Limint Exceded", "Record is Saved"}));
-    QCOMPARE(balance(6), -10.0);
+    QCOMPARE(balanceOf(6), -10.0);
 }
 
 void TestPurchase::saveRefusedWithOpenLine()
 {
     FrmPurchase f;
-    chooseVendor(f, 5);
+    chooseData(&f, "CmbClients", 5);
     enterLine(f, QStringLiteral("Bolt"), QStringLiteral("1"), QStringLiteral("10"));
     f.EditSelRow(1);
     click(&f, "CmdSave");
@@ -269,11 +234,11 @@ void TestPurchase::saveRefusedWithOpenLine()
 void TestPurchase::reloadSaveAndDelete()
 {
     FrmPurchase f;
-    chooseVendor(f, 5);
+    chooseData(&f, "CmbClients", 5);
     enterLine(f, QStringLiteral("Bolt"), QStringLiteral("3"), QStringLiteral("10"));
     enterLine(f, QStringLiteral("Nut"), QStringLiteral("4"), QStringLiteral("3"));
     click(&f, "CmdSave");
-    QCOMPARE(stock(QStringLiteral("Bolt")), 13.0);
+    QCOMPARE(stockOf(QStringLiteral("Bolt")), 13.0);
     f.FndNavMain(0);
     QCOMPARE(f.lineCount(), 2);
     QCOMPARE(child<QComboBox>(&f, "CmbClients")->currentText(), QStringLiteral("Steel Co"));
@@ -283,10 +248,10 @@ void TestPurchase::reloadSaveAndDelete()
     click(&f, "cmdDelRow");
     click(&f, "CmdSave");
     QCOMPARE(rowCount(QStringLiteral("purdetail")), 1);
-    QCOMPARE(stock(QStringLiteral("Bolt")), 13.0);
-    QCOMPARE(stock(QStringLiteral("Nut")), 20.0);
-    QCOMPARE(balance(5), -30.0);
-    QCOMPARE(olderBalance(QStringLiteral("Steel Co")), 30.0);
+    QCOMPARE(stockOf(QStringLiteral("Bolt")), 13.0);
+    QCOMPARE(stockOf(QStringLiteral("Nut")), 20.0);
+    QCOMPARE(balanceOf(5), -30.0);
+    QCOMPARE(olderBalanceOf(QStringLiteral("Steel Co")), 30.0);
     // Delete asks first; No keeps it, Yes takes everything back.
     f.FndNavMain(0);
     Messenger::clearRecorded();
@@ -298,15 +263,15 @@ void TestPurchase::reloadSaveAndDelete()
     QCOMPARE(Messenger::recorded().first().title, QStringLiteral("Delete"));
     QCOMPARE(Messenger::recordedTexts().last(), QStringLiteral("Record is deleted"));
     QCOMPARE(rowCount(QStringLiteral("purmain")), 0);
-    QCOMPARE(stock(QStringLiteral("Bolt")), 10.0);
-    QCOMPARE(balance(5), 0.0);
-    QCOMPARE(olderBalance(QStringLiteral("Steel Co")), 0.0);
+    QCOMPARE(stockOf(QStringLiteral("Bolt")), 10.0);
+    QCOMPARE(balanceOf(5), 0.0);
+    QCOMPARE(olderBalanceOf(QStringLiteral("Steel Co")), 0.0);
 }
 
 void TestPurchase::searching()
 {
     FrmPurchase f;
-    chooseVendor(f, 5);
+    chooseData(&f, "CmbClients", 5);
     enterLine(f, QStringLiteral("Bolt"), QStringLiteral("1"), QStringLiteral("10"));
     setText(&f, "txtPoNo", QStringLiteral("44"));
     click(&f, "CmdSave");

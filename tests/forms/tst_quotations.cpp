@@ -8,6 +8,7 @@
 #include "forms/documents/LineGrid.h"
 #include "forms/documents/frmQuotation.h"
 #include "forms/reports/Rpt_Bill.h"
+#include "support/Figures.h"
 #include "support/FormDriver.h"
 #include "support/TestDb.h"
 
@@ -38,12 +39,6 @@ QString detailTable(const QString& kind)
     return kind == QLatin1String("repair") ? QStringLiteral("repiardetail") : QStringLiteral("qoutdetail");
 }
 
-void chooseClient(DocumentForm& f, qint64 id)
-{
-    auto* c = child<QComboBox>(&f, "CmbClients");
-    c->setCurrentIndex(c->findData(id));
-}
-
 // The item box takes any text: typed, not chosen.
 void enterLine(DocumentForm& f, const QString& item, const QString& qty, const QString& rate,
                const QString& gst = QString())
@@ -69,20 +64,6 @@ QStringList stockAndBalances()
              Gateway::shared().query(QStringLiteral("select Id, ProcessBalance from ac_subcodes order by 1"));
          !rs.eof(); rs.moveNext())
         out << rs.text(0) + u'=' + rs.text(1);
-    return out;
-}
-
-QStringList rowsOf(const QString& sql)
-{
-    QStringList out;
-    for (db::ResultSet rs = Gateway::shared().query(sql); !rs.eof(); rs.moveNext()) {
-        QStringList cells;
-        for (int i = 0; i < rs.columnCount(); ++i)
-            if (rs.columnName(i).compare(QLatin1String("EDATE"), Qt::CaseInsensitive) != 0 &&
-                rs.columnName(i).compare(QLatin1String("RowID"), Qt::CaseInsensitive) != 0)
-                cells << rs.columnName(i) + u'=' + rs.text(i);
-        out << cells.join(u'|');
-    }
     return out;
 }
 
@@ -137,9 +118,7 @@ void TestQuotations::init()
 
 void TestQuotations::cleanup()
 {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (qobject_cast<forms::Rpt_Bill*>(w))
-            w->close();
+    closeWindows<forms::Rpt_Bill>();
 }
 
 void TestQuotations::lineFigures_data()
@@ -199,7 +178,7 @@ void TestQuotations::savingMovesNothingAndReloadsTheSame()
     QFETCH(QString, kind);
     const QStringList before = stockAndBalances();
     auto f = open(kind);
-    chooseClient(*f, 1);
+    chooseData(f.get(), "CmbClients", 1);
     QCOMPARE(text(f.get(), "txtAttn"), QStringLiteral("Imran"));
     setText(f.get(), "txtSubject", QStringLiteral("Offer for O'Hara's workshop"));
     enterLine(*f, QStringLiteral("Bolt"), QStringLiteral("5"), QStringLiteral("20"), QStringLiteral("10"));
@@ -248,7 +227,7 @@ void TestQuotations::commissionHiddenYetSaved()
     auto f = open(QStringLiteral("quotation"));
     QVERIFY(!child<QLineEdit>(f.get(), "txtComission")->isVisibleTo(f.get()));
     QVERIFY(!child<QLineEdit>(f.get(), "txtCommisionRs")->isVisibleTo(f.get()));
-    chooseClient(*f, 1); // the client's fixed 1 %
+    chooseData(f.get(), "CmbClients", 1); // the client's fixed 1 %
     enterLine(*f, QStringLiteral("Bolt"), QStringLiteral("10"), QStringLiteral("30"));
     click(f.get(), "CmdSave");
     const db::ResultSet m = Gateway::shared().query(QStringLiteral("select ComPer, ComAmount from qoutmain"));
@@ -285,13 +264,10 @@ void TestQuotations::repairHasNoGstAndPrints()
     for (const char* name : {"txtGstPer", "txtGstRs", "txtTaxPer", "txtTaxRs"})
         QVERIFY2(!child<QLineEdit>(f.get(), name)->isVisibleTo(f.get()), name);
     QCOMPARE(f->grid()->columnCount(), 11);
-    chooseClient(*f, 1);
+    chooseData(f.get(), "CmbClients", 1);
     enterLine(*f, QStringLiteral("Pump overhaul"), QStringLiteral("3"), QStringLiteral("150"));
     click(f.get(), "CmdSave");
-    forms::Rpt_Bill* print = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* p = qobject_cast<forms::Rpt_Bill*>(w); p && p->isVisible())
-            print = p;
+    forms::Rpt_Bill* print = shownWindow<forms::Rpt_Bill>();
     QVERIFY(print);
     QCOMPARE(print->kind(), forms::Rpt_Bill::Kind::RepairQuotation);
     QCOMPARE(print->viewer()->pageCount(), 1);
@@ -303,7 +279,7 @@ void TestQuotations::steppingSearchingAndDeleting()
     click(f.get(), "cmdDelete");
     QCOMPARE(Messenger::recordedTexts(), QStringList{"No saved quotation is shown: nothing was deleted."});
     for (const char* item : {"Bolt", "Nut"}) {
-        chooseClient(*f, 1);
+        chooseData(f.get(), "CmbClients", 1);
         enterLine(*f, QString::fromLatin1(item), QStringLiteral("1"), QStringLiteral("10"));
         click(f.get(), "CmdSave");
     }
@@ -330,7 +306,7 @@ void TestQuotations::failureLeavesNothing()
                        "if new.SrNo = 2 then signal sqlstate '45000' set message_text = 'line refused'; "
                        "end if; end"));
     auto f = open(QStringLiteral("quotation"));
-    chooseClient(*f, 1);
+    chooseData(f.get(), "CmbClients", 1);
     enterLine(*f, QStringLiteral("Bolt"), QStringLiteral("1"), QStringLiteral("10"));
     enterLine(*f, QStringLiteral("Nut"), QStringLiteral("1"), QStringLiteral("10"));
     click(f.get(), "CmdSave");

@@ -4,6 +4,7 @@
 #include "db/Gateway.h"
 #include "store/Document.h"
 #include "store/Refusal.h"
+#include "support/Figures.h"
 #include "support/SampleDocuments.h"
 #include "support/TestDb.h"
 
@@ -13,26 +14,8 @@ using db::Gateway;
 using store::Document;
 using store::DocumentKind;
 using store::DocumentStore;
-
-namespace {
-
-double stock(const QString& item)
-{
-    return Gateway::shared()
-        .query(QStringLiteral("select PrcStk from items where ItmName = ?"), {item})
-        .field(0)
-        .toDouble();
-}
-
-double balance(qint64 account)
-{
-    return Gateway::shared()
-        .query(QStringLiteral("select ProcessBalance from ac_subcodes where Id = ?"), {account})
-        .field(0)
-        .toDouble();
-}
-
-} // namespace
+using testing::balanceOf;
+using testing::stockOf;
 
 class TestDocuments : public QObject
 {
@@ -82,8 +65,8 @@ void TestDocuments::saleAndReturnMoveStockAndBalance()
     DocumentStore store(DocumentKind::bill());
     QCOMPARE(store.proposedNumber(), 0);
     QCOMPARE(store.save(testing::SampleBill(trans, 1, {{"Bolt", 5}})), 0); // the first bill is number 0
-    QCOMPARE(stock(QStringLiteral("Bolt")), stockAfter);
-    QCOMPARE(balance(1), balanceAfter);
+    QCOMPARE(stockOf(QStringLiteral("Bolt")), stockAfter);
+    QCOMPARE(balanceOf(1), balanceAfter);
     const Document loaded = store.load(0);
     QCOMPARE(loaded.lines.size(), 1);
     QCOMPARE(loaded.header.value(QStringLiteral("TRANS")).toString(), trans);
@@ -98,9 +81,9 @@ void TestDocuments::updateTwiceIsOneSaveOfTheLastVersion()
     d.number = 0;
     store.save(d);
     QCOMPARE(store.save(d), 0);
-    QCOMPARE(stock(QStringLiteral("Bolt")), 39.0);
-    QCOMPARE(stock(QStringLiteral("O'Ring")), 10.0);
-    QCOMPARE(balance(1), 110.0);
+    QCOMPARE(stockOf(QStringLiteral("Bolt")), 39.0);
+    QCOMPARE(stockOf(QStringLiteral("O'Ring")), 10.0);
+    QCOMPARE(balanceOf(1), 110.0);
     QCOMPARE(testing::rowCount(QStringLiteral("billdetail")), 1);
     QCOMPARE(testing::rowCount(QStringLiteral("billmain")), 1);
 }
@@ -110,8 +93,8 @@ void TestDocuments::deleteTakesBackItsMovements()
     DocumentStore store(DocumentKind::bill());
     store.save(testing::SampleBill(QStringLiteral("Sale"), 1, {{"Bolt", 5}}));
     store.remove(0);
-    QCOMPARE(stock(QStringLiteral("Bolt")), 40.0);
-    QCOMPARE(balance(1), 100.0);
+    QCOMPARE(stockOf(QStringLiteral("Bolt")), 40.0);
+    QCOMPARE(balanceOf(1), 100.0);
     QCOMPARE(testing::rowCount(QStringLiteral("billmain")), 0);
     QVERIFY_THROWS_EXCEPTION(store::RecordGone, store.remove(0));
 }
@@ -119,8 +102,8 @@ void TestDocuments::deleteTakesBackItsMovements()
 void TestDocuments::onlyTheChosenAccountMoves()
 {
     DocumentStore(DocumentKind::bill()).save(testing::SampleBill(QStringLiteral("Sale"), 2, {{"Bolt", 1}}));
-    QCOMPARE(balance(1), 100.0);
-    QCOMPARE(balance(2), 110.0);
+    QCOMPARE(balanceOf(1), 100.0);
+    QCOMPARE(balanceOf(2), 110.0);
 }
 
 void TestDocuments::failureLeavesNoTrace()
@@ -131,8 +114,8 @@ void TestDocuments::failureLeavesNoTrace()
     QVERIFY_THROWS_EXCEPTION(db::DbError, store.save(d));
     QCOMPARE(testing::rowCount(QStringLiteral("billmain")), 0);
     QCOMPARE(testing::rowCount(QStringLiteral("billdetail")), 0);
-    QCOMPARE(stock(QStringLiteral("Bolt")), 40.0);
-    QCOMPARE(balance(1), 100.0);
+    QCOMPARE(stockOf(QStringLiteral("Bolt")), 40.0);
+    QCOMPARE(balanceOf(1), 100.0);
 }
 
 QTEST_GUILESS_MAIN(TestDocuments)
