@@ -8,6 +8,7 @@
 #include "store/Cash.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -38,6 +39,23 @@ void CashWindow::showEvent(QShowEvent* event)
 void CashWindow::FormActivate()
 {
     SetWhiteBackground(this, nullptr);
+}
+
+void CashWindow::layOut(QLayout* form, const QList<QPushButton*>& buttons, int width)
+{
+    QWidget* entry = m_frame->entryPanel();
+    auto* row = new QHBoxLayout;
+    for (QPushButton* b : buttons)
+        row->addWidget(b);
+    row->addStretch();
+    auto* narrow = new QWidget(entry);
+    narrow->setMaximumWidth(width);
+    auto* narrowLayout = new QVBoxLayout(narrow);
+    narrowLayout->addLayout(form);
+    narrowLayout->addLayout(row);
+    auto* entryLayout = new QVBoxLayout(entry);
+    entryLayout->addWidget(narrow);
+    entryLayout->addStretch();
 }
 
 void CashWindow::proposeNumber()

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QLayout;
 class QLineEdit;
 class QPushButton;
 
@@ -30,6 +31,9 @@ protected:
     CashWindow(const char* objectName, const QString& caption, const store::CashKind& kind, QWidget* parent);
     void showEvent(QShowEvent* event) override;
 
+    // The entry panel: the fields' form, then the buttons in a row, no
+    // wider than `width`.
+    void layOut(QLayout* form, const QList<QPushButton*>& buttons, int width);
     // New-entry mode: Save captioned "&Save", the next number proposed.
     void proposeNumber();
     // Change mode after a load (`found`: an entry of that number exists).

@@ -123,18 +123,7 @@ FrmRecovery::FrmRecovery(QWidget* parent)
     form->addRow(QStringLiteral("Receipt No"), m_txtReceiptNo);
     form->addRow(QStringLiteral("Remarks"), m_TxtRemarks);
     form->addRow(QString(), m_lblPaid);
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {m_save, clear, prev, nextButton})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    auto* narrow = new QWidget(entry);
-    narrow->setMaximumWidth(720);
-    auto* narrowLayout = new QVBoxLayout(narrow);
-    narrowLayout->addLayout(form);
-    narrowLayout->addLayout(buttons);
-    auto* entryLayout = new QVBoxLayout(entry);
-    entryLayout->addWidget(narrow);
-    entryLayout->addStretch();
+    layOut(form, {m_save, clear, prev, nextButton}, 720);
 
     SetTabOrder({m_txtBillInv, find, m_withholding[0], m_withholding[1], m_withholding[2], m_cmbTax, m_txtChq,
                  m_CmbCatagory, m_txtDate, m_CmbMode, m_txtReceiptNo, m_TxtRemarks, m_save, clear, prev,

@@ -64,18 +64,7 @@ frmPayments::frmPayments(QWidget* parent)
     form->addRow(QStringLiteral("Mode"), m_CmbMode);
     form->addRow(QStringLiteral("Purchase Order No"), m_txtChq);
     form->addRow(QStringLiteral("Remarks"), m_TxtRemarks);
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {m_save, print, clear, prev, nextButton})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    auto* narrow = new QWidget(entry);
-    narrow->setMaximumWidth(560);
-    auto* narrowLayout = new QVBoxLayout(narrow);
-    narrowLayout->addLayout(form);
-    narrowLayout->addLayout(buttons);
-    auto* entryLayout = new QVBoxLayout(entry);
-    entryLayout->addWidget(narrow);
-    entryLayout->addStretch();
+    layOut(form, {m_save, print, clear, prev, nextButton}, 560);
 
     m_enterChain = {m_CmbClient, m_txtAmnt, m_CmbMode, m_txtChq, m_TxtRemarks};
     for (QWidget* w : m_enterChain)

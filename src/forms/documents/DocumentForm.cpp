@@ -1106,7 +1106,10 @@ void DocumentForm::showHeader(const store::Document& d)
     m_CmbType->setCurrentIndex(m_CmbType->findText(field("BLTYPE").toString()));
     // The account the document was written for, by its key: two accounts
     // may share a name.
-    chooseAccount(field("ClientID"), field("CLNT").toString());
+    chooseAccount(store::columnValue(d.header, m_kind.accountIdColumn),
+                  m_kind.accountNameColumn.isEmpty()
+                      ? QString()
+                      : store::columnValue(d.header, m_kind.accountNameColumn).toString());
     set(m_txtDis, "DIST");
     set(m_txtTeh, "TEH");
     set(m_txtPrvBal, "PrvBal");
@@ -1121,7 +1124,7 @@ void DocumentForm::showHeader(const store::Document& d)
     set(m_txtComission, "ComPer");
     set(m_txtCommisionRs, "ComAmount");
     set(m_txtIncident, "Incident");
-    set(m_txtInvoiceNo, "InvoiceNo");
+    m_txtInvoiceNo->setText(valueText(store::columnValue(d.header, m_kind.store->userNumberColumn)));
     set(m_txtDrvPhone, "drvrPhone");
     m_cmbBorker->setEditText(field("Broker").toString());
     m_CmbCondition->setCurrentIndex(m_CmbCondition->findText(field("Condtion").toString()));

@@ -71,6 +71,10 @@ struct DocumentFormKind
     QString partyType = QStringLiteral("Clients"); // the accounts offered
     QString partyCaption = QStringLiteral("Client");
     QString userNumberName = QStringLiteral("txtInvoiceNo");
+    // Where a stored document keeps its account: by Id, and by name (empty:
+    // none).
+    QString accountIdColumn = QStringLiteral("ClientID");
+    QString accountNameColumn = QStringLiteral("CLNT");
     bool showsPartyDetails = true;                 // city, reference, incident and "<>"
     bool transactionShown = false;                 // the transaction list in the header
     QVector<GridColumn> columns;                   // the grid's columns

@@ -53,6 +53,8 @@ const DocumentFormKind& FrmPurchase::kind()
         d.partyType = QStringLiteral("Vendor");
         d.partyCaption = QStringLiteral("Vendor Name");
         d.userNumberName = QStringLiteral("txtPoNo");
+        d.accountIdColumn = QStringLiteral("CLNT");
+        d.accountNameColumn.clear();
         d.showsPartyDetails = false;
         d.transactionShown = true;
         const Qt::Alignment c = Qt::AlignHCenter;
@@ -190,36 +192,6 @@ store::Document FrmPurchase::shownDocument() const
     // The purchase keeps its vendor by Id.
     h.insert(QStringLiteral("CLNT"), m_CmbClients->currentData());
     return d;
-}
-
-void FrmPurchase::showHeader(const store::Document& d)
-{
-    const auto field = [&](const char* column) {
-        return store::columnValue(d.header, QString::fromLatin1(column));
-    };
-    const auto set = [&](QLineEdit* e, const char* column) {
-        const QVariant v = field(column);
-        e->setText(v.isNull()                          ? QString()
-                   : (v.typeId() == QMetaType::Double) ? figure(v.toDouble())
-                                                       : v.toString());
-    };
-    m_txtClnID->setText(figure(double(d.number)));
-    m_txtDate->setDate(field("DAT").toDate());
-    m_CmbTrans->setCurrentIndex(m_CmbTrans->findText(field("TRANS").toString()));
-    m_CmbType->setCurrentIndex(m_CmbType->findText(field("BLTYPE").toString()));
-    chooseAccount(field("CLNT"), QString());
-    set(m_txtDis, "DIST");
-    set(m_txtTeh, "TEH");
-    set(m_txtPrvBal, "PrvBal");
-    set(m_txtCurBal, "WITHbill");
-    set(m_txtRemarks, "Remarks");
-    set(m_txtTB, "TOTALBILL");
-    set(m_txtDiscount, "DISCOUT");
-    set(m_txtFrght, "FREIGHT");
-    set(m_txtNb, "NETBILL");
-    set(m_txtCash, "CASH");
-    set(m_txtCredit, "Credit");
-    set(m_txtInvoiceNo, "PoNo");
 }
 
 void FrmPurchase::PrintBill()

@@ -25,7 +25,6 @@ protected:
     bool lineAccepted() override;
     QString chosenAccount() const override;
     store::Document shownDocument() const override;
-    void showHeader(const store::Document& document) override;
 
 private:
     QComboBox* m_CmbClientTypes;
