@@ -1,5 +1,7 @@
 #include "db/ResultSet.h"
 
+#include <algorithm>
+
 #include "db/DbError.h"
 
 namespace db {
@@ -35,6 +37,11 @@ void ResultSet::moveNext()
 void ResultSet::moveFirst()
 {
     m_data->position = 0;
+}
+
+void ResultSet::moveTo(qsizetype row)
+{
+    m_data->position = std::clamp<qsizetype>(row, 0, m_data->rows.size());
 }
 
 int ResultSet::columnCount() const

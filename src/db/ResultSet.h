@@ -23,6 +23,8 @@ public:
     void moveNext();
     // Back to the first row.
     void moveFirst();
+    // To the row of that position (0 = the first).
+    void moveTo(qsizetype row);
 
     int columnCount() const;
     QString columnName(int index) const;

@@ -10,6 +10,7 @@
 #include "forms/master/frmUnitsCities.h"
 #include "forms/purchase/FrmPurchase.h"
 #include "forms/reports/DocumentPrints.h"
+#include "forms/reports/Rpt_Ac_Ledger.h"
 #include "forms/reports/Rpt_Bill.h"
 #include "forms/shell/MDIForm1.h"
 #include "forms/shell/frmLogins.h"
@@ -32,6 +33,7 @@ void RegisterForms()
     // The offers have bar buttons, no menu items of their own.
     MDIForm1::registerForm(QStringLiteral("Quotation"), [] { return new frmQuotation; });
     MDIForm1::registerForm(QStringLiteral("Maintaince"), [] { return new frmQuotationRepair; });
+    MDIForm1::registerForm(QStringLiteral("mnuLedger"), [] { return new Rpt_Ac_Ledger; });
     // The document prints, opened by the document forms by these keys.
     MDIForm1::registerForm(QStringLiteral("Rpt_Bill"), [] { return new Rpt_Bill; });
     MDIForm1::registerForm(QStringLiteral("rpt_PurPrint"), [] { return new rpt_PurPrint; });

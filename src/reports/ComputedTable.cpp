@@ -4,6 +4,7 @@
 #include "core/Dates.h"
 
 #include <QLocale>
+#include <algorithm>
 
 namespace reports {
 
@@ -24,6 +25,24 @@ QVariant valueOf(const db::ResultSet& rs, const QString& field)
 {
     const int at = rs.indexOf(field);
     return at < 0 ? QVariant() : rs.field(at);
+}
+
+// Orders two values of a sort field: empty first, then as numbers, dates
+// or texts, whichever both are.
+bool before(const QVariant& a, const QVariant& b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() && !b.isNull();
+    const auto isDate = [](const QVariant& v) {
+        return v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate;
+    };
+    if (isDate(a) && isDate(b))
+        return a.toDateTime() < b.toDateTime();
+    bool numberA = false, numberB = false;
+    const double x = a.toDouble(&numberA), y = b.toDouble(&numberB);
+    if (numberA && numberB)
+        return x < y;
+    return a.toString() < b.toString();
 }
 
 bool shown(const QString& section, const QSet<QString>& hidden)
@@ -78,7 +97,7 @@ QVector<QStringList> ComputedTable::asTextRows(bool withHeader) const
             header << c.header;
         out << header;
     }
-    static const char* kinds[] = {"group", "line", "subtotal", "total"};
+    static const char* kinds[] = {"group", "line", "subtotal", "total", "opening"};
     for (const TableRow& r : rows) {
         QStringList line{QString::fromLatin1(kinds[int(r.kind)])};
         if (r.kind == TableRow::Kind::GroupHeader) {
@@ -132,6 +151,35 @@ ComputedTable compute(const ReportDefinition& d, const ReportInput& in)
     block(d.headerBlock, t.headerBlock);
     block(d.footerBlock, t.footerBlock);
 
+    // The order the layout asks for, stable for rows that tie.
+    if (!d.sortBy.isEmpty()) {
+        QVector<QPair<QVariantList, int>> keyed;
+        rs.moveFirst();
+        for (int i = 0, k = 0; !rs.eof() && k < kept.size(); rs.moveNext(), ++i) {
+            if (i != kept[k])
+                continue;
+            QVariantList key;
+            for (const QString& f : d.sortBy)
+                key << valueOf(rs, f);
+            keyed << qMakePair(key, i);
+            ++k;
+        }
+        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& x, const auto& y) {
+            for (int f = 0; f < x.first.size(); ++f) {
+                if (before(x.first[f], y.first[f]))
+                    return true;
+                if (before(y.first[f], x.first[f]))
+                    return false;
+            }
+            return false;
+        });
+        kept.clear();
+        for (const auto& k : keyed)
+            kept << k.second;
+    }
+    // Rows are read by position from here on, in the kept order.
+    const auto rowAt = [&](int i) { rs.moveTo(i); };
+
     const int groupCount = int(d.groups.size());
     const int columnCount = int(t.columns.size());
     QVector<QVector<double>> sums(groupCount + 1, QVector<double>(columnCount, 0));
@@ -150,8 +198,9 @@ ComputedTable compute(const ReportDefinition& d, const ReportInput& in)
             if (col.total) {
                 r.values << sums[level][c];
                 r.texts << formatValue(sums[level][c], Column::Kind::Number, col.format);
-            } else if (!col.signedFields.isEmpty() && kind == TableRow::Kind::Subtotal) {
-                r.values << running[c]; // the group's closing balance
+            } else if (!col.signedFields.isEmpty() && (kind == TableRow::Kind::Subtotal ||
+                                                       (kind == TableRow::Kind::Total && groupCount == 0))) {
+                r.values << running[c]; // the closing balance
                 r.texts << formatValue(running[c], Column::Kind::Number, col.format);
             } else {
                 r.values << QVariant();
@@ -168,12 +217,46 @@ ComputedTable compute(const ReportDefinition& d, const ReportInput& in)
         }
     };
 
+    // A balance brought forward from the first row's opening figures.
+    bool opening = false;
+    for (int c = 0; c < columnCount; ++c)
+        if (!t.columns[c].openingFields.isEmpty() && !kept.isEmpty()) {
+            rowAt(kept.first());
+            const QStringList& f = t.columns[c].openingFields;
+            for (int s = 0; s < f.size(); ++s)
+                running[c] += (s == 0 ? 1 : -1) * numberOf(valueOf(rs, f[s]));
+            opening = true;
+        }
+    if (opening) {
+        TableRow r;
+        r.kind = TableRow::Kind::Opening;
+        r.label = d.openingLabel;
+        for (int c = 0; c < columnCount; ++c) {
+            const bool carries = !t.columns[c].openingFields.isEmpty();
+            r.values << (carries ? QVariant(running[c]) : QVariant());
+            r.texts << (carries ? formatValue(running[c], Column::Kind::Number, t.columns[c].format)
+                                : QString());
+        }
+        t.rows << r;
+    }
+    const bool sequential = d.sortBy.isEmpty();
     rs.moveFirst();
     int index = 0;
     for (int keptAt = 0; keptAt < kept.size(); ++keptAt) {
-        while (index < kept[keptAt]) {
-            rs.moveNext();
-            ++index;
+        if (sequential) {
+            while (index < kept[keptAt]) {
+                rs.moveNext();
+                ++index;
+            }
+        } else {
+            rowAt(kept[keptAt]);
+        }
+        if (!d.lineWhenAnyOf.isEmpty()) {
+            bool any = false;
+            for (const QString& f : d.lineWhenAnyOf)
+                any = any || !valueOf(rs, f).isNull();
+            if (!any)
+                continue;
         }
         // Where a group value changes, the groups from there on close and open.
         int changed = first ? 0 : groupCount;
@@ -223,7 +306,7 @@ ComputedTable compute(const ReportDefinition& d, const ReportInput& in)
     }
     if (!first)
         closeGroups(0);
-    if (d.reportTotal && !kept.isEmpty())
+    if (d.reportTotal && (!kept.isEmpty() || opening))
         totalRow(TableRow::Kind::Total, groupCount, d.totalLabel);
     return t;
 }

@@ -17,6 +17,7 @@ struct TableRow
         Detail,
         Subtotal,
         Total,
+        Opening, // the balance brought forward, before the first line
     };
     Kind kind = Kind::Detail;
     int level = 0;       // group depth (0 = outermost)

@@ -38,6 +38,9 @@ struct Column
     // A running balance instead of a field: the sum so far of the first
     // field minus the others (debit, credit), row by row.
     QStringList signedFields;
+    // Where the running balance starts: the first field minus the others of
+    // the first row (opening debit, opening credit); empty: from nothing.
+    QStringList openingFields;
     QString section; // a name the hide switches address; empty: always shown
 
     static Column text(const QString& field, const QString& header, double width = 1)
@@ -112,8 +115,15 @@ struct ReportDefinition
     bool landscape = false;
     QVector<BlockField> headerBlock; // under the title, from the first row
     QVector<Column> columns;
-    QVector<Group> groups;    // outermost first
-    bool reportTotal = false; // a total line after the last row
+    QVector<Group> groups; // outermost first
+    // The order the rows print in, by these fields (dates, numbers or texts;
+    // an empty value first); empty: as the statement gave them.
+    QStringList sortBy;
+    // A row whose fields named here are all empty is no line of the table
+    // (it still feeds the blocks and the opening balance).
+    QStringList lineWhenAnyOf;
+    QString openingLabel = QStringLiteral("Opening Balance"); // with an opening balance
+    bool reportTotal = false;                                 // a total line after the last row
     QString totalLabel = QStringLiteral("Total");
     QVector<BlockField> footerBlock; // after the table, from the first row
     QString emptyText = QStringLiteral("Nothing to show.");

@@ -6,6 +6,7 @@
 #include "forms/common/Messenger.h"
 #include "forms/common/ReportViewer.h"
 #include "reports/DocumentLayouts.h"
+#include "reports/ListingLayouts.h"
 #include "reports/Report.h"
 
 #include <QLineEdit>
@@ -16,6 +17,7 @@ void FeedReport(ReportViewer* viewer, const QString& reportName, const QString& 
                 const QVariantList& params, const QString& title)
 {
     reports::registerDocumentLayouts();
+    reports::registerListingLayouts();
     try {
         const db::ResultSet rs = db::Gateway::shared().query(sql, params);
         reports::Report& r = reports::report(reportName);

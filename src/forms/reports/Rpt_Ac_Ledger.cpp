@@ -1,0 +1,114 @@
+#include "forms/reports/Rpt_Ac_Ledger.h"
+
+#include "app/Session.h"
+#include "forms/common/Controls.h"
+#include "forms/common/ListFill.h"
+#include "forms/common/Messenger.h"
+#include "forms/reports/Feed.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+
+namespace forms {
+
+namespace {
+
+const char* const kVoucherAccount =
+    " ac_subcodes.SubAc, ac_subcodes.SubCode, ac_subcodes.Districts, ac_subcodes.Tehsil, "
+    "ac_subcodes.ContactPerson, ac_subcodes.Mobile as Voice, ac_subcodes.OpDebit, ac_subcodes.OpCredit "
+    ",'Voucher' as dataFrom";
+const char* const kSaleAccount =
+    " ac_subcodes.SubAc, ac_subcodes.SubCode, ac_subcodes.Districts, ac_subcodes.Tehsil, "
+    "ac_subcodes.ContactPerson, ac_subcodes.Mobile as Voice, ac_subcodes.OpDebit, ac_subcodes.OpCredit "
+    ",'Sale' as dataFrom";
+
+struct LedgerPart
+{
+    const char* select;
+    const char* account;
+    const char* from;
+    const char* condition;
+};
+
+const LedgerPart kParts[] = {
+    {" SELECT vouchers.vID, vouchers.SrNo, vouchers.VType, vouchers.Vcode, vouchers.Dated, "
+     "vouchers.Narration, "
+     "vouchers.Chq, vouchers.Debit, vouchers.Crdit,",
+     kVoucherAccount, " FROM ac_subcodes LEFT JOIN vouchers ON ac_subcodes.Id = vouchers.AccountID",
+     " Where ifnull(vouchers.vID,0) <> -2 And Id = "},
+    {" SELECT billmain.InvoiceNo, 0 AS SrNo,TRANS as VType,'' as Vcode, DAT as Dated,CONCAT(Remarks,' Inc # "
+     "',Incident) as Narration,TRANS as Chq,CREDIT as Debit,0 as Crdit,",
+     kSaleAccount, " FROM ac_subcodes INNER JOIN billmain ON ac_subcodes.Id = billmain.ClientID",
+     " where ifnull(TRANS,'Sale')='Sale' and ifnull(billmain.BillNo,0) <>-2 and billmain.ClientID= "},
+    {" SELECT billmain.InvoiceNo, 0 AS SrNo,TRANS as VType,'' as Vcode, DAT as Dated,CONCAT(Remarks,' Inc # "
+     "',Incident) as Narration,TRANS as Chq,0 as Debit,CREDIT as Crdit,",
+     kSaleAccount, " FROM ac_subcodes INNER JOIN billmain ON ac_subcodes.Id = billmain.ClientID",
+     " where TRANS='Sale Return' and billmain.BillNo <>-2 and billmain.ClientID= "},
+    {" SELECT recovery.RcID, 0 , 'RECOVERY', 'REC', recovery.dat, recovery.Remarks, 'RECIVE', 0, "
+     "recovery.PaidAmount,",
+     kVoucherAccount, " FROM ac_subcodes LEFT JOIN recovery ON ac_subcodes.Id = recovery.ClientID",
+     " Where ifnull(recovery.RcID,0) <> -2 And recovery.ClientID = "},
+    {" SELECT purmain.PoNo, 0 AS SrNo,TRANS as VType,'' as Vcode, DAT as Dated,Remarks as Narration,TRANS as "
+     "Chq,0 as Debit,CREDIT as Crdit,",
+     kSaleAccount, " FROM ac_subcodes INNER JOIN purmain ON ac_subcodes.Id = purmain.CLNT",
+     " where TRANS='Purchase' and purmain.BillNo <>-2 and purmain.CLNT= "},
+    {" SELECT purmain.PoNo, 0 AS SrNo,TRANS as VType,'' as Vcode, DAT as Dated,Remarks as Narration,TRANS as "
+     "Chq,CREDIT as Debit,0 as Crdit,",
+     kSaleAccount, " FROM ac_subcodes INNER JOIN purmain ON ac_subcodes.Id = purmain.CLNT",
+     " where TRANS='Purchase Return' and purmain.BillNo <>-2 and purmain.CLNT= "},
+    {" SELECT adjustments.RcID, 0 , 'PAYMENT', 'REC', adjustments.dat, adjustments.Remarks, Chq,  "
+     "adjustments.Amnt,0,",
+     kVoucherAccount, " FROM ac_subcodes LEFT JOIN adjustments ON ac_subcodes.Id = adjustments.Clnt",
+     " Where ifnull(adjustments.RcID,0) <> -2 And adjustments.Clnt = "},
+    {" SELECT recovery.RcID, 0 , 'RECOVERY', 'REC', recovery.dat,CONVERT( CONCAT(recovery.Tax,' %') USING "
+     "'utf8') , 'W.H.TAX', 0, recovery.TaxRs,",
+     kVoucherAccount, " FROM ac_subcodes LEFT JOIN recovery ON ac_subcodes.Id = recovery.ClientID",
+     " Where ifnull(recovery.RcID,0) <> -2 And recovery.ClientID = "},
+    {" SELECT recovery.RcID, 0 , 'RECOVERY', 'REC', recovery.dat,CONVERT( CONCAT('',' ') USING 'utf8') , "
+     "'Sale Tax', 0, recovery.SaleTaxRs,",
+     kVoucherAccount, " FROM ac_subcodes LEFT JOIN recovery ON ac_subcodes.Id = recovery.ClientID",
+     " Where ifnull(recovery.RcID,0) <> -2 And recovery.ClientID = "},
+};
+
+} // namespace
+
+Rpt_Ac_Ledger::Rpt_Ac_Ledger(QWidget* parent)
+    : FramedReportWindow(QStringLiteral("Rpt_Ac_Ledger"), QStringLiteral("Ledger"), parent)
+{
+    auto* label = new QLabel(tr("Sub Code"), this);
+    m_CmbTypes = Named<QComboBox>(this, "CmbTypes");
+    m_CmbTypes->setMinimumWidth(320);
+    label->setBuddy(m_CmbTypes);
+    filters()->insertWidget(0, label);
+    filters()->insertWidget(1, m_CmbTypes);
+    Clear();
+}
+
+void Rpt_Ac_Ledger::Clear()
+{
+    // Every account, disabled ones too: their ledgers stay readable.
+    FillSortedList(m_CmbTypes, QStringLiteral("ac_subcodes"), QStringLiteral("SubAc"), db::Clause(" "));
+}
+
+QString Rpt_Ac_Ledger::statement()
+{
+    QStringList parts;
+    for (const LedgerPart& p : kParts)
+        parts << QString::fromLatin1(p.select) + QString::fromLatin1(p.account) +
+                     QString::fromLatin1(p.from) + QString::fromLatin1(p.condition) + QStringLiteral("?");
+    return parts.join(QStringLiteral(" Union All"));
+}
+
+void Rpt_Ac_Ledger::ShwReport()
+{
+    if (m_CmbTypes->currentIndex() < 0) {
+        Messenger::information(QStringLiteral("Select Client"), app::session().MessageTitle);
+        return;
+    }
+    const QVariant id = m_CmbTypes->currentData();
+    FeedReport(viewer(), QStringLiteral("Cr_Ac_Ledger"), statement(), QVariantList(std::size(kParts), id),
+               windowTitle() + QStringLiteral("  ") + m_CmbTypes->currentText());
+}
+
+} // namespace forms
