@@ -12,6 +12,8 @@
 #include "forms/reports/DocumentPrints.h"
 #include "forms/reports/Rpt_Ac_Ledger.h"
 #include "forms/reports/Rpt_Bill.h"
+#include "forms/reports/Rpt_ItmsStk.h"
+#include "forms/reports/Rpt_clients.h"
 #include "forms/shell/MDIForm1.h"
 #include "forms/shell/frmLogins.h"
 
@@ -34,6 +36,8 @@ void RegisterForms()
     MDIForm1::registerForm(QStringLiteral("Quotation"), [] { return new frmQuotation; });
     MDIForm1::registerForm(QStringLiteral("Maintaince"), [] { return new frmQuotationRepair; });
     MDIForm1::registerForm(QStringLiteral("mnuLedger"), [] { return new Rpt_Ac_Ledger; });
+    MDIForm1::registerForm(QStringLiteral("mnuItemStock"), [] { return new Rpt_ItmsStk; });
+    MDIForm1::registerForm(QStringLiteral("mnuClients"), [] { return new Rpt_clients; });
     // The document prints, opened by the document forms by these keys.
     MDIForm1::registerForm(QStringLiteral("Rpt_Bill"), [] { return new Rpt_Bill; });
     MDIForm1::registerForm(QStringLiteral("rpt_PurPrint"), [] { return new rpt_PurPrint; });

@@ -291,6 +291,11 @@ ComputedTable compute(const ReportDefinition& d, const ReportInput& in)
                     movement += (s == 0 ? 1 : -1) * numberOf(valueOf(rs, col.signedFields[s]));
                 running[c] += movement;
                 v = running[c];
+            } else if (!col.sumOf.isEmpty()) {
+                double sum = 0;
+                for (const QString& f : col.sumOf)
+                    sum += numberOf(valueOf(rs, f));
+                v = sum;
             } else {
                 v = valueOf(rs, col.field);
                 if (col.kind == Column::Kind::Number && !v.isNull())

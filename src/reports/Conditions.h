@@ -31,4 +31,29 @@ private:
     QStringList m_title;
 };
 
+// A listing's condition built piece by piece in the order its window adds
+// the filters: the SQL pieces with their values bound, and the title's
+// words exactly as they are added.
+struct Filter
+{
+    QString sql;
+    QVariantList params;
+    QString title;
+
+    // Adds a piece (" and Mde = ?") with its values and the title's words.
+    void add(const QString& piece, const QVariantList& values = {}, const QString& titleWords = {})
+    {
+        sql += piece;
+        params += values;
+        title += titleWords;
+    }
+    // date(column) between two days, both included: " where …".
+    static Filter dateRange(const QString& column, const QDate& from, const QDate& to)
+    {
+        Filter f;
+        f.add(QStringLiteral(" where DATE(%1) >= ? and DATE(%1) <= ?").arg(column), {from, to});
+        return f;
+    }
+};
+
 } // namespace reports

@@ -40,6 +40,55 @@ ReportDefinition ledger()
     return d;
 }
 
+// The items in use with their prices and stock (opening + processed), by
+// sub-category.
+ReportDefinition itemDetail()
+{
+    ReportDefinition d;
+    d.caption = QStringLiteral("Items Detail");
+    d.columns = {
+        Column::text(QStringLiteral("ItmCod"), QStringLiteral("Stock No"), 1.2),
+        Column::text(QStringLiteral("ItmName"), QStringLiteral("Item"), 2.6),
+        Column::text(QStringLiteral("Language"), QStringLiteral("Catagory"), 1.4),
+        Column::text(QStringLiteral("unit"), QStringLiteral("Unit"), 0.8),
+        Column::number(QStringLiteral("PurpRICE"), QStringLiteral("Purchase"), 1.3),
+        Column::number(QStringLiteral("SalePrice"), QStringLiteral("Sale"), 1.1),
+        Column::number(QStringLiteral("OpStk"), QStringLiteral("Opening"), 1.3, false, {3, true, false}),
+        Column::number(QStringLiteral("PrcStk"), QStringLiteral("Processed"), 1.5, false, {3, true, false}),
+        Column::sum({QStringLiteral("OpStk"), QStringLiteral("PrcStk")}, QStringLiteral("Stock"), 1, true)};
+    d.columns.last().format = {3, true, false};
+    d.groups = {Group(QStringLiteral("ItmType"), QStringLiteral("Sub Catagory: "))};
+    d.sortBy = {QStringLiteral("ItmType"), QStringLiteral("ItmName")};
+    d.reportTotal = true;
+    d.emptyText = QStringLiteral("No item matches.");
+    return d;
+}
+
+// The client accounts by district with their opening, processed and
+// current balance (curbal: opening + processed), subtotalled.
+ReportDefinition clients()
+{
+    ReportDefinition d;
+    d.caption = QStringLiteral("Client List");
+    d.landscape = true;
+    d.columns = {Column::text(QStringLiteral("SubCode"), QStringLiteral("Code"), 0.9),
+                 Column::text(QStringLiteral("SubAc"), QStringLiteral("Name"), 2.8),
+                 Column::text(QStringLiteral("ClientType"), QStringLiteral("Type"), 1.1),
+                 Column::text(QStringLiteral("Tehsil"), QStringLiteral("Tehsil"), 1.2),
+                 Column::text(QStringLiteral("ContactPerson"), QStringLiteral("Contact"), 1.5),
+                 Column::text(QStringLiteral("Mobile"), QStringLiteral("Mobile"), 1.3),
+                 Column::number(QStringLiteral("CreditLimit"), QStringLiteral("Credit Limit"), 1.2),
+                 Column::number(QStringLiteral("OpeningBalance"), QStringLiteral("Opening"), 1.2, true),
+                 Column::number(QStringLiteral("ProcessBalance"), QStringLiteral("Processed"), 1.2, true),
+                 Column::sum({QStringLiteral("OpeningBalance"), QStringLiteral("ProcessBalance")},
+                             QStringLiteral("Current"), 1.3, true)};
+    d.groups = {Group(QStringLiteral("Districts"), QStringLiteral("District: "))};
+    d.sortBy = {QStringLiteral("Districts"), QStringLiteral("SubAc")};
+    d.reportTotal = true;
+    d.emptyText = QStringLiteral("No client matches.");
+    return d;
+}
+
 } // namespace
 
 void registerListingLayouts()
@@ -49,6 +98,8 @@ void registerListingLayouts()
         return;
     done = true;
     registerDefinition(QStringLiteral("Cr_Ac_Ledger"), ledger);
+    registerDefinition(QStringLiteral("ItemDetail"), itemDetail);
+    registerDefinition(QStringLiteral("Cr_Clients"), clients);
 }
 
 } // namespace reports

@@ -42,6 +42,9 @@ struct Column
     // the first row (opening debit, opening credit); empty: from nothing.
     QStringList openingFields;
     QString section; // a name the hide switches address; empty: always shown
+    // A figure of the row instead of a field: the sum of these fields
+    // (opening stock + processed stock).
+    QStringList sumOf;
 
     static Column text(const QString& field, const QString& header, double width = 1)
     {
@@ -65,6 +68,13 @@ struct Column
     {
         Column c = text(field, header, width);
         c.kind = Kind::Date;
+        return c;
+    }
+    // The sum of fields of the row.
+    static Column sum(const QStringList& fields, const QString& header, double width = 1, bool total = false)
+    {
+        Column c = number(QString(), header, width, total);
+        c.sumOf = fields;
         return c;
     }
     // The running balance of the first field minus the others.

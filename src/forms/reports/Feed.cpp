@@ -16,6 +16,13 @@ namespace forms {
 void FeedReport(ReportViewer* viewer, const QString& reportName, const QString& sql,
                 const QVariantList& params, const QString& title)
 {
+    FeedReport(viewer, reportName, sql, params, title, {}, {});
+}
+
+void FeedReport(ReportViewer* viewer, const QString& reportName, const QString& sql,
+                const QVariantList& params, const QString& title, const reports::RowFilter& selection,
+                const QStringList& hidden)
+{
     reports::registerDocumentLayouts();
     reports::registerListingLayouts();
     try {
@@ -24,6 +31,9 @@ void FeedReport(ReportViewer* viewer, const QString& reportName, const QString& 
         r.setDataSource(rs);
         r.discardSavedData();
         r.setTitle(title);
+        r.setRecordSelection(selection);
+        for (const QString& h : hidden)
+            r.suppress(h, true);
         const app::Session& s = app::session();
         r.setFormulaField(1, s.CompanyTitle);
         r.setFormulaField(2, s.AddressLine);

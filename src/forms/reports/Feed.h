@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reports/ComputedTable.h"
+
 #include <QString>
 #include <QVariantList>
 #include <optional>
@@ -16,6 +18,11 @@ class ReportViewer;
 // shown as the database's description and nothing else happens.
 void FeedReport(ReportViewer* viewer, const QString& reportName, const QString& sql,
                 const QVariantList& params, const QString& title);
+
+// The same with a selection of the rows and the sections or fields to hide.
+void FeedReport(ReportViewer* viewer, const QString& reportName, const QString& sql,
+                const QVariantList& params, const QString& title, const reports::RowFilter& selection,
+                const QStringList& hidden);
 
 // The number typed into a print's box as a whole number; says so (with the
 // document's word: "bill", "purchase") and gives nothing when it is not one.

@@ -1,0 +1,122 @@
+#include "forms/reports/ListingWindow.h"
+
+#include "core/Clock.h"
+#include "core/Dates.h"
+#include "forms/common/Controls.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+namespace forms {
+
+namespace {
+constexpr int kColumns = 4; // label-field pairs a row
+}
+
+ListingWindow::ListingWindow(const QString& objectName, const QString& caption, QWidget* parent)
+    : FramedReportWindow(objectName, caption, parent)
+{
+    auto* box = new QWidget(this);
+    m_grid = new QGridLayout(box);
+    m_grid->setContentsMargins(0, 0, 0, 0);
+    filters()->insertWidget(0, box, 1);
+}
+
+void ListingWindow::place(QWidget* label, QWidget* field)
+{
+    const int row = m_cell / kColumns, column = (m_cell % kColumns) * 2;
+    if (label)
+        m_grid->addWidget(label, row, column);
+    m_grid->addWidget(field, row, column + 1);
+    ++m_cell;
+}
+
+QComboBox* ListingWindow::addList(const QString& label, const char* name)
+{
+    auto* list = Named<QComboBox>(this, name);
+    list->setMinimumWidth(180);
+    auto* l = new QLabel(label, this);
+    l->setBuddy(list);
+    place(l, list);
+    return list;
+}
+
+QLineEdit* ListingWindow::addText(const QString& label, const char* name)
+{
+    QLineEdit* e = LineEdit(this, name);
+    auto* l = new QLabel(label, this);
+    l->setBuddy(e);
+    place(l, e);
+    return e;
+}
+
+QCheckBox* ListingWindow::addCheck(const QString& label, const char* name)
+{
+    auto* c = Named<QCheckBox>(this, name);
+    c->setText(label);
+    place(nullptr, c);
+    return c;
+}
+
+QRadioButton* ListingWindow::addOption(const QString& label, const char* name)
+{
+    auto* r = Named<QRadioButton>(this, name);
+    r->setText(label);
+    place(nullptr, r);
+    return r;
+}
+
+void ListingWindow::addPeriod()
+{
+    for (QDateEdit** picker : {&m_from, &m_to}) {
+        *picker = Named<QDateEdit>(this, picker == &m_from ? "txtFrom" : "txtTo");
+        (*picker)->setCalendarPopup(true);
+        (*picker)->setLocale(QLocale::c());
+        (*picker)->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
+        auto* l = new QLabel(picker == &m_from ? tr("From") : tr("To"), this);
+        l->setBuddy(*picker);
+        place(l, *picker);
+    }
+    todayPeriod();
+}
+
+void ListingWindow::todayPeriod()
+{
+    if (m_from)
+        m_from->setDate(core::today());
+    if (m_to)
+        m_to->setDate(core::today());
+}
+
+QString ListingWindow::chosen(const QComboBox* list)
+{
+    return list->currentIndex() < 0 ? QString() : list->currentText();
+}
+
+QDate ListingWindow::from() const
+{
+    return m_from ? m_from->date() : QDate();
+}
+
+QDate ListingWindow::to() const
+{
+    return m_to ? m_to->date() : QDate();
+}
+
+QString ListingWindow::fromText() const
+{
+    return core::shortDate(from());
+}
+
+QString ListingWindow::toText() const
+{
+    return core::shortDate(to());
+}
+
+} // namespace forms

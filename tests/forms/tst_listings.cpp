@@ -1,0 +1,145 @@
+// The listing windows: what each hands its layout (rows, groups, totals,
+// against golden files) for the filters a shop uses, values bound.
+#include "app/Session.h"
+#include "db/Gateway.h"
+#include "forms/common/Messenger.h"
+#include "forms/common/ReportViewer.h"
+#include "forms/reports/Rpt_ItmsStk.h"
+#include "forms/reports/Rpt_clients.h"
+#include "reports/Writers.h"
+#include "support/Figures.h"
+#include "support/FormDriver.h"
+#include "support/Golden.h"
+#include "support/TestDb.h"
+
+#include <QRadioButton>
+
+using db::Gateway;
+using forms::Messenger;
+using namespace testing;
+
+namespace {
+
+QString csvOf(forms::FramedReportWindow& w)
+{
+    return QString::fromUtf8(reports::CsvWriter::toCsv(*w.viewer()->table()));
+}
+
+QStringList column(forms::FramedReportWindow& w, int c)
+{
+    QStringList out;
+    for (const reports::TableRow& r : w.viewer()->table()->rows)
+        if (r.kind == reports::TableRow::Kind::Detail)
+            out << r.texts.value(c);
+    return out;
+}
+
+void keep(forms::FramedReportWindow& w, const QString& name)
+{
+    if (qEnvironmentVariableIsSet("QUORBE_KEEP_PRINTS")) // to look at it
+        w.viewer()->exportTo(QStringLiteral("PDF"),
+                             qEnvironmentVariable("QUORBE_KEEP_PRINTS") + u'/' + name + ".pdf");
+}
+
+} // namespace
+
+class TestListings : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void stockReport();
+    void clientsReport();
+};
+
+void TestListings::initTestCase()
+{
+    freshDatabase();
+    createSchema();
+    app::InitSession();
+    Messenger::startRecording();
+    Gateway& g = Gateway::shared();
+    g.execute(
+        QStringLiteral("insert into miscdesc (autoid, descripton, typ) values (1, 'Bolts', 'Sub Catagory'), "
+                       "(2, 'Seals', 'Sub Catagory')"));
+    g.execute(
+        QStringLiteral("insert into items (itmID, ItmCod, ItmName, Language, ItmType, unit, PurpRICE, "
+                       "SalePrice, OpStk, PrcStk, "
+                       "dsable) values (1, '1', 'Bolt M8', 'Hardware', 'Bolts', 'Items', 8, 10, 5, 35, 0), "
+                       "(2, '2', 'Bolt M10', 'Hardware', 'Bolts', 'Items', 9, 12, 0, 12.5, 0), "
+                       "(3, '3', 'O''Ring 20', 'Hardware', 'Seals', 'Items', 2, 3, 10, -4, 0), "
+                       "(4, '4', 'Bolt Old', 'Hardware', 'Bolts', 'Items', 1, 1, 9, 9, 1)"));
+    g.execute(QStringLiteral(
+        "insert into ac_subcodes (Id, SubAc, SubCode, ClientType, FormName, dsable, Districts, Tehsil, "
+        "ContactPerson, Mobile, CreditLimit, OpeningBalance, ProcessBalance) values "
+        "(1, 'Acme', 'C-1', 'Customer', 'Clients', 0, 'Lahore', 'Model Town', 'Imran', '1', 1000, 100, 50), "
+        "(2, 'O''Brien Traders', 'C-2', 'Customer', 'Clients', 0, 'D''Khan', 'Old City', 'Ali', '2', 0, 0, "
+        "-70), "
+        "(3, 'Zafar', 'C-3', 'Publisher', 'Clients', 0, 'Lahore', 'Gulberg', 'Zafar', '3', 0, 0, 0), "
+        "(4, 'Gone', 'C-4', 'Customer', 'Clients', 1, 'Lahore', 'Gulberg', '', '', 0, 10, 0), "
+        "(5, 'Steel Co', 'V-1', 'Vendor', 'Vendor', 0, 'Karachi', '', '', '', 0, 0, -500)"));
+    g.execute(QStringLiteral("insert into districts (DisID, DisName) values (1, 'Lahore'), (2, 'D''Khan')"));
+    g.execute(QStringLiteral("insert into tehsil (THID, DisName, TehName) values (1, 'Lahore', 'Gulberg'), "
+                             "(2, 'Lahore', 'Model Town')"));
+}
+
+void TestListings::stockReport()
+{
+    forms::Rpt_ItmsStk w;
+    w.ShwReport();
+    keep(w, QStringLiteral("stock"));
+    QCOMPARE(w.viewer()->table()->title, QStringLiteral("Items Detail"));
+    const QString csv = csvOf(w);
+    QCOMPARE(csv, golden(QStringLiteral(QUORBE_GOLDEN_DIR "/stock.csv"), csv));
+    // A type and a text together: that type's items whose name holds it.
+    choose(&w, "CmbTypes", QStringLiteral("Bolts"));
+    setText(&w, "txtLike", QStringLiteral("m1"));
+    w.ShwReport();
+    QCOMPARE(w.viewer()->table()->title, QStringLiteral("Items Detail of Bolts"));
+    QCOMPARE(column(w, 1), QStringList{"Bolt M10"});
+    // The text is a value: an apostrophe or a % finds itself.
+    w.Clear();
+    setText(&w, "txtLike", QStringLiteral("o'ring"));
+    w.ShwReport();
+    QCOMPARE(column(w, 1), QStringList{"O'Ring 20"});
+    setText(&w, "txtLike", QStringLiteral("%"));
+    w.ShwReport();
+    QCOMPARE(w.viewer()->table()->detailCount(), 0);
+}
+
+void TestListings::clientsReport()
+{
+    forms::Rpt_clients w;
+    w.ShwReport();
+    keep(w, QStringLiteral("clients"));
+    QCOMPARE(w.viewer()->table()->title, QStringLiteral("Client List"));
+    const QString csv = csvOf(w);
+    QCOMPARE(csv, golden(QStringLiteral(QUORBE_GOLDEN_DIR "/clients.csv"), csv));
+    // A district with an apostrophe filters; its tehsils are offered.
+    choose(&w, "CmbDistrict", QStringLiteral("D'Khan"));
+    w.ShwReport();
+    QCOMPARE(column(w, 1), QStringList{"O'Brien Traders"});
+    QCOMPARE(w.viewer()->table()->title, QStringLiteral("Client List Distt:  D'Khan"));
+    choose(&w, "CmbDistrict", QStringLiteral("Lahore"));
+    QCOMPARE(child<QComboBox>(&w, "CmbTehsil")->count(), 3); // with the one every database has
+    choose(&w, "CmbTehsil", QStringLiteral("Gulberg"));
+    w.ShwReport();
+    QCOMPARE(column(w, 1), QStringList{"Zafar"});
+    // Payable and receivable by the current balance; disabled ones apart.
+    w.Clear();
+    child<QRadioButton>(&w, "optPayable")->setChecked(true);
+    w.ShwReport();
+    QCOMPARE(column(w, 1), QStringList{"O'Brien Traders"});
+    QCOMPARE(w.viewer()->table()->title, QStringLiteral("Client List (Payable)"));
+    child<QRadioButton>(&w, "optReceivable")->setChecked(true);
+    w.ShwReport();
+    QCOMPARE(column(w, 1), QStringList{"Acme"});
+    child<QRadioButton>(&w, "optAll")->setChecked(true);
+    child<QCheckBox>(&w, "chkDisabled")->setChecked(true);
+    w.ShwReport();
+    QCOMPARE(column(w, 1), QStringList{"Gone"});
+    QCOMPARE(w.viewer()->table()->title, QStringLiteral("Client List (All)"));
+}
+
+QTEST_MAIN(TestListings)
+#include "tst_listings.moc"
