@@ -13,6 +13,7 @@
 #include "forms/reports/Rpt_Ac_Ledger.h"
 #include "forms/reports/Rpt_Bill.h"
 #include "forms/reports/Rpt_ItmsStk.h"
+#include "forms/reports/Rpt_PurchaseRpt.h"
 #include "forms/reports/Rpt_clients.h"
 #include "forms/shell/MDIForm1.h"
 #include "forms/shell/frmLogins.h"
@@ -38,6 +39,8 @@ void RegisterForms()
     MDIForm1::registerForm(QStringLiteral("mnuLedger"), [] { return new Rpt_Ac_Ledger; });
     MDIForm1::registerForm(QStringLiteral("mnuItemStock"), [] { return new Rpt_ItmsStk; });
     MDIForm1::registerForm(QStringLiteral("mnuClients"), [] { return new Rpt_clients; });
+    MDIForm1::registerForm(QStringLiteral("RptPurchaseReport"), [] { return new Rpt_PurchaseRpt; });
+    MDIForm1::registerForm(QStringLiteral("rptProfitLoss"), [] { return new rpt_ProfitLoss; });
     // The document prints, opened by the document forms by these keys.
     MDIForm1::registerForm(QStringLiteral("Rpt_Bill"), [] { return new Rpt_Bill; });
     MDIForm1::registerForm(QStringLiteral("rpt_PurPrint"), [] { return new rpt_PurPrint; });

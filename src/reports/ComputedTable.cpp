@@ -291,6 +291,8 @@ ComputedTable compute(const ReportDefinition& d, const ReportInput& in)
                     movement += (s == 0 ? 1 : -1) * numberOf(valueOf(rs, col.signedFields[s]));
                 running[c] += movement;
                 v = running[c];
+            } else if (col.figure) {
+                v = col.figure([&](const QString& f) { return numberOf(valueOf(rs, f)); });
             } else if (!col.sumOf.isEmpty()) {
                 double sum = 0;
                 for (const QString& f : col.sumOf)

@@ -89,6 +89,44 @@ ReportDefinition clients()
     return d;
 }
 
+// Purchase lines by transaction (purchases, then returns, each with its
+// subtotals), with what the goods would fetch at the sale price the item had
+// when bought and the margin that leaves (for a return: the margin given
+// back).
+ReportDefinition purchases()
+{
+    ReportDefinition d;
+    d.caption = QStringLiteral("Purchase Report");
+    d.landscape = true;
+    Column po = Column::text(QStringLiteral("PoNo"), QStringLiteral("PO No"), 0.8);
+    po.align = Qt::AlignRight;
+    d.columns = {Column::date(QStringLiteral("DAT"), QStringLiteral("Date"), 1.1),
+                 po,
+                 Column::text(QStringLiteral("SubAc"), QStringLiteral("Vendor"), 2.0),
+                 Column::text(QStringLiteral("Descr"), QStringLiteral("Item"), 2.4),
+                 Column::text(QStringLiteral("SerialNo"), QStringLiteral("Serial No"), 1.3),
+                 Column::number(QStringLiteral("Qty"), QStringLiteral("Qty"), 0.9, true, {3, true, false}),
+                 Column::number(QStringLiteral("SalePrice"), QStringLiteral("Price"), 1.1),
+                 Column::number(QStringLiteral("Amount"), QStringLiteral("Amount"), 1.3, true),
+                 Column::number(QStringLiteral("PurpRICE"), QStringLiteral("Sale Price"), 1.1),
+                 Column::computed(
+                     [](const auto& field) {
+                         return field(QStringLiteral("PurpRICE")) * field(QStringLiteral("Qty"));
+                     },
+                     QStringLiteral("Sale Value"), 1.3, true),
+                 Column::computed(
+                     [](const auto& field) {
+                         return field(QStringLiteral("PurpRICE")) * field(QStringLiteral("Qty")) -
+                                field(QStringLiteral("Amount"));
+                     },
+                     QStringLiteral("Margin"), 1.3, true)};
+    d.groups = {Group(QStringLiteral("TRANS"), QString())};
+    d.sortBy = {QStringLiteral("TRANS"), QStringLiteral("DAT"), QStringLiteral("BillNo"),
+                QStringLiteral("SrNo")};
+    d.emptyText = QStringLiteral("No purchase in this period.");
+    return d;
+}
+
 } // namespace
 
 void registerListingLayouts()
@@ -100,6 +138,7 @@ void registerListingLayouts()
     registerDefinition(QStringLiteral("Cr_Ac_Ledger"), ledger);
     registerDefinition(QStringLiteral("ItemDetail"), itemDetail);
     registerDefinition(QStringLiteral("Cr_Clients"), clients);
+    registerDefinition(QStringLiteral("Cr_Purchase"), purchases);
 }
 
 } // namespace reports

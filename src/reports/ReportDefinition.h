@@ -45,6 +45,8 @@ struct Column
     // A figure of the row instead of a field: the sum of these fields
     // (opening stock + processed stock).
     QStringList sumOf;
+    // Or a figure worked out from the row's fields.
+    std::function<double(const std::function<double(const QString& field)>& field)> figure;
 
     static Column text(const QString& field, const QString& header, double width = 1)
     {
@@ -75,6 +77,14 @@ struct Column
     {
         Column c = number(QString(), header, width, total);
         c.sumOf = fields;
+        return c;
+    }
+    // A figure worked out from the row (field reads a field as a number).
+    static Column computed(std::function<double(const std::function<double(const QString&)>&)> f,
+                           const QString& header, double width = 1, bool total = false)
+    {
+        Column c = number(QString(), header, width, total);
+        c.figure = std::move(f);
         return c;
     }
     // The running balance of the first field minus the others.

@@ -5,13 +5,17 @@
 #include "forms/common/Messenger.h"
 #include "forms/common/ReportViewer.h"
 #include "forms/reports/Rpt_ItmsStk.h"
+#include "forms/reports/Rpt_PurchaseRpt.h"
 #include "forms/reports/Rpt_clients.h"
 #include "reports/Writers.h"
 #include "support/Figures.h"
 #include "support/FormDriver.h"
 #include "support/Golden.h"
+#include "support/SampleDocuments.h"
 #include "support/TestDb.h"
 
+#include <QDateEdit>
+#include <QLabel>
 #include <QRadioButton>
 
 using db::Gateway;
@@ -20,12 +24,12 @@ using namespace testing;
 
 namespace {
 
-QString csvOf(forms::FramedReportWindow& w)
+template <class W> QString csvOf(W& w)
 {
     return QString::fromUtf8(reports::CsvWriter::toCsv(*w.viewer()->table()));
 }
 
-QStringList column(forms::FramedReportWindow& w, int c)
+template <class W> QStringList column(W& w, int c)
 {
     QStringList out;
     for (const reports::TableRow& r : w.viewer()->table()->rows)
@@ -34,7 +38,7 @@ QStringList column(forms::FramedReportWindow& w, int c)
     return out;
 }
 
-void keep(forms::FramedReportWindow& w, const QString& name)
+template <class W> void keep(W& w, const QString& name)
 {
     if (qEnvironmentVariableIsSet("QUORBE_KEEP_PRINTS")) // to look at it
         w.viewer()->exportTo(QStringLiteral("PDF"),
@@ -50,6 +54,7 @@ private slots:
     void initTestCase();
     void stockReport();
     void clientsReport();
+    void purchaseReportAndProfitLoss();
 };
 
 void TestListings::initTestCase()
@@ -139,6 +144,58 @@ void TestListings::clientsReport()
     w.ShwReport();
     QCOMPARE(column(w, 1), QStringList{"Gone"});
     QCOMPARE(w.viewer()->table()->title, QStringLiteral("Client List (All)"));
+}
+
+void TestListings::purchaseReportAndProfitLoss()
+{
+    store::DocumentStore purchases(store::DocumentKind::purchase());
+    const auto purchase = [&](const QString& trans, const QDate& day, const QString& item, double qty,
+                              const QString& serial) {
+        store::Document d = SamplePurchase(trans, 5, {{item, qty}}, 8);
+        d.header.insert(QStringLiteral("DAT"), day);
+        d.header.insert(QStringLiteral("PoNo"), 40 + purchases.proposedNumber());
+        d.lines[0].insert(QStringLiteral("SerialNo"), serial);
+        d.lines[0].insert(QStringLiteral("PurpRICE"), 10); // the item's sale price then
+        purchases.save(d);
+    };
+    const QDate today = QDate::currentDate();
+    purchase(QStringLiteral("Purchase"), today, QStringLiteral("Bolt M8"), 10, QStringLiteral("SN-1"));
+    purchase(QStringLiteral("Purchase Return"), today, QStringLiteral("Bolt M8"), 2, QString());
+    purchase(QStringLiteral("Purchase"), today.addDays(-40), QStringLiteral("O'Ring 20"), 5,
+             QStringLiteral("SN-OLD"));
+
+    forms::Rpt_PurchaseRpt w;
+    w.search(); // today
+    QCOMPARE(column(w, 3), (QStringList{"Bolt M8", "Bolt M8"}));
+    // A serial number is looked for over all dates.
+    setText(&w, "txtSrNo", QStringLiteral("old"));
+    w.search();
+    QCOMPARE(column(w, 3), QStringList{"O'Ring 20"});
+    setText(&w, "txtSrNo", QString());
+    child<QDateEdit>(&w, "txtFrom")->setDate(today.addDays(-60));
+    setText(&w, "txtLookingFor", QStringLiteral("o'ring"));
+    w.search();
+    QCOMPARE(column(w, 3), QStringList{"O'Ring 20"});
+    setText(&w, "txtLookingFor", QString());
+    choose(&w, "CmbType", QStringLiteral("Purchase Return"));
+    w.search();
+    QCOMPARE(column(w, 5), QStringList{"2.000"});
+    QVERIFY(w.viewer()->table()->title.endsWith(QStringLiteral(" Trancation Type : Purchase Return")));
+
+    // Profit / loss: the period's lines through the same layout.
+    forms::rpt_ProfitLoss p;
+    QCOMPARE(p.heading()->text(), QStringLiteral("POFIT / LOSS REPORT"));
+    child<QDateEdit>(&p, "txtFrom")->setDate(today.addDays(-60));
+    p.search();
+    keep(p, QStringLiteral("profitloss"));
+    const reports::ComputedTable& t = *p.viewer()->table();
+    QCOMPARE(t.detailCount(), 3);
+    // Margins: (10 - 8) x 10 and (10 - 8) x 5 bought, (10 - 8) x 2 given back.
+    QStringList csvRows;
+    for (const QStringList& r : t.asTextRows(false))
+        csvRows << (r.first() == QLatin1String("line") ? r.mid(3).join(u',') : r.join(u','));
+    const QString csv = csvRows.join(u'\n') + u'\n';
+    QCOMPARE(csv, golden(QStringLiteral(QUORBE_GOLDEN_DIR "/profitloss.csv"), csv));
 }
 
 QTEST_MAIN(TestListings)

@@ -1,0 +1,128 @@
+#include "forms/reports/Rpt_PurchaseRpt.h"
+
+#include "core/Clock.h"
+#include "core/Dates.h"
+#include "db/QueryHelpers.h"
+#include "forms/common/Controls.h"
+#include "forms/common/FormHelpers.h"
+#include "forms/common/ListFill.h"
+#include "forms/reports/Feed.h"
+#include "reports/Conditions.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace forms {
+
+Rpt_PurchaseRpt::Rpt_PurchaseRpt(QWidget* parent)
+    : Rpt_PurchaseRpt(QStringLiteral("Rpt_PurchaseRpt"), QStringLiteral("Purchase Report"),
+                      QStringLiteral("PURCHASE REPORT"), true, parent)
+{
+}
+
+Rpt_PurchaseRpt::Rpt_PurchaseRpt(const QString& objectName, const QString& caption, const QString& heading,
+                                 bool withFilters, QWidget* parent)
+    : ToolbarReportWindow(objectName, caption, heading, true, parent)
+{
+    int at = 0;
+    const auto add = [&](const QString& label, QWidget* field) {
+        auto* l = new QLabel(label, this);
+        l->setBuddy(field);
+        filters()->insertWidget(at++, l);
+        filters()->insertWidget(at++, field);
+    };
+    if (withFilters) {
+        m_type = Named<QComboBox>(this, "CmbType");
+        m_client = Named<QComboBox>(this, "CmbClient");
+        m_item = Named<QComboBox>(this, "CmbItem");
+        m_lookingFor = LineEdit(this, "txtLookingFor");
+        m_serial = LineEdit(this, "txtSrNo");
+        m_types = Named<QComboBox>(this, "CmbClientTypes");
+        m_types->hide();
+        add(tr("Type"), m_type);
+        add(tr("Client"), m_client);
+        add(tr("Item"), m_item);
+        add(tr("Looking For"), m_lookingFor);
+        add(tr("Sr No"), m_serial);
+    }
+    m_from = Named<QDateEdit>(this, "txtFrom");
+    m_to = Named<QDateEdit>(this, "txtTo");
+    for (QDateEdit* d : {m_from, m_to})
+        d->setCalendarPopup(true);
+    add(tr("From"), m_from);
+    add(tr("To"), m_to);
+    Clear();
+}
+
+void Rpt_PurchaseRpt::Clear()
+{
+    if (m_type) {
+        FillAccountTypes(m_types);
+        FillSortedList(m_client, QStringLiteral("ac_subcodes"), QStringLiteral("SubAc"),
+                       db::Clause(" where dsable <> 1 "));
+        FillSortedList(m_item, QStringLiteral("items"), QStringLiteral("ItmName"), db::Clause(" "));
+        m_type->clear();
+        m_type->addItems({QStringLiteral("Purchase"), QStringLiteral("Purchase Return")});
+        m_type->setCurrentIndex(-1);
+        m_lookingFor->clear();
+        m_serial->clear();
+    }
+    SetDatePickerFormat(this, QStringLiteral("txtFrom"));
+    SetDatePickerFormat(this, QStringLiteral("txtTo"));
+}
+
+QString Rpt_PurchaseRpt::statement()
+{
+    return QStringLiteral(
+        "SELECT purmain.BillNo, purmain.DAT, purmain.TRANS, purmain.BLTYPE, purmain.CLNT, purmain.DIST, "
+        "purmain.TEH, purmain.PRVBAL, purmain.WITHbill, purmain.TOTALBILL, purmain.DISCOUT, purmain.FREIGHT, "
+        "purmain.NETBILL, purmain.CASH, purmain.CREDIT, purmain.EBY, purmain.EDATE, purmain.Remarks, "
+        "purmain.Dated, purdetail.MBillNo, purdetail.SrNo, purdetail.Descr, purdetail.Stock, "
+        "purdetail.SalePrice, "
+        "purdetail.Qty, purdetail.Amount, purdetail.PurpRICE , ac_subcodes.SubAc, purmain.PoNo, "
+        "purdetail.SerialNo"
+        " FROM (purmain INNER JOIN purdetail ON purmain.BillNo = purdetail.MBillNo) INNER JOIN ac_subcodes "
+        "ON "
+        "purmain.CLNT = ac_subcodes.Id ");
+}
+
+void Rpt_PurchaseRpt::search()
+{
+    // MakeFilter: the period, then the filters in their order.
+    reports::Filter f = reports::Filter::dateRange(QStringLiteral("DAT"), m_from->date(), m_to->date());
+    f.title = QStringLiteral("From ") + core::shortDate(m_from->date()) + QStringLiteral(" to ") +
+              core::shortDate(m_to->date());
+    if (m_type) {
+        if (const QString serial = m_serial->text(); !serial.isEmpty()) {
+            // A serial number is looked for over all dates.
+            const QString title = f.title;
+            f = {};
+            f.add(QStringLiteral(" WHERE SerialNo Like ?"), {db::LikeContains(serial)},
+                  title + QStringLiteral("  ") + serial);
+        }
+        if (m_client->currentIndex() >= 0)
+            f.add(QStringLiteral(" and CLNT = ?"), {m_client->currentData()},
+                  QStringLiteral(" From ") + m_client->currentText());
+        if (const QString text = m_lookingFor->text(); !text.isEmpty())
+            f.add(QStringLiteral(" and (Descr LIKE ? or SerialNo Like ?)"),
+                  {db::LikeContains(text), db::LikeContains(text)}, QStringLiteral(" Item Like ") + text);
+        if (m_item->currentIndex() >= 0)
+            f.add(QStringLiteral(" and Descr = ?"), {m_item->currentText()},
+                  QStringLiteral(" Item ") + m_item->currentText());
+        if (m_type->currentIndex() >= 0)
+            f.add(QStringLiteral(" and TRANS = ?"), {m_type->currentText()},
+                  QStringLiteral(" Trancation Type : ") + m_type->currentText());
+    }
+    FeedReport(viewer(), QStringLiteral("Cr_Purchase"), statement() + f.sql, f.params, f.title);
+}
+
+rpt_ProfitLoss::rpt_ProfitLoss(QWidget* parent)
+    : Rpt_PurchaseRpt(QStringLiteral("rpt_ProfitLoss"), QStringLiteral("Profit / Loss"),
+                      QStringLiteral("POFIT / LOSS REPORT"), false, parent)
+{
+}
+
+} // namespace forms

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "forms/reports/ToolbarReportWindow.h"
+
+#include <QDate>
+
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+
+namespace forms {
+
+// The purchase lines of a period, by vendor, item, text or serial number.
+class Rpt_PurchaseRpt : public ToolbarReportWindow
+{
+    Q_OBJECT
+public:
+    explicit Rpt_PurchaseRpt(QWidget* parent = nullptr);
+    void Clear() override;
+    void search() override;
+
+    // The purchase lines with their purchase and vendor; a condition follows.
+    static QString statement();
+
+protected:
+    Rpt_PurchaseRpt(const QString& objectName, const QString& caption, const QString& heading, bool filters,
+                    QWidget* parent);
+    QDateEdit* m_from;
+    QDateEdit* m_to;
+
+private:
+    QComboBox* m_type = nullptr;
+    QComboBox* m_client = nullptr;
+    QComboBox* m_item = nullptr;
+    QComboBox* m_types = nullptr;
+    QLineEdit* m_lookingFor = nullptr;
+    QLineEdit* m_serial = nullptr;
+};
+
+// The purchase lines of a period through the purchase layout, with the
+// margin it works out.
+class rpt_ProfitLoss : public Rpt_PurchaseRpt
+{
+    Q_OBJECT
+public:
+    explicit rpt_ProfitLoss(QWidget* parent = nullptr);
+};
+
+} // namespace forms
