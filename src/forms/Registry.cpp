@@ -11,9 +11,11 @@
 #include "forms/purchase/FrmPurchase.h"
 #include "forms/reports/DocumentPrints.h"
 #include "forms/reports/Rpt_Ac_Ledger.h"
+#include "forms/reports/Rpt_Adjustment.h"
 #include "forms/reports/Rpt_Bill.h"
 #include "forms/reports/Rpt_ItmsStk.h"
 #include "forms/reports/Rpt_PurchaseRpt.h"
+#include "forms/reports/Rpt_Recovery.h"
 #include "forms/reports/Rpt_clients.h"
 #include "forms/shell/MDIForm1.h"
 #include "forms/shell/frmLogins.h"
@@ -41,6 +43,8 @@ void RegisterForms()
     MDIForm1::registerForm(QStringLiteral("mnuClients"), [] { return new Rpt_clients; });
     MDIForm1::registerForm(QStringLiteral("RptPurchaseReport"), [] { return new Rpt_PurchaseRpt; });
     MDIForm1::registerForm(QStringLiteral("rptProfitLoss"), [] { return new rpt_ProfitLoss; });
+    MDIForm1::registerForm(QStringLiteral("RptPayment"), [] { return new Rpt_Adjustment; });
+    MDIForm1::registerForm(QStringLiteral("RptRecovery"), [] { return new Rpt_Recovery; });
     // The document prints, opened by the document forms by these keys.
     MDIForm1::registerForm(QStringLiteral("Rpt_Bill"), [] { return new Rpt_Bill; });
     MDIForm1::registerForm(QStringLiteral("rpt_PurPrint"), [] { return new rpt_PurPrint; });

@@ -309,7 +309,8 @@ ComputedTable compute(const ReportDefinition& d, const ReportInput& in)
             r.values << v;
             r.texts << formatValue(v, col.kind, col.format);
         }
-        t.rows << r;
+        if (d.detailSection.isEmpty() || !in.hidden.contains(d.detailSection))
+            t.rows << r;
     }
     if (!first)
         closeGroups(0);

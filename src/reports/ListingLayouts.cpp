@@ -127,6 +127,80 @@ ReportDefinition purchases()
     return d;
 }
 
+// Payments by payee, with their subtotals; the summary leaves the lines out.
+ReportDefinition payments()
+{
+    ReportDefinition d;
+    d.caption = QStringLiteral("Payment Report");
+    Column number = Column::text(QStringLiteral("RcID"), QStringLiteral("No"), 0.7);
+    number.align = Qt::AlignRight;
+    d.columns = {Column::date(QStringLiteral("dat"), QStringLiteral("Date"), 1.1),
+                 number,
+                 Column::text(QStringLiteral("Catagory"), QStringLiteral("Head"), 1.4),
+                 Column::text(QStringLiteral("Mde"), QStringLiteral("Mode"), 1.0),
+                 Column::text(QStringLiteral("Chq"), QStringLiteral("Cheque / PO"), 1.3),
+                 Column::text(QStringLiteral("Remarks"), QStringLiteral("Remarks"), 2.4),
+                 Column::number(QStringLiteral("Amnt"), QStringLiteral("Amount"), 1.4, true)};
+    d.columns[5].section = QStringLiteral("Remarks");
+    d.groups = {Group(QStringLiteral("SubAc"), QStringLiteral("Paid to: "))};
+    d.sortBy = {QStringLiteral("SubAc"), QStringLiteral("dat"), QStringLiteral("RcID")};
+    d.detailSection = QStringLiteral("Details");
+    d.reportTotal = true;
+    d.emptyText = QStringLiteral("No payment in this period.");
+    return d;
+}
+
+// Recoveries by client with the withholding tax, the sale tax and what was
+// paid, subtotalled.
+ReportDefinition recoveries()
+{
+    ReportDefinition d;
+    d.caption = QStringLiteral("Recovery Report");
+    d.landscape = true;
+    Column number = Column::text(QStringLiteral("RcID"), QStringLiteral("No"), 0.6);
+    number.align = Qt::AlignRight;
+    d.columns = {Column::date(QStringLiteral("dat"), QStringLiteral("Date"), 1.0),
+                 number,
+                 Column::text(QStringLiteral("ReceiptNo"), QStringLiteral("Receipt"), 0.9),
+                 Column::text(QStringLiteral("BillInvNo"), QStringLiteral("Invoice"), 0.9),
+                 Column::text(QStringLiteral("Mde"), QStringLiteral("Mode"), 0.9),
+                 Column::text(QStringLiteral("Chq"), QStringLiteral("Pay Order"), 1.1),
+                 Column::text(QStringLiteral("Catagory"), QStringLiteral("Catagory"), 0.9),
+                 Column::number(QStringLiteral("Amnt"), QStringLiteral("Amount"), 1.2, true),
+                 Column::text(QStringLiteral("Tax"), QStringLiteral("Tax %"), 0.6),
+                 Column::number(QStringLiteral("TaxRs"), QStringLiteral("Tax"), 1.0, true),
+                 Column::number(QStringLiteral("SaleTaxRs"), QStringLiteral("Sale Tax"), 1.0, true),
+                 Column::number(QStringLiteral("PaidAmount"), QStringLiteral("Paid"), 1.2, true)};
+    d.groups = {Group(QStringLiteral("Clnt"), QStringLiteral("Client: "))};
+    d.sortBy = {QStringLiteral("Clnt"), QStringLiteral("dat"), QStringLiteral("RcID")};
+    d.reportTotal = true;
+    d.emptyText = QStringLiteral("No recovery in this period.");
+    return d;
+}
+
+// The tax withheld from a client's payments, invoice by invoice: what a
+// certificate of deduction states.
+ReportDefinition certificate()
+{
+    ReportDefinition d;
+    d.caption = QStringLiteral("Certificate of Tax Deduction");
+    d.headerBlock = {BlockField(QStringLiteral("Client"), QStringLiteral("SubAc")),
+                     BlockField(QStringLiteral("Address"), QStringLiteral("Address")),
+                     BlockField(QStringLiteral("District"), QStringLiteral("Districts"))};
+    d.columns = {Column::text(QStringLiteral("BillInvNo"), QStringLiteral("Invoice No"), 1.0),
+                 Column::text(QStringLiteral("InvoiceDated"), QStringLiteral("Invoice Date"), 1.2),
+                 Column::date(QStringLiteral("dat"), QStringLiteral("Paid on"), 1.1),
+                 Column::text(QStringLiteral("Chq"), QStringLiteral("Pay Order"), 1.2),
+                 Column::number(QStringLiteral("Amnt"), QStringLiteral("Amount"), 1.3, true),
+                 Column::text(QStringLiteral("Tax"), QStringLiteral("Tax %"), 0.7),
+                 Column::number(QStringLiteral("TaxRs"), QStringLiteral("Tax Deducted"), 1.3, true)};
+    d.groups = {Group(QStringLiteral("Clnt"), QStringLiteral("Client: "))};
+    d.sortBy = {QStringLiteral("Clnt"), QStringLiteral("dat"), QStringLiteral("RcID")};
+    d.reportTotal = true;
+    d.emptyText = QStringLiteral("No tax was withheld in this period.");
+    return d;
+}
+
 } // namespace
 
 void registerListingLayouts()
@@ -139,6 +213,9 @@ void registerListingLayouts()
     registerDefinition(QStringLiteral("ItemDetail"), itemDetail);
     registerDefinition(QStringLiteral("Cr_Clients"), clients);
     registerDefinition(QStringLiteral("Cr_Purchase"), purchases);
+    registerDefinition(QStringLiteral("Cr_Ac_Vouchers"), payments);
+    registerDefinition(QStringLiteral("Cr_Recovery"), recoveries);
+    registerDefinition(QStringLiteral("Cr_RecCertificate"), certificate);
 }
 
 } // namespace reports

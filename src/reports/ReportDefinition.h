@@ -143,7 +143,10 @@ struct ReportDefinition
     // (it still feeds the blocks and the opening balance).
     QStringList lineWhenAnyOf;
     QString openingLabel = QStringLiteral("Opening Balance"); // with an opening balance
-    bool reportTotal = false;                                 // a total line after the last row
+    // The hide switch that leaves the detail lines out (a summary: group
+    // headers, subtotals and total only); empty: none.
+    QString detailSection;
+    bool reportTotal = false; // a total line after the last row
     QString totalLabel = QStringLiteral("Total");
     QVector<BlockField> footerBlock; // after the table, from the first row
     QString emptyText = QStringLiteral("Nothing to show.");

@@ -4,10 +4,13 @@
 #include "db/Gateway.h"
 #include "forms/common/Messenger.h"
 #include "forms/common/ReportViewer.h"
+#include "forms/reports/Rpt_Adjustment.h"
 #include "forms/reports/Rpt_ItmsStk.h"
 #include "forms/reports/Rpt_PurchaseRpt.h"
+#include "forms/reports/Rpt_Recovery.h"
 #include "forms/reports/Rpt_clients.h"
 #include "reports/Writers.h"
+#include "store/Cash.h"
 #include "support/Figures.h"
 #include "support/FormDriver.h"
 #include "support/Golden.h"
@@ -16,6 +19,7 @@
 
 #include <QDateEdit>
 #include <QLabel>
+#include <QListWidget>
 #include <QRadioButton>
 
 using db::Gateway;
@@ -55,6 +59,8 @@ private slots:
     void stockReport();
     void clientsReport();
     void purchaseReportAndProfitLoss();
+    void paymentsReport();
+    void recoveryReportAndCertificate();
 };
 
 void TestListings::initTestCase()
@@ -77,11 +83,11 @@ void TestListings::initTestCase()
     g.execute(QStringLiteral(
         "insert into ac_subcodes (Id, SubAc, SubCode, ClientType, FormName, dsable, Districts, Tehsil, "
         "ContactPerson, Mobile, CreditLimit, OpeningBalance, ProcessBalance) values "
-        "(1, 'Acme', 'C-1', 'Customer', 'Clients', 0, 'Lahore', 'Model Town', 'Imran', '1', 1000, 100, 50), "
-        "(2, 'O''Brien Traders', 'C-2', 'Customer', 'Clients', 0, 'D''Khan', 'Old City', 'Ali', '2', 0, 0, "
+        "(1, 'Acme', 'C-1', 'Clients', 'Clients', 0, 'Lahore', 'Model Town', 'Imran', '1', 1000, 100, 50), "
+        "(2, 'O''Brien Traders', 'C-2', 'Clients', 'Clients', 0, 'D''Khan', 'Old City', 'Ali', '2', 0, 0, "
         "-70), "
-        "(3, 'Zafar', 'C-3', 'Publisher', 'Clients', 0, 'Lahore', 'Gulberg', 'Zafar', '3', 0, 0, 0), "
-        "(4, 'Gone', 'C-4', 'Customer', 'Clients', 1, 'Lahore', 'Gulberg', '', '', 0, 10, 0), "
+        "(3, 'Zafar', 'C-3', 'Clients', 'Clients', 0, 'Lahore', 'Gulberg', 'Zafar', '3', 0, 0, 0), "
+        "(4, 'Gone', 'C-4', 'Clients', 'Clients', 1, 'Lahore', 'Gulberg', '', '', 0, 10, 0), "
         "(5, 'Steel Co', 'V-1', 'Vendor', 'Vendor', 0, 'Karachi', '', '', '', 0, 0, -500)"));
     g.execute(QStringLiteral("insert into districts (DisID, DisName) values (1, 'Lahore'), (2, 'D''Khan')"));
     g.execute(QStringLiteral("insert into tehsil (THID, DisName, TehName) values (1, 'Lahore', 'Gulberg'), "
@@ -196,6 +202,84 @@ void TestListings::purchaseReportAndProfitLoss()
         csvRows << (r.first() == QLatin1String("line") ? r.mid(3).join(u',') : r.join(u','));
     const QString csv = csvRows.join(u'\n') + u'\n';
     QCOMPARE(csv, golden(QStringLiteral(QUORBE_GOLDEN_DIR "/profitloss.csv"), csv));
+}
+
+void TestListings::paymentsReport()
+{
+    store::CashStore payments(store::CashKind::payment());
+    const QDateTime now = QDateTime::currentDateTime();
+    const auto pay = [&](qint64 to, double amount, const QString& head) {
+        payments.save({{QStringLiteral("dat"), now},
+                       {QStringLiteral("Clnt"), to},
+                       {QStringLiteral("Operation"), QStringLiteral("DEBIT")},
+                       {QStringLiteral("Amnt"), amount},
+                       {QStringLiteral("Catagory"), head},
+                       {QStringLiteral("Remarks"), QStringLiteral("For ") + head}});
+    };
+    pay(5, 500, QStringLiteral("Rent"));
+    pay(5, 250, QStringLiteral("Wages"));
+    pay(1, 100, QStringLiteral("Rent"));
+    forms::Rpt_Adjustment w;
+    w.ShwReport();
+    keep(w, QStringLiteral("payments"));
+    const QString csv =
+        csvOf(w)
+            .section(u'\n', 0, -1)
+            .replace(QLocale::c().toString(now.date(), QStringLiteral("dd-MMM-yy")), QStringLiteral("today"));
+    QCOMPARE(csv, golden(QStringLiteral(QUORBE_GOLDEN_DIR "/payments.csv"), csv));
+    // The summary: one subtotal a payee, no lines.
+    child<QCheckBox>(&w, "chkDetail")->setChecked(false);
+    chooseData(&w, "CmbClient", 5);
+    w.ShwReport();
+    const reports::ComputedTable& t = *w.viewer()->table();
+    QCOMPARE(t.detailCount(), 0);
+    QVERIFY(t.title.startsWith(QStringLiteral("Payment Summary Report from ")));
+    QVERIFY(t.title.endsWith(QStringLiteral(" ( Steel Co ) ")));
+    QCOMPARE(t.rows.last().texts.last(), QStringLiteral("750.00"));
+}
+
+void TestListings::recoveryReportAndCertificate()
+{
+    store::CashStore recoveries(store::CashKind::recovery());
+    const QDateTime now = QDateTime::currentDateTime();
+    const auto recover = [&](qint64 client, const QString& name, double amount, const QString& tax,
+                             double taxRs) {
+        recoveries.save({{QStringLiteral("dat"), now},
+                         {QStringLiteral("Clnt"), name},
+                         {QStringLiteral("ClientID"), client},
+                         {QStringLiteral("Amnt"), amount},
+                         {QStringLiteral("Tax"), tax},
+                         {QStringLiteral("TaxRs"), taxRs},
+                         {QStringLiteral("PaidAmount"), amount - taxRs},
+                         {QStringLiteral("Mde"), QStringLiteral("Cash")},
+                         {QStringLiteral("BillInvNo"), QStringLiteral("7")}});
+    };
+    recover(1, QStringLiteral("Acme"), 1000, QStringLiteral("5"), 50);
+    recover(2, QStringLiteral("O'Brien Traders"), 400, QStringLiteral("0"), 0);
+    forms::Rpt_Recovery w;
+    w.ShwReport();
+    QCOMPARE(w.viewer()->table()->detailCount(), 2);
+    // "None" lists the recoveries without tax; the certificate only taxed ones.
+    choose(&w, "CmbTax", QStringLiteral("None"));
+    w.ShwReport();
+    QCOMPARE(column(w, 3), QStringList{"7"});
+    QCOMPARE(w.viewer()->table()->rows.first().label, QStringLiteral("Client: O'Brien Traders"));
+    w.Clear();
+    child<QRadioButton>(&w, "optCertificate")->setChecked(true);
+    w.ShwReport();
+    keep(w, QStringLiteral("certificate"));
+    QCOMPARE(w.viewer()->table()->detailCount(), 1);
+    QCOMPARE(w.viewer()->table()->rows.first().label, QStringLiteral("Client: Acme"));
+    // Ticked customers, names with an apostrophe too.
+    w.Clear();
+    const QList<QListWidgetItem*> found =
+        child<QListWidget>(&w, "lstCustomers")
+            ->findItems(QStringLiteral("O'Brien Traders"), Qt::MatchExactly);
+    QCOMPARE(found.size(), 1);
+    found.first()->setCheckState(Qt::Checked);
+    w.ShwReport();
+    QCOMPARE(w.viewer()->table()->detailCount(), 1);
+    QVERIFY(w.viewer()->table()->title.endsWith(QStringLiteral("  '-9','O'Brien Traders'")));
 }
 
 QTEST_MAIN(TestListings)
