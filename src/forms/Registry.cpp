@@ -13,6 +13,7 @@
 #include "forms/reports/Rpt_Ac_Ledger.h"
 #include "forms/reports/Rpt_Adjustment.h"
 #include "forms/reports/Rpt_Bill.h"
+#include "forms/reports/Rpt_Business.h"
 #include "forms/reports/Rpt_ItmsStk.h"
 #include "forms/reports/Rpt_PurchaseRpt.h"
 #include "forms/reports/Rpt_Recovery.h"
@@ -45,6 +46,7 @@ void RegisterForms()
     MDIForm1::registerForm(QStringLiteral("rptProfitLoss"), [] { return new rpt_ProfitLoss; });
     MDIForm1::registerForm(QStringLiteral("RptPayment"), [] { return new Rpt_Adjustment; });
     MDIForm1::registerForm(QStringLiteral("RptRecovery"), [] { return new Rpt_Recovery; });
+    MDIForm1::registerForm(QStringLiteral("rptBusiness"), [] { return new Rpt_Business; });
     // The document prints, opened by the document forms by these keys.
     MDIForm1::registerForm(QStringLiteral("Rpt_Bill"), [] { return new Rpt_Bill; });
     MDIForm1::registerForm(QStringLiteral("rpt_PurPrint"), [] { return new rpt_PurPrint; });

@@ -292,7 +292,9 @@ ComputedTable compute(const ReportDefinition& d, const ReportInput& in)
                 running[c] += movement;
                 v = running[c];
             } else if (col.figure) {
-                v = col.figure([&](const QString& f) { return numberOf(valueOf(rs, f)); });
+                v = col.figure([&](const QString& f) { return valueOf(rs, f); });
+                if (!v.isNull())
+                    v = numberOf(v);
             } else if (!col.sumOf.isEmpty()) {
                 double sum = 0;
                 for (const QString& f : col.sumOf)

@@ -2,6 +2,8 @@
 
 #include "reports/Report.h"
 
+#include "core/Clock.h"
+
 namespace reports {
 
 namespace {
@@ -111,13 +113,15 @@ ReportDefinition purchases()
                  Column::number(QStringLiteral("PurpRICE"), QStringLiteral("Sale Price"), 1.1),
                  Column::computed(
                      [](const auto& field) {
-                         return field(QStringLiteral("PurpRICE")) * field(QStringLiteral("Qty"));
+                         return QVariant(field(QStringLiteral("PurpRICE")).toDouble() *
+                                         field(QStringLiteral("Qty")).toDouble());
                      },
                      QStringLiteral("Sale Value"), 1.3, true),
                  Column::computed(
                      [](const auto& field) {
-                         return field(QStringLiteral("PurpRICE")) * field(QStringLiteral("Qty")) -
-                                field(QStringLiteral("Amount"));
+                         return QVariant(field(QStringLiteral("PurpRICE")).toDouble() *
+                                             field(QStringLiteral("Qty")).toDouble() -
+                                         field(QStringLiteral("Amount")).toDouble());
                      },
                      QStringLiteral("Margin"), 1.3, true)};
     d.groups = {Group(QStringLiteral("TRANS"), QString())};
@@ -201,6 +205,76 @@ ReportDefinition certificate()
     return d;
 }
 
+QVector<Column> invoiceColumns()
+{
+    Column invoice = Column::text(QStringLiteral("InvoiceNo"), QStringLiteral("Invoice"), 0.8);
+    invoice.align = Qt::AlignRight;
+    QVector<Column> c{Column::date(QStringLiteral("DAT"), QStringLiteral("Date"), 1.0),
+                      invoice,
+                      Column::text(QStringLiteral("CLNT"), QStringLiteral("Client"), 2.0),
+                      Column::text(QStringLiteral("DIST"), QStringLiteral("District"), 1.1),
+                      Column::number(QStringLiteral("TOTALBILL"), QStringLiteral("Total Bill"), 1.2, true),
+                      Column::number(QStringLiteral("DISCOUT"), QStringLiteral("Discount"), 1.0, true),
+                      Column::number(QStringLiteral("CREDIT"), QStringLiteral("Net"), 1.2, true),
+                      Column::number(QStringLiteral("cost"), QStringLiteral("Cost"), 1.1, true),
+                      Column::date(QStringLiteral("Clearon"), QStringLiteral("Cleared"), 1.0),
+                      Column::text(QStringLiteral("RecoveryManualNo"), QStringLiteral("Receipt"), 0.8),
+                      Column::text(QStringLiteral("ClearedBY"), QStringLiteral("By"), 0.8)};
+    for (int i = 8; i < 11; ++i)
+        c[i].section = QStringLiteral("Received");
+    return c;
+}
+
+// Every invoice of the selection with what it cost and whether and when it
+// was cleared.
+ReportDefinition invoices()
+{
+    ReportDefinition d;
+    d.caption = QStringLiteral("Invoice Listing Report");
+    d.landscape = true;
+    d.columns = invoiceColumns();
+    d.sortBy = {QStringLiteral("DAT"), QStringLiteral("InvoiceNo")};
+    d.reportTotal = true;
+    d.emptyText = QStringLiteral("No invoice matches.");
+    return d;
+}
+
+// The invoices by customer with subtotals; an unpaid invoice shows its age
+// in days and its amount in the age bucket it has reached (0-30, 31-60,
+// 61-90, over 90 days), totalled per customer.
+ReportDefinition invoicesByCustomer()
+{
+    ReportDefinition d = invoices();
+    d.caption = QStringLiteral("Customer Outstanding Payment Report");
+    const auto age = [](const Column::FieldReader& field) -> QVariant {
+        const QVariant dated = field(QStringLiteral("DAT"));
+        if (!field(QStringLiteral("RecoveryManualNo")).isNull() ||
+            !field(QStringLiteral("Clearon")).isNull() || dated.isNull())
+            return {};
+        return double(dated.toDate().daysTo(core::today()));
+    };
+    Column days = Column::computed(age, QStringLiteral("Days"), 0.6);
+    days.format = {0, false, false};
+    d.columns << days;
+    const int bounds[][2] = {{0, 30}, {31, 60}, {61, 90}, {91, 1 << 30}};
+    const char* headers[] = {"0-30", "31-60", "61-90", "Over 90"};
+    for (int b = 0; b < 4; ++b) {
+        const int low = bounds[b][0], high = bounds[b][1];
+        d.columns << Column::computed(
+            [age, low, high](const Column::FieldReader& field) -> QVariant {
+                const QVariant days = age(field);
+                if (days.isNull() || days.toDouble() < low || days.toDouble() > high)
+                    return {};
+                return field(QStringLiteral("CREDIT")).toDouble();
+            },
+            QString::fromLatin1(headers[b]), 1.0, true);
+        d.columns.last().format.blankZero = true;
+    }
+    d.groups = {Group(QStringLiteral("CLNT"), QStringLiteral("Customer: "))};
+    d.sortBy = {QStringLiteral("CLNT"), QStringLiteral("DAT"), QStringLiteral("InvoiceNo")};
+    return d;
+}
+
 } // namespace
 
 void registerListingLayouts()
@@ -216,6 +290,8 @@ void registerListingLayouts()
     registerDefinition(QStringLiteral("Cr_Ac_Vouchers"), payments);
     registerDefinition(QStringLiteral("Cr_Recovery"), recoveries);
     registerDefinition(QStringLiteral("Cr_RecCertificate"), certificate);
+    registerDefinition(QStringLiteral("Cr_Business"), invoices);
+    registerDefinition(QStringLiteral("Cr_BusinessCustomerWise"), invoicesByCustomer);
 }
 
 } // namespace reports

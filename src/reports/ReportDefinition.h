@@ -45,8 +45,9 @@ struct Column
     // A figure of the row instead of a field: the sum of these fields
     // (opening stock + processed stock).
     QStringList sumOf;
-    // Or a figure worked out from the row's fields.
-    std::function<double(const std::function<double(const QString& field)>& field)> figure;
+    // Or a figure worked out from the row's fields (a null: printed empty).
+    using FieldReader = std::function<QVariant(const QString& field)>;
+    std::function<QVariant(const FieldReader& field)> figure;
 
     static Column text(const QString& field, const QString& header, double width = 1)
     {
@@ -79,9 +80,9 @@ struct Column
         c.sumOf = fields;
         return c;
     }
-    // A figure worked out from the row (field reads a field as a number).
-    static Column computed(std::function<double(const std::function<double(const QString&)>&)> f,
-                           const QString& header, double width = 1, bool total = false)
+    // A figure worked out from the row (`field` reads the row's fields).
+    static Column computed(std::function<QVariant(const FieldReader& field)> f, const QString& header,
+                           double width = 1, bool total = false)
     {
         Column c = number(QString(), header, width, total);
         c.figure = std::move(f);

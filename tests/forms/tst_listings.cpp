@@ -1,10 +1,12 @@
 // The listing windows: what each hands its layout (rows, groups, totals,
 // against golden files) for the filters a shop uses, values bound.
 #include "app/Session.h"
+#include "core/Clock.h"
 #include "db/Gateway.h"
 #include "forms/common/Messenger.h"
 #include "forms/common/ReportViewer.h"
 #include "forms/reports/Rpt_Adjustment.h"
+#include "forms/reports/Rpt_Business.h"
 #include "forms/reports/Rpt_ItmsStk.h"
 #include "forms/reports/Rpt_PurchaseRpt.h"
 #include "forms/reports/Rpt_Recovery.h"
@@ -61,6 +63,7 @@ private slots:
     void purchaseReportAndProfitLoss();
     void paymentsReport();
     void recoveryReportAndCertificate();
+    void invoiceListing();
 };
 
 void TestListings::initTestCase()
@@ -280,6 +283,57 @@ void TestListings::recoveryReportAndCertificate()
     w.ShwReport();
     QCOMPARE(w.viewer()->table()->detailCount(), 1);
     QVERIFY(w.viewer()->table()->title.endsWith(QStringLiteral("  '-9','O'Brien Traders'")));
+}
+
+void TestListings::invoiceListing()
+{
+    store::DocumentStore bills(store::DocumentKind::bill());
+    const auto bill = [&](qint64 client, const QString& name, const QDate& day, double amount) {
+        store::Document d =
+            SampleBill(QStringLiteral("Sale"), client, {{QStringLiteral("Bolt M8"), 1}}, amount);
+        d.header.insert(QStringLiteral("DAT"), day);
+        d.header.insert(QStringLiteral("CLNT"), name);
+        d.header.insert(QStringLiteral("InvoiceNo"), 100 + bills.proposedNumber());
+        return bills.save(d);
+    };
+    bill(1, QStringLiteral("Acme"), QDate(2026, 12, 20), 100);
+    bill(1, QStringLiteral("Acme"), QDate(2026, 11, 15), 200);
+    const qint64 paid = bill(2, QStringLiteral("O'Brien Traders"), QDate(2026, 10, 1), 300);
+    bill(2, QStringLiteral("O'Brien Traders"), QDate(2026, 9, 1), 400);
+    store::CashStore(store::CashKind::recovery())
+        .save({{QStringLiteral("dat"), QDateTime(QDate(2026, 12, 1), QTime())},
+               {QStringLiteral("Clnt"), QStringLiteral("O'Brien Traders")},
+               {QStringLiteral("ClientID"), 2},
+               {QStringLiteral("Amnt"), 300},
+               {QStringLiteral("BillRef"), paid},
+               {QStringLiteral("ReceiptNo"), 9}});
+    const core::FixedClock clock(QDateTime(QDate(2026, 12, 31), QTime(10, 0)));
+    forms::Rpt_Business w;
+    // Without "Date Wise" every bill is listed, whatever the dates show.
+    w.ShwReport();
+    QCOMPARE(w.viewer()->table()->detailCount(), 4);
+    QCOMPARE(w.viewer()->table()->title, QStringLiteral("Invoice Listing Report"));
+    // Two identical dates select exactly that day.
+    child<QCheckBox>(&w, "chkDateWise")->setChecked(true);
+    child<QDateEdit>(&w, "txtFrom")->setDate(QDate(2026, 11, 15));
+    child<QDateEdit>(&w, "txtTo")->setDate(QDate(2026, 11, 15));
+    w.ShwReport();
+    QCOMPARE(column(w, 1), QStringList{"101"});
+    // By customer, what is receivable with its age.
+    child<QCheckBox>(&w, "chkDateWise")->setChecked(false);
+    child<QCheckBox>(&w, "chkCustomerWise")->setChecked(true);
+    child<QRadioButton>(&w, "optReceivable")->setChecked(true);
+    w.ShwReport();
+    keep(w, QStringLiteral("outstanding"));
+    QCOMPARE(w.viewer()->table()->title,
+             QStringLiteral("Customer Outstanding Payment Report  ( Receivable )"));
+    const QString csv = csvOf(w);
+    QCOMPARE(csv, golden(QStringLiteral(QUORBE_GOLDEN_DIR "/outstanding.csv"), csv));
+    // Received ones, with when they were cleared.
+    child<QRadioButton>(&w, "optReceived")->setChecked(true);
+    w.ShwReport();
+    QCOMPARE(column(w, 1), QStringList{"102"});
+    QCOMPARE(column(w, 8), QStringList{"01-Dec-26"});
 }
 
 QTEST_MAIN(TestListings)

@@ -1,0 +1,89 @@
+#include "forms/reports/Rpt_Business.h"
+
+#include "forms/common/Controls.h"
+#include "forms/reports/Feed.h"
+#include "reports/Conditions.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QRadioButton>
+
+namespace forms {
+
+Rpt_Business::Rpt_Business(QWidget* parent)
+    : ListingWindow(QStringLiteral("Rpt_Business"), QStringLiteral("Invoice Listing"), parent)
+{
+    m_district = addList(tr("District"), "CmbDistrict");
+    m_client = addList(tr("Client Name"), "CmbClient");
+    m_customerWise = addCheck(tr("Customer Wise"), "chkCustomerWise");
+    m_dateWise = addCheck(tr("Date Wise"), "chkDateWise");
+    m_received = addOption(tr("Received"), "optReceived");
+    m_receivable = addOption(tr("Receivable"), "optReceivable");
+    m_all = addOption(tr("All"), "optAll");
+    auto* options = new QButtonGroup(this);
+    for (QRadioButton* r : {m_received, m_receivable, m_all})
+        options->addButton(r);
+    addPeriod();
+    Clear();
+}
+
+void Rpt_Business::Clear()
+{
+    FillSortedList(m_client, QStringLiteral("ac_subcodes"), QStringLiteral("SubAc"),
+                   db::Clause(" where dsable <> 1 and ClientType = ?", {QStringLiteral("Clients")}));
+    FillSortedList(m_district, QStringLiteral("districts"), QStringLiteral("DisName"), db::Clause(" "));
+    todayPeriod();
+    m_dateWise->setChecked(false);
+}
+
+void Rpt_Business::ShwReport()
+{
+    const bool customerWise = m_customerWise->isChecked();
+    reports::Filter f;
+    f.title = customerWise ? QStringLiteral("Customer Outstanding Payment Report ")
+                           : QStringLiteral("Invoice Listing Report");
+    if (m_dateWise->isChecked()) {
+        const QString title = f.title;
+        f = reports::Filter::dateRange(QStringLiteral("DAT"), from(), to());
+        f.title = title + QStringLiteral(" from ") + fromText() + QStringLiteral(" to ") + toText();
+    } else {
+        f.add(QStringLiteral(" Where BillNo <> -1"));
+    }
+    if (const QString v = chosen(m_client); !v.isEmpty())
+        f.add(QStringLiteral(" and BillMain.CLNT = ?"), {v},
+              QStringLiteral(" ( ") + v + QStringLiteral(" ) "));
+    if (const QString v = chosen(m_district); !v.isEmpty())
+        f.add(QStringLiteral(" and ac_subcodes.Districts = ?"), {v}, QStringLiteral(" Distt : ") + v);
+    if (m_receivable->isChecked())
+        f.add(QStringLiteral(" and RecoveryID is null"), {}, QStringLiteral(" ( Receivable )"));
+    else if (m_received->isChecked())
+        f.add(QStringLiteral(" and RecoveryID is not null"), {}, QStringLiteral(" ( Received )"));
+    else if (m_all->isChecked())
+        f.title += QStringLiteral(" ( ALL )");
+    const QString sql =
+        QStringLiteral(
+            "SELECT billmain.BillNo, billmain.DAT, billmain.TRANS, billmain.BLTYPE, billmain.CLNT, "
+            "billmain.PRVBAL, "
+            "billmain.WITHbill, billmain.TOTALBILL, billmain.FREIGHT, billmain.DISCOUT, billmain.NETBILL, "
+            "billmain.CASH, billmain.CREDIT, billmain.EDATE, billmain.Remarks,   Districts as DIST, Tehsil "
+            "as TEH, "
+            "FormName as CLTYPE, ContactPerson as CP, Address as ADDR, Mobile as MOB, Office as OFF, Adda as "
+            "ADDA, "
+            "CreditLimit as CRLMT, OpDebit-OpCredit as OPBAL, ProcessBalance as PRCBAL "
+            ",InvoiceNo,Incident,RecoveryManualNo,Clearon,ClearedBY,taxper,(select sum(PurpRICE)  from "
+            "billdetail "
+            "where MBillNo = billmain.BillNo ) as cost  FROM ac_subcodes INNER JOIN billmain ON "
+            "ac_subcodes.Id = "
+            "billmain.ClientID ") +
+        f.sql;
+    // What is still receivable has not been cleared: its clearing columns
+    // are left out.
+    const QStringList hidden =
+        customerWise && m_receivable->isChecked() ? QStringList{QStringLiteral("Received")} : QStringList();
+    FeedReport(viewer(),
+               customerWise ? QStringLiteral("Cr_BusinessCustomerWise") : QStringLiteral("Cr_Business"), sql,
+               f.params, f.title, {}, hidden);
+}
+
+} // namespace forms
