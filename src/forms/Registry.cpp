@@ -10,6 +10,7 @@
 #include "forms/master/frmUnitsCities.h"
 #include "forms/purchase/FrmPurchase.h"
 #include "forms/reports/DocumentPrints.h"
+#include "forms/reports/RptItemSaleR.h"
 #include "forms/reports/Rpt_Ac_Ledger.h"
 #include "forms/reports/Rpt_Adjustment.h"
 #include "forms/reports/Rpt_Bill.h"
@@ -47,6 +48,7 @@ void RegisterForms()
     MDIForm1::registerForm(QStringLiteral("RptPayment"), [] { return new Rpt_Adjustment; });
     MDIForm1::registerForm(QStringLiteral("RptRecovery"), [] { return new Rpt_Recovery; });
     MDIForm1::registerForm(QStringLiteral("rptBusiness"), [] { return new Rpt_Business; });
+    MDIForm1::registerForm(QStringLiteral("rptInvoiceDetailListing"), [] { return new RptItemSaleR; });
     // The document prints, opened by the document forms by these keys.
     MDIForm1::registerForm(QStringLiteral("Rpt_Bill"), [] { return new Rpt_Bill; });
     MDIForm1::registerForm(QStringLiteral("rpt_PurPrint"), [] { return new rpt_PurPrint; });

@@ -275,6 +275,36 @@ ReportDefinition invoicesByCustomer()
     return d;
 }
 
+// What each item sold: quantity, amount and its cost, with the invoice lines
+// under each item when asked for.
+ReportDefinition itemSales()
+{
+    ReportDefinition d;
+    d.caption = QStringLiteral("Item Report");
+    d.landscape = true;
+    Column invoice = Column::text(QStringLiteral("InvoiceNo"), QStringLiteral("Invoice"), 0.8);
+    invoice.align = Qt::AlignRight;
+    d.columns = {Column::date(QStringLiteral("DAT"), QStringLiteral("Date"), 1.0),
+                 invoice,
+                 Column::text(QStringLiteral("SubAc"), QStringLiteral("Client"), 2.2),
+                 Column::text(QStringLiteral("TRANS"), QStringLiteral("Type"), 1.0),
+                 Column::number(QStringLiteral("Qty"), QStringLiteral("Qty"), 0.9, true, {3, true, false}),
+                 Column::number(QStringLiteral("SalePrice"), QStringLiteral("Rate"), 1.0),
+                 Column::number(QStringLiteral("Amount"), QStringLiteral("Amount"), 1.2, true),
+                 Column::computed(
+                     [](const Column::FieldReader& field) {
+                         return QVariant(field(QStringLiteral("PurpRICE")).toDouble() *
+                                         field(QStringLiteral("Qty")).toDouble());
+                     },
+                     QStringLiteral("Cost"), 1.2, true)};
+    d.groups = {Group(QStringLiteral("Descr"), QStringLiteral("Item: "))};
+    d.sortBy = {QStringLiteral("Descr"), QStringLiteral("DAT"), QStringLiteral("InvoiceNo")};
+    d.detailSection = QStringLiteral("Details");
+    d.reportTotal = true;
+    d.emptyText = QStringLiteral("No item was sold in this period.");
+    return d;
+}
+
 } // namespace
 
 void registerListingLayouts()
@@ -292,6 +322,7 @@ void registerListingLayouts()
     registerDefinition(QStringLiteral("Cr_RecCertificate"), certificate);
     registerDefinition(QStringLiteral("Cr_Business"), invoices);
     registerDefinition(QStringLiteral("Cr_BusinessCustomerWise"), invoicesByCustomer);
+    registerDefinition(QStringLiteral("Cr_ItemSale"), itemSales);
 }
 
 } // namespace reports

@@ -5,6 +5,7 @@
 #include "db/Gateway.h"
 #include "forms/common/Messenger.h"
 #include "forms/common/ReportViewer.h"
+#include "forms/reports/RptItemSaleR.h"
 #include "forms/reports/Rpt_Adjustment.h"
 #include "forms/reports/Rpt_Business.h"
 #include "forms/reports/Rpt_ItmsStk.h"
@@ -64,6 +65,7 @@ private slots:
     void paymentsReport();
     void recoveryReportAndCertificate();
     void invoiceListing();
+    void itemReport();
 };
 
 void TestListings::initTestCase()
@@ -334,6 +336,25 @@ void TestListings::invoiceListing()
     w.ShwReport();
     QCOMPARE(column(w, 1), QStringList{"102"});
     QCOMPARE(column(w, 8), QStringList{"01-Dec-26"});
+}
+
+// Uses the bills of invoiceListing.
+void TestListings::itemReport()
+{
+    Gateway::shared().execute(QStringLiteral("update billdetail set PurpRICE = 60"));
+    forms::RptItemSaleR w;
+    child<QDateEdit>(&w, "txtFrom")->setDate(QDate(2026, 9, 1));
+    child<QDateEdit>(&w, "txtTo")->setDate(QDate(2026, 12, 31));
+    w.ShwReport();
+    QCOMPARE(w.viewer()->table()->detailCount(), 0); // the summary: an item a subtotal
+    QCOMPARE(w.viewer()->table()->rows.value(1).texts.value(6), QStringLiteral("1,000.00"));
+    child<QCheckBox>(&w, "chkDetail")->setChecked(true);
+    choose(&w, "CmbClient", QStringLiteral("O'Brien Traders"));
+    w.ShwReport();
+    keep(w, QStringLiteral("items"));
+    QVERIFY(w.viewer()->table()->title.endsWith(QStringLiteral(" ( O'Brien Traders )  With Detail")));
+    const QString csv = csvOf(w);
+    QCOMPARE(csv, golden(QStringLiteral(QUORBE_GOLDEN_DIR "/itemsales.csv"), csv));
 }
 
 QTEST_MAIN(TestListings)

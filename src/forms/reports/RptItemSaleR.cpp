@@ -1,0 +1,91 @@
+#include "forms/reports/RptItemSaleR.h"
+
+#include "forms/common/Controls.h"
+#include "forms/reports/Feed.h"
+#include "reports/Conditions.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+
+namespace forms {
+
+RptItemSaleR::RptItemSaleR(QWidget* parent)
+    : ListingWindow(QStringLiteral("RptItemSaleR"), QStringLiteral("Item Report"), parent)
+{
+    m_category = addList(tr("Catagory"), "CmbCatagory");
+    m_subCategory = addList(tr("Sub Catagory"), "CmbSubCatagory");
+    m_district = addList(tr("District"), "CmbDistrict");
+    m_client = addList(tr("Client Name"), "CmbClient");
+    m_item = addList(tr("Item Name"), "CmbItem");
+    m_detail = addCheck(tr("Show Detail"), "chkDetail");
+    addPeriod();
+    Clear();
+}
+
+void RptItemSaleR::Clear()
+{
+    FillSortedList(m_category, QStringLiteral("miscdesc"), QStringLiteral("descripton"),
+                   db::Clause(" where typ=?", {QStringLiteral("Catagory")}));
+    FillSortedList(m_subCategory, QStringLiteral("miscdesc"), QStringLiteral("descripton"),
+                   db::Clause(" where typ=?", {QStringLiteral("Sub Catagory")}));
+    FillSortedList(m_district, QStringLiteral("districts"), QStringLiteral("DisName"), db::Clause(" "));
+    FillSortedList(m_client, QStringLiteral("ac_subcodes"), QStringLiteral("SubAc"),
+                   db::Clause(" where dsable <> 1 and ClientType = ?", {QStringLiteral("Clients")}));
+    FillSortedList(m_item, QStringLiteral("Items"), QStringLiteral("ItmName"), db::Clause(" "));
+    todayPeriod();
+}
+
+QString RptItemSaleR::statement()
+{
+    return QStringLiteral(
+        "SELECT billmain.BillNo, billmain.DAT, billmain.TRANS, billmain.BLTYPE, "
+        "BillMain.ComAmount,BillMain.ComPer,"
+        "billmain.ClientID, billmain.PRVBAL, billmain.WITHbill, billmain.TOTALBILL, billmain.DISCOUT, "
+        "billmain.FREIGHT, billmain.NETBILL, billmain.CASH, billmain.CREDIT, billmain.EBY, billmain.EDATE, "
+        "billmain.Remarks, billmain.Dated, billdetail.SrNo, billdetail.Descr, billdetail.Stock, "
+        "billdetail.SalePrice, billdetail.Qty, billdetail.Amount, "
+        "billdetail.PurpRICE,billdetail.wtPackPerkG, "
+        "billdetail.NoofPack, ac_subcodes.ContolID, ac_subcodes.MainAc, ac_subcodes.CntAc, "
+        "ac_subcodes.SubAc, "
+        "ac_subcodes.SubCode, ac_subcodes.Districts, ac_subcodes.Tehsil, ac_subcodes.ContactPerson, "
+        "ac_subcodes.Voice, ac_subcodes.OpDebit, ac_subcodes.OpCredit, ac_subcodes.CurBal, "
+        "ac_subcodes.Dsable, "
+        "ac_subcodes.Eby, ac_subcodes.Edate, ac_subcodes.Address, ac_subcodes.ClientType, "
+        "ac_subcodes.Mobile, "
+        "ac_subcodes.Office, ac_subcodes.Adda, ac_subcodes.CreditLimit, ac_subcodes.OpeningBalance,   "
+        "ac_subcodes.ProcessBalance , ac_subcodes.ClientID, ac_subcodes.DeptID, ac_subcodes.CompanyID, "
+        "ac_subcodes.FormName, ac_subcodes.Institute , ac_subcodes.Sector, ac_subcodes.SampleAc, "
+        "ac_subcodes.FixPerage, ac_subcodes.FixPerage,ComPer , ComAmount, Driver, Vehicle, Turns, "
+        "TruckFreight, "
+        "Sootri, SaliMachine, Labour, Printing, ProcessingExp, BankExp, Brokery, "
+        "PriceBardana,TotalExpense,drvrPhone,ClientOrderNo,Condtion,Broker,items.ItmType,items.Language,"
+        "items.Language,Country,Incident,InvoiceNo   FROM items INNER JOIN ((ac_subcodes INNER JOIN billmain "
+        "ON "
+        "ac_subcodes.Id = billmain.ClientID) INNER JOIN billdetail ON billmain.BillNo = billdetail.MBillNo) "
+        "ON "
+        "items.ItmName = billdetail.Descr ");
+}
+
+void RptItemSaleR::ShwReport()
+{
+    reports::Filter f = reports::Filter::dateRange(QStringLiteral("billmain.DAT"), from(), to());
+    f.title = QStringLiteral("Item Report from ") + fromText() + QStringLiteral(" to ") + toText();
+    if (const QString v = chosen(m_category); !v.isEmpty())
+        f.add(QStringLiteral(" and items.Language = ?"), {v}, QStringLiteral(" ") + v);
+    if (const QString v = chosen(m_subCategory); !v.isEmpty())
+        f.add(QStringLiteral(" and items.ItmType = ?"), {v}, QStringLiteral(" ") + v);
+    if (const QString v = chosen(m_client); !v.isEmpty())
+        f.add(QStringLiteral(" and BillMain.CLNT = ?"), {v},
+              QStringLiteral(" ( ") + v + QStringLiteral(" ) "));
+    if (const QString v = chosen(m_district); !v.isEmpty())
+        f.add(QStringLiteral(" and BillMain.DIST = ?"), {v}, QStringLiteral(" Distt : ") + v);
+    if (const QString v = chosen(m_item); !v.isEmpty())
+        f.add(QStringLiteral(" and BillDetail.Descr = ?"), {v},
+              QStringLiteral(" ( ") + v + QStringLiteral(" )"));
+    if (m_detail->isChecked())
+        f.title += QStringLiteral(" With Detail");
+    FeedReport(viewer(), QStringLiteral("Cr_ItemSale"), statement() + f.sql, f.params, f.title, {},
+               m_detail->isChecked() ? QStringList() : QStringList{QStringLiteral("Details")});
+}
+
+} // namespace forms
