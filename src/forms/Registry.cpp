@@ -13,6 +13,7 @@
 #include "forms/reports/RptItemSaleR.h"
 #include "forms/reports/Rpt_Ac_Ledger.h"
 #include "forms/reports/Rpt_Adjustment.h"
+#include "forms/reports/Rpt_Annual.h"
 #include "forms/reports/Rpt_Bill.h"
 #include "forms/reports/Rpt_Business.h"
 #include "forms/reports/Rpt_ItmsStk.h"
@@ -49,6 +50,7 @@ void RegisterForms()
     MDIForm1::registerForm(QStringLiteral("RptRecovery"), [] { return new Rpt_Recovery; });
     MDIForm1::registerForm(QStringLiteral("rptBusiness"), [] { return new Rpt_Business; });
     MDIForm1::registerForm(QStringLiteral("rptInvoiceDetailListing"), [] { return new RptItemSaleR; });
+    MDIForm1::registerForm(QStringLiteral("rptAnnualReport"), [] { return new Rpt_Annual; });
     // The document prints, opened by the document forms by these keys.
     MDIForm1::registerForm(QStringLiteral("Rpt_Bill"), [] { return new Rpt_Bill; });
     MDIForm1::registerForm(QStringLiteral("rpt_PurPrint"), [] { return new rpt_PurPrint; });

@@ -74,6 +74,10 @@ QString formatValue(const QVariant& value, Column::Kind kind, const NumberFormat
                                                                     : core::parseDateTime(value.toString());
         return dt.isValid() ? core::shortDate(dt.date()) : value.toString();
     }
+    case Column::Kind::Month: {
+        const QDate day = value.typeId() == QMetaType::QDate ? value.toDate() : value.toDateTime().date();
+        return day.isValid() ? QLocale::c().toString(day, QStringLiteral("MMM yyyy")) : value.toString();
+    }
     case Column::Kind::Text:
         break;
     }
@@ -313,6 +317,14 @@ ComputedTable compute(const ReportDefinition& d, const ReportInput& in)
         }
         if (d.detailSection.isEmpty() || !in.hidden.contains(d.detailSection))
             t.rows << r;
+        if (!d.chartSeries.isEmpty()) {
+            t.chart.labels << formatValue(valueOf(rs, d.chartLabel), Column::Kind::Month, {});
+            if (t.chart.series.isEmpty())
+                for (const auto& [name, field] : d.chartSeries)
+                    t.chart.series << qMakePair(name, QVector<double>());
+            for (int s = 0; s < d.chartSeries.size(); ++s)
+                t.chart.series[s].second << numberOf(valueOf(rs, d.chartSeries[s].second));
+        }
     }
     if (!first)
         closeGroups(0);

@@ -26,6 +26,14 @@ struct TableRow
     QStringList texts;   // the same, as printed
 };
 
+// A bar chart of a report: one group of bars a label, one bar a series.
+struct ChartData
+{
+    QStringList labels;
+    QVector<QPair<QString, QVector<double>>> series; // name, one value a label
+    bool isEmpty() const { return labels.isEmpty(); }
+};
+
 // A report computed from its rows: what the renderer paints and the
 // writers export, and what tests read. No painting here.
 struct ComputedTable
@@ -36,6 +44,7 @@ struct ComputedTable
     QVector<QPair<QString, QString>> headerBlock;
     QVector<Column> columns; // the visible ones
     QVector<TableRow> rows;
+    ChartData chart; // above the table on the first page
     QVector<QPair<QString, QString>> footerBlock;
     QString emptyText;
     QDateTime printedAt;

@@ -305,6 +305,34 @@ ReportDefinition itemSales()
     return d;
 }
 
+// Sale, cost and margin month by month, subtotalled by year, with a chart
+// of sale and cost by month; without "month wise" only the years' lines.
+ReportDefinition annual()
+{
+    ReportDefinition d;
+    d.caption = QStringLiteral("Annual Report");
+    Column month = Column::text(QStringLiteral("DAT"), QStringLiteral("Month"), 1.4);
+    month.kind = Column::Kind::Month;
+    d.columns = {month, Column::number(QStringLiteral("Sale"), QStringLiteral("Sale"), 1.4, true),
+                 Column::number(QStringLiteral("Cost"), QStringLiteral("Cost"), 1.4, true),
+                 Column::computed(
+                     [](const Column::FieldReader& field) {
+                         return QVariant(field(QStringLiteral("Sale")).toDouble() -
+                                         field(QStringLiteral("Cost")).toDouble());
+                     },
+                     QStringLiteral("Margin"), 1.4, true),
+                 Column::number(QStringLiteral("TAX"), QStringLiteral("Tax"), 1.4, true)};
+    d.groups = {Group(QStringLiteral("Yer"), QStringLiteral("Year "))};
+    d.sortBy = {QStringLiteral("Yer"), QStringLiteral("Mnth")};
+    d.detailSection = QStringLiteral("Months");
+    d.reportTotal = true;
+    d.chartLabel = QStringLiteral("DAT");
+    d.chartSeries = {{QStringLiteral("Sale"), QStringLiteral("Sale")},
+                     {QStringLiteral("Cost"), QStringLiteral("Cost")}};
+    d.emptyText = QStringLiteral("No sale yet.");
+    return d;
+}
+
 } // namespace
 
 void registerListingLayouts()
@@ -323,6 +351,7 @@ void registerListingLayouts()
     registerDefinition(QStringLiteral("Cr_Business"), invoices);
     registerDefinition(QStringLiteral("Cr_BusinessCustomerWise"), invoicesByCustomer);
     registerDefinition(QStringLiteral("Cr_ItemSale"), itemSales);
+    registerDefinition(QStringLiteral("Cr_Annual"), annual);
 }
 
 } // namespace reports

@@ -7,6 +7,7 @@
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <algorithm>
 
 namespace reports {
 
@@ -14,9 +15,10 @@ namespace {
 
 // All layout is in points (1/72 inch) on an A4 page.
 constexpr double kMargin = 32;
-constexpr double kLine = 13;      // one table line
-constexpr double kBodySize = 8.5; // table text, points
-constexpr double kFootSpace = 22; // the page foot
+constexpr double kLine = 13;         // one table line
+constexpr double kBodySize = 8.5;    // table text, points
+constexpr double kFootSpace = 22;    // the page foot
+constexpr double kChartHeight = 190; // a chart above the table, first page
 
 // The painter is scaled to points, so a font is sized in device points
 // divided by the same scale: `size` ends up `size` points on paper.
@@ -63,6 +65,8 @@ double PageRenderer::headerHeight(bool withBlock) const
     h += 6;
     if (withBlock && !m_table.headerBlock.isEmpty())
         h += ((m_table.headerBlock.size() + 1) / 2) * kLine + 8;
+    if (withBlock && !m_table.chart.isEmpty())
+        h += kChartHeight;
     return h + kLine + 4; // column headers
 }
 
@@ -146,6 +150,11 @@ void PageRenderer::paintPage(QPainter& p, int index) const
                        values.elidedText(m_table.headerBlock[i].second, Qt::ElideRight, half - labelW - 6));
         }
         y += ((m_table.headerBlock.size() + 1) / 2) * kLine + 8;
+    }
+
+    if (page.headerBlock && !m_table.chart.isEmpty()) {
+        paintChart(p, QRectF(kMargin, y, usable, kChartHeight - 10));
+        y += kChartHeight;
     }
 
     // Column headers, on every page.
@@ -238,6 +247,61 @@ bool PageRenderer::render(QPagedPaintDevice* device) const
         paintPage(p, i);
     }
     return p.end();
+}
+
+void PageRenderer::paintChart(QPainter& p, const QRectF& area) const
+{
+    // Grouped bars, one group a label, on a scale from 0 (or the lowest
+    // value below it) to the highest, with a legend and the labels below.
+    const ChartData& chart = m_table.chart;
+    static const QColor colours[] = {QColor(46, 110, 180), QColor(230, 140, 40), QColor(80, 160, 90),
+                                     QColor(170, 70, 70)};
+    double high = 0, low = 0;
+    for (const auto& series : chart.series)
+        for (double v : series.second) {
+            high = std::max(high, v);
+            low = std::min(low, v);
+        }
+    if (high == low)
+        high = low + 1;
+    p.setFont(font(p, 7.5));
+    const QFontMetricsF fm = metrics(p);
+    const double legendH = kLine, labelsH = kLine, axisW = 54;
+    const QRectF plot(area.left() + axisW, area.top() + legendH, area.width() - axisW,
+                      area.height() - legendH - labelsH);
+    // Legend.
+    double x = plot.left();
+    for (int s = 0; s < chart.series.size(); ++s) {
+        p.fillRect(QRectF(x, area.top() + 3, 8, 7), colours[s % 4]);
+        p.drawText(QPointF(x + 11, area.top() + 10), chart.series[s].first);
+        x += 16 + fm.horizontalAdvance(chart.series[s].first);
+    }
+    // Scale: five lines.
+    const auto yOf = [&](double v) { return plot.bottom() - (v - low) / (high - low) * plot.height(); };
+    p.setPen(QPen(QColor(200, 200, 200), 0.5));
+    for (int i = 0; i <= 4; ++i) {
+        const double v = low + (high - low) * i / 4;
+        p.drawLine(QPointF(plot.left(), yOf(v)), QPointF(plot.right(), yOf(v)));
+        p.setPen(Qt::black);
+        p.drawText(QRectF(area.left(), yOf(v) - 6, axisW - 4, 12), Qt::AlignRight | Qt::AlignVCenter,
+                   QLocale::c().toString(v, 'f', 0));
+        p.setPen(QPen(QColor(200, 200, 200), 0.5));
+    }
+    p.setPen(Qt::black);
+    const int groups = int(chart.labels.size());
+    const double groupW = plot.width() / std::max(1, groups);
+    const double barW = groupW * 0.8 / std::max<qsizetype>(1, chart.series.size());
+    for (int g = 0; g < groups; ++g) {
+        const double gx = plot.left() + g * groupW + groupW * 0.1;
+        for (int s = 0; s < chart.series.size(); ++s) {
+            const double v = chart.series[s].second.value(g);
+            const double top = yOf(std::max(v, 0.0)), bottom = yOf(std::min(v, 0.0));
+            p.fillRect(QRectF(gx + s * barW, top, barW * 0.92, bottom - top), colours[s % 4]);
+        }
+        p.drawText(QRectF(plot.left() + g * groupW, plot.bottom() + 1, groupW, labelsH),
+                   Qt::AlignHCenter | Qt::AlignTop, fm.elidedText(chart.labels[g], Qt::ElideRight, groupW));
+    }
+    p.drawLine(QPointF(plot.left(), yOf(0)), QPointF(plot.right(), yOf(0)));
 }
 
 } // namespace reports

@@ -3,6 +3,7 @@
 #include "reports/ComputedTable.h"
 
 class QPainter;
+class QRectF;
 class QPagedPaintDevice;
 
 namespace reports {
@@ -35,6 +36,7 @@ private:
     void paginate();
     double headerHeight(bool withBlock) const;
     double footerBlockHeight() const;
+    void paintChart(QPainter& painter, const QRectF& area) const;
 
     const ComputedTable& m_table;
     QVector<Page> m_pages;

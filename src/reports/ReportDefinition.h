@@ -26,7 +26,8 @@ struct Column
     enum class Kind {
         Text,
         Number,
-        Date, // "dd-MMM-yy"
+        Date,  // "dd-MMM-yy"
+        Month, // "Dec 2026"
     };
     QString field;
     QString header;
@@ -147,6 +148,10 @@ struct ReportDefinition
     // The hide switch that leaves the detail lines out (a summary: group
     // headers, subtotals and total only); empty: none.
     QString detailSection;
+    // A bar chart above the table, one bar group a row: the label field and
+    // the fields charted (header, field); empty: no chart.
+    QString chartLabel;
+    QVector<QPair<QString, QString>> chartSeries;
     bool reportTotal = false; // a total line after the last row
     QString totalLabel = QStringLiteral("Total");
     QVector<BlockField> footerBlock; // after the table, from the first row

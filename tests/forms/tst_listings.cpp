@@ -7,6 +7,7 @@
 #include "forms/common/ReportViewer.h"
 #include "forms/reports/RptItemSaleR.h"
 #include "forms/reports/Rpt_Adjustment.h"
+#include "forms/reports/Rpt_Annual.h"
 #include "forms/reports/Rpt_Business.h"
 #include "forms/reports/Rpt_ItmsStk.h"
 #include "forms/reports/Rpt_PurchaseRpt.h"
@@ -20,6 +21,7 @@
 #include "support/SampleDocuments.h"
 #include "support/TestDb.h"
 
+#include <QChartView>
 #include <QDateEdit>
 #include <QLabel>
 #include <QListWidget>
@@ -66,6 +68,7 @@ private slots:
     void recoveryReportAndCertificate();
     void invoiceListing();
     void itemReport();
+    void annualReportWithChart();
 };
 
 void TestListings::initTestCase()
@@ -355,6 +358,31 @@ void TestListings::itemReport()
     QVERIFY(w.viewer()->table()->title.endsWith(QStringLiteral(" ( O'Brien Traders )  With Detail")));
     const QString csv = csvOf(w);
     QCOMPARE(csv, golden(QStringLiteral(QUORBE_GOLDEN_DIR "/itemsales.csv"), csv));
+}
+
+// Uses the bills of invoiceListing and the costs of itemReport.
+void TestListings::annualReportWithChart()
+{
+    forms::Rpt_Annual w;
+    Messenger::clearRecorded();
+    w.ShwReport();
+    QCOMPARE(Messenger::recordedTexts(), QStringList());
+    const reports::ComputedTable& years = *w.viewer()->table();
+    QCOMPARE(years.detailCount(), 0); // a line a year
+    QCOMPARE(years.chart.labels, (QStringList{"Sep 2026", "Oct 2026", "Nov 2026", "Dec 2026"}));
+    QCOMPARE(years.chart.series.value(0).second, (QVector<double>{400, 300, 200, 100}));
+    QCOMPARE(years.chart.series.value(1).second, (QVector<double>{60, 60, 60, 60}));
+    QVERIFY(w.chartView()->isVisibleTo(&w));
+    QCOMPARE(w.chartView()->chart()->series().size(), 1);
+    child<QCheckBox>(&w, "chkMonthWise")->setChecked(true);
+    w.ShwReport();
+    keep(w, QStringLiteral("annual"));
+    if (qEnvironmentVariableIsSet("QUORBE_KEEP_PRINTS")) { // the window with its chart
+        w.resize(1100, 800);
+        w.grab().save(qEnvironmentVariable("QUORBE_KEEP_PRINTS") + QStringLiteral("/annual-window.png"));
+    }
+    const QString csv = csvOf(w);
+    QCOMPARE(csv, golden(QStringLiteral(QUORBE_GOLDEN_DIR "/annual.csv"), csv));
 }
 
 QTEST_MAIN(TestListings)
