@@ -56,11 +56,17 @@ QString ResultSet::columnName(int index) const
 
 int ResultSet::indexOf(const QString& name) const
 {
+    // Reports read the same few names row after row: each is looked for once.
+    const auto known = m_data->lookup.constFind(name);
+    if (known != m_data->lookup.constEnd())
+        return known.value();
     const auto& cols = m_data->columns;
-    for (int i = 0; i < cols.size(); ++i)
+    int at = -1;
+    for (int i = 0; i < cols.size() && at < 0; ++i)
         if (cols[i].compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
+            at = i;
+    m_data->lookup.insert(name, at);
+    return at;
 }
 
 qsizetype ResultSet::rowCount() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
@@ -50,6 +51,7 @@ private:
         QStringList columns;
         QVector<QVariantList> rows;
         qsizetype position = 0;
+        QHash<QString, int> lookup; // names asked for, as asked, and their column
     };
     std::shared_ptr<Data> m_data;
 };

@@ -27,23 +27,36 @@ QVariant valueOf(const db::ResultSet& rs, const QString& field)
     return at < 0 ? QVariant() : rs.field(at);
 }
 
-// Orders two values of a sort field: empty first, then as numbers, dates
-// or texts, whichever both are.
-bool before(const QVariant& a, const QVariant& b)
+// A value of a sort field, read once: empty values first, then numbers,
+// dates and texts each in their own order.
+struct SortKey
 {
-    if (a.isNull() || b.isNull())
-        return a.isNull() && !b.isNull();
-    const auto isDate = [](const QVariant& v) {
-        return v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate;
-    };
-    if (isDate(a) && isDate(b))
-        return a.toDateTime() < b.toDateTime();
-    bool numberA = false, numberB = false;
-    const double x = a.toDouble(&numberA), y = b.toDouble(&numberB);
-    if (numberA && numberB)
-        return x < y;
-    return a.toString() < b.toString();
-}
+    int kind = 0; // 0 empty, 1 number or date, 2 text
+    double number = 0;
+    QString text;
+
+    explicit SortKey(const QVariant& v)
+    {
+        if (v.isNull())
+            return;
+        if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate) {
+            kind = 1;
+            number = double(v.toDateTime().toMSecsSinceEpoch());
+            return;
+        }
+        bool isNumber = false;
+        number = v.toDouble(&isNumber);
+        kind = isNumber ? 1 : 2;
+        if (!isNumber)
+            text = v.toString();
+    }
+    bool operator<(const SortKey& o) const
+    {
+        if (kind != o.kind)
+            return kind < o.kind;
+        return kind == 2 ? text < o.text : number < o.number;
+    }
+};
 
 bool shown(const QString& section, const QSet<QString>& hidden)
 {
@@ -157,22 +170,20 @@ ComputedTable compute(const ReportDefinition& d, const ReportInput& in)
 
     // The order the layout asks for, stable for rows that tie.
     if (!d.sortBy.isEmpty()) {
-        QVector<QPair<QVariantList, int>> keyed;
-        rs.moveFirst();
-        for (int i = 0, k = 0; !rs.eof() && k < kept.size(); rs.moveNext(), ++i) {
-            if (i != kept[k])
-                continue;
-            QVariantList key;
+        QVector<QPair<QVector<SortKey>, int>> keyed;
+        keyed.reserve(kept.size());
+        for (int i : kept) {
+            rs.moveTo(i);
+            QVector<SortKey> key;
             for (const QString& f : d.sortBy)
-                key << valueOf(rs, f);
+                key << SortKey(valueOf(rs, f));
             keyed << qMakePair(key, i);
-            ++k;
         }
         std::stable_sort(keyed.begin(), keyed.end(), [](const auto& x, const auto& y) {
             for (int f = 0; f < x.first.size(); ++f) {
-                if (before(x.first[f], y.first[f]))
+                if (x.first[f] < y.first[f])
                     return true;
-                if (before(y.first[f], x.first[f]))
+                if (y.first[f] < x.first[f])
                     return false;
             }
             return false;
