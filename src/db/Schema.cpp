@@ -134,7 +134,8 @@ const QVector<Table>& baseTables()
         t.push_back({QStringLiteral("billmain"),
                      bill,
                      {"PRIMARY KEY (`BillNo`)", "KEY `ix_billmain_client` (`ClientID`)",
-                      "KEY `ix_billmain_invoice` (`InvoiceNo`)"}});
+                      "KEY `ix_billmain_invoice` (`InvoiceNo`)", "KEY `ix_billmain_date` (`DAT`)",
+                      "KEY `ix_billmain_name` (`CLNT`)"}});
         QVector<Column> billLines = fromLayout(detailLayout());
         billLines.push_back({"TaxPer", kMoney});
         billLines.push_back({"TaxRs", kMoney});
@@ -168,7 +169,8 @@ const QVector<Table>& baseTables()
                       {"Remarks", "varchar(250) default NULL"},
                       {"Dated", kDateTime},
                       {"PoNo", kInt}},
-                     {"PRIMARY KEY (`BillNo`)", "KEY `ix_purmain_vendor` (`CLNT`)"}});
+                     {"PRIMARY KEY (`BillNo`)", "KEY `ix_purmain_vendor` (`CLNT`)",
+                      "KEY `ix_purmain_date` (`DAT`)"}});
         t.push_back({QStringLiteral("purdetail"),
                      {{"MBillNo", kInt},
                       {"SrNo", kInt},
@@ -202,7 +204,8 @@ const QVector<Table>& baseTables()
                       {"BillWithoutSaleTax", kMoney},
                       {"ReceiptNo", kShort},
                       {"Eby", kShort}},
-                     {"PRIMARY KEY (`RcID`)", "KEY `ix_recovery_client` (`ClientID`)"}});
+                     {"PRIMARY KEY (`RcID`)", "KEY `ix_recovery_client` (`ClientID`)",
+                      "KEY `ix_recovery_date` (`dat`)"}});
         t.push_back({QStringLiteral("adjustments"),
                      {{"RcID", "int(11) NOT NULL"},
                       {"dat", kDateTime},
@@ -216,7 +219,8 @@ const QVector<Table>& baseTables()
                       {"Dbt", kMoney},
                       {"Credit", kMoney},
                       {"Eby", kShort}},
-                     {"PRIMARY KEY (`RcID`)", "KEY `ix_adjustments_vendor` (`Clnt`)"}});
+                     {"PRIMARY KEY (`RcID`)", "KEY `ix_adjustments_vendor` (`Clnt`)",
+                      "KEY `ix_adjustments_date` (`dat`)"}});
         t.push_back({QStringLiteral("vouchers"),
                      {{"vID", kInt},
                       {"SrNo", kInt},
@@ -466,6 +470,30 @@ QVector<TableColumns> expectedTables()
         << TableColumns{QStringLiteral("repiarmain"), header}
         << TableColumns{QStringLiteral("repiardetail"), detail};
     return out;
+}
+
+QStringList addMissingIndexes(Gateway& gateway)
+{
+    // The look-ups the listings and the ledger make, on databases created
+    // before these keys were part of their tables.
+    QStringList added;
+    for (const Table& t : baseTables())
+        for (const QString& key : t.keys) {
+            if (!key.startsWith(QLatin1String("KEY `")))
+                continue;
+            const QString name = key.section(u'`', 1, 1);
+            if (gateway
+                    .query(QStringLiteral(
+                               "SELECT COUNT(*) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = "
+                               "DATABASE() AND TABLE_NAME = ? AND INDEX_NAME = ?"),
+                           {t.name, name})
+                    .field(0)
+                    .toInt() > 0)
+                continue;
+            gateway.execute(QStringLiteral("ALTER TABLE %1 ADD %2").arg(t.name, key));
+            added << name;
+        }
+    return added;
 }
 
 QStringList createMissingBaseTables(Gateway& gateway)

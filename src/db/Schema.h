@@ -32,6 +32,10 @@ QVector<TableColumns> expectedTables();
 // Returns the tables created.
 QStringList createMissingBaseTables(Gateway& gateway);
 
+// Adds the keys of the base tables that a table created before them lacks.
+// Returns the keys added.
+QStringList addMissingIndexes(Gateway& gateway);
+
 // Older databases keep passwords in a column too short for a hash; widen
 // it. Returns true when it was changed.
 bool widenPasswordColumn(Gateway& gateway);

@@ -15,6 +15,7 @@ private slots:
     void init();
     void emptyDatabaseGetsEverything();
     void upToDateDatabaseUnchanged();
+    void missingKeysAdded();
     void counterSaleReseededWithNextNumber();
     void missingQuotationHeaderCreated();
     void missingColumnAdded();
@@ -86,6 +87,15 @@ void TestBootstrap::upToDateDatabaseUnchanged()
     QCOMPARE(testing::rowCount(QStringLiteral("tehsil")), 1);
     QCOMPARE(columnsOf(QStringLiteral("billdetail")), billColumns);
     QCOMPARE(db::schema::createMissingBaseTables(Gateway::shared()), QStringList());
+}
+
+// A database made before the listings' keys gets them once.
+void TestBootstrap::missingKeysAdded()
+{
+    testing::createSchema();
+    Gateway::shared().execute(QStringLiteral("ALTER TABLE billmain DROP KEY ix_billmain_date"));
+    QCOMPARE(db::schema::addMissingIndexes(Gateway::shared()), QStringList{"ix_billmain_date"});
+    QCOMPARE(db::schema::addMissingIndexes(Gateway::shared()), QStringList());
 }
 
 void TestBootstrap::counterSaleReseededWithNextNumber()
