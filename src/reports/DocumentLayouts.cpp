@@ -35,8 +35,7 @@ ReportDefinition saleDocument(const QString& caption, const QString& numberLabel
     d.caption = caption;
     d.headerBlock = saleHeading(numberLabel);
     const NumberFormat quantity{3, true, false};
-    Column sr = Column::text(QStringLiteral("SrNo"), QStringLiteral("Sr"), 0.7);
-    sr.align = Qt::AlignRight;
+    const Column sr = Column::key(QStringLiteral("SrNo"), QStringLiteral("Sr"), 0.7);
     d.columns = {
         sr,
         Column::text(QStringLiteral("Descr"), QStringLiteral("Item"), 3.8),
@@ -65,8 +64,7 @@ ReportDefinition purchase()
                      BlockField(QStringLiteral("PO No"), QStringLiteral("PoNo")),
                      BlockField(QStringLiteral("Bill Type"), QStringLiteral("BLTYPE")),
                      BlockField(QStringLiteral("Transaction"), QStringLiteral("TRANS"))};
-    Column sr = Column::text(QStringLiteral("SrNo"), QStringLiteral("Sr"), 0.7);
-    sr.align = Qt::AlignRight;
+    const Column sr = Column::key(QStringLiteral("SrNo"), QStringLiteral("Sr"), 0.7);
     d.columns = {sr, Column::text(QStringLiteral("Descr"), QStringLiteral("Item"), 4.5),
                  Column::text(QStringLiteral("SerialNo"), QStringLiteral("Serial No"), 1.6),
                  Column::number(QStringLiteral("Qty"), QStringLiteral("Qty"), 1, false, {3, true, false}),

@@ -20,8 +20,7 @@ ReportDefinition ledger()
                      BlockField(QStringLiteral("District"), QStringLiteral("Districts")),
                      BlockField(QStringLiteral("Contact"), QStringLiteral("ContactPerson")),
                      BlockField(QStringLiteral("Mobile"), QStringLiteral("Voice"))};
-    Column number = Column::text(QStringLiteral("vID"), QStringLiteral("No"), 0.7);
-    number.align = Qt::AlignRight;
+    const Column number = Column::key(QStringLiteral("vID"), QStringLiteral("No"), 0.7);
     Column balance =
         Column::balance({QStringLiteral("Debit"), QStringLiteral("Crdit")}, QStringLiteral("Balance"), 1.4);
     balance.openingFields = {QStringLiteral("OpDebit"), QStringLiteral("OpCredit")};
@@ -100,8 +99,7 @@ ReportDefinition purchases()
     ReportDefinition d;
     d.caption = QStringLiteral("Purchase Report");
     d.landscape = true;
-    Column po = Column::text(QStringLiteral("PoNo"), QStringLiteral("PO No"), 0.8);
-    po.align = Qt::AlignRight;
+    const Column po = Column::key(QStringLiteral("PoNo"), QStringLiteral("PO No"), 0.8);
     d.columns = {Column::date(QStringLiteral("DAT"), QStringLiteral("Date"), 1.1),
                  po,
                  Column::text(QStringLiteral("SubAc"), QStringLiteral("Vendor"), 2.0),
@@ -136,8 +134,7 @@ ReportDefinition payments()
 {
     ReportDefinition d;
     d.caption = QStringLiteral("Payment Report");
-    Column number = Column::text(QStringLiteral("RcID"), QStringLiteral("No"), 0.7);
-    number.align = Qt::AlignRight;
+    const Column number = Column::key(QStringLiteral("RcID"), QStringLiteral("No"), 0.7);
     d.columns = {Column::date(QStringLiteral("dat"), QStringLiteral("Date"), 1.1),
                  number,
                  Column::text(QStringLiteral("Catagory"), QStringLiteral("Head"), 1.4),
@@ -161,8 +158,7 @@ ReportDefinition recoveries()
     ReportDefinition d;
     d.caption = QStringLiteral("Recovery Report");
     d.landscape = true;
-    Column number = Column::text(QStringLiteral("RcID"), QStringLiteral("No"), 0.6);
-    number.align = Qt::AlignRight;
+    const Column number = Column::key(QStringLiteral("RcID"), QStringLiteral("No"), 0.6);
     d.columns = {Column::date(QStringLiteral("dat"), QStringLiteral("Date"), 1.0),
                  number,
                  Column::text(QStringLiteral("ReceiptNo"), QStringLiteral("Receipt"), 0.9),
@@ -207,8 +203,7 @@ ReportDefinition certificate()
 
 QVector<Column> invoiceColumns()
 {
-    Column invoice = Column::text(QStringLiteral("InvoiceNo"), QStringLiteral("Invoice"), 0.8);
-    invoice.align = Qt::AlignRight;
+    const Column invoice = Column::key(QStringLiteral("InvoiceNo"), QStringLiteral("Invoice"), 0.8);
     QVector<Column> c{Column::date(QStringLiteral("DAT"), QStringLiteral("Date"), 1.0),
                       invoice,
                       Column::text(QStringLiteral("CLNT"), QStringLiteral("Client"), 2.0),
@@ -282,8 +277,7 @@ ReportDefinition itemSales()
     ReportDefinition d;
     d.caption = QStringLiteral("Item Report");
     d.landscape = true;
-    Column invoice = Column::text(QStringLiteral("InvoiceNo"), QStringLiteral("Invoice"), 0.8);
-    invoice.align = Qt::AlignRight;
+    const Column invoice = Column::key(QStringLiteral("InvoiceNo"), QStringLiteral("Invoice"), 0.8);
     d.columns = {Column::date(QStringLiteral("DAT"), QStringLiteral("Date"), 1.0),
                  invoice,
                  Column::text(QStringLiteral("SubAc"), QStringLiteral("Client"), 2.2),

@@ -68,6 +68,13 @@ struct Column
         c.format = format;
         return c;
     }
+    // A document's number: shown as stored, to the right.
+    static Column key(const QString& field, const QString& header, double width = 1)
+    {
+        Column c = text(field, header, width);
+        c.align = Qt::AlignRight;
+        return c;
+    }
     static Column date(const QString& field, const QString& header, double width = 1)
     {
         Column c = text(field, header, width);
