@@ -44,6 +44,15 @@ template <class W> void measure(const char* what, W& window, const std::function
     show();
     const qint64 shown = t.elapsed();
     const reports::ComputedTable* table = window.viewer()->table();
+    // The viewer's part: showing the same table again.
+    qint64 preview = 0;
+    if (table) {
+        const reports::ComputedTable copy = *table;
+        t.start();
+        window.viewer()->showReport(copy);
+        preview = t.elapsed();
+        table = window.viewer()->table();
+    }
     t.start();
     if (table) {
         reports::PageRenderer pages(*table);
@@ -52,8 +61,9 @@ template <class W> void measure(const char* what, W& window, const std::function
         QPainter p(&page);
         pages.paintPage(p, 0);
     }
-    std::printf("  %-34s %6lld ms statement and table, %4lld ms first page, %7d lines\n", what, shown,
-                t.elapsed(), table ? table->detailCount() : -1);
+    std::printf("  %-30s %6lld ms shown (%5lld ms of it the preview of every page), first page painted in "
+                "%lld ms, %d lines\n",
+                what, shown, preview, t.elapsed(), table ? table->detailCount() : -1);
 }
 
 } // namespace
