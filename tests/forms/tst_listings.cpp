@@ -267,6 +267,9 @@ void TestListings::recoveryReportAndCertificate()
     forms::Rpt_Recovery w;
     w.ShwReport();
     QCOMPARE(w.viewer()->table()->detailCount(), 2);
+    const QString today = QLocale::c().toString(now.date(), QStringLiteral("dd-MMM-yy"));
+    const QString csv = csvOf(w).replace(today, QStringLiteral("today"));
+    QCOMPARE(csv, golden(QStringLiteral(QUORBE_GOLDEN_DIR "/recoveries.csv"), csv));
     // "None" lists the recoveries without tax; the certificate only taxed ones.
     choose(&w, "CmbTax", QStringLiteral("None"));
     w.ShwReport();
@@ -277,6 +280,8 @@ void TestListings::recoveryReportAndCertificate()
     w.ShwReport();
     keep(w, QStringLiteral("certificate"));
     QCOMPARE(w.viewer()->table()->detailCount(), 1);
+    const QString certificate = csvOf(w).replace(today, QStringLiteral("today"));
+    QCOMPARE(certificate, golden(QStringLiteral(QUORBE_GOLDEN_DIR "/certificate.csv"), certificate));
     QCOMPARE(w.viewer()->table()->rows.first().label, QStringLiteral("Client: Acme"));
     // Ticked customers, names with an apostrophe too.
     w.Clear();
@@ -318,6 +323,8 @@ void TestListings::invoiceListing()
     w.ShwReport();
     QCOMPARE(w.viewer()->table()->detailCount(), 4);
     QCOMPARE(w.viewer()->table()->title, QStringLiteral("Invoice Listing Report"));
+    const QString listing = csvOf(w);
+    QCOMPARE(listing, golden(QStringLiteral(QUORBE_GOLDEN_DIR "/invoices.csv"), listing));
     // Two identical dates select exactly that day.
     child<QCheckBox>(&w, "chkDateWise")->setChecked(true);
     child<QDateEdit>(&w, "txtFrom")->setDate(QDate(2026, 11, 15));
