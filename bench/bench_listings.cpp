@@ -61,7 +61,7 @@ template <class W> void measure(const char* what, W& window, const std::function
         QPainter p(&page);
         pages.paintPage(p, 0);
     }
-    std::printf("  %-30s %6lld ms shown (%5lld ms of it the preview of every page), first page painted in "
+    std::printf("  %-30s %6lld ms shown (%5lld ms of it the viewer), first page painted in "
                 "%lld ms, %d lines\n",
                 what, shown, preview, t.elapsed(), table ? table->detailCount() : -1);
 }

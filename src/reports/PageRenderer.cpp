@@ -113,6 +113,7 @@ void PageRenderer::paintPage(QPainter& p, int index) const
     p.save();
     const double scale = p.device()->logicalDpiX() / 72.0;
     p.scale(scale, p.device()->logicalDpiY() / 72.0);
+    p.setPen(Qt::black); // whatever the device's painter started with
     const double usable = m_pageW - 2 * kMargin;
     double y = kMargin;
 

@@ -6,14 +6,16 @@
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QGraphicsView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPrintDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QResizeEvent>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStandardPaths>
@@ -34,15 +36,150 @@ QToolButton* tool(QWidget* parent, const char* name, const QString& text, const 
     return b;
 }
 
+constexpr int kGap = 12; // between pages, pixels
+
 } // namespace
+
+class ReportViewer::PageView : public QScrollArea
+{
+public:
+    explicit PageView(QWidget* parent) : QScrollArea(parent), m_pages(new Pages(this))
+    {
+        setObjectName(QStringLiteral("preview"));
+        setWidget(m_pages);
+        setAlignment(Qt::AlignHCenter);
+        setBackgroundRole(QPalette::Dark);
+        connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { emitChanged(); });
+    }
+
+    void setReport(const reports::ComputedTable* table)
+    {
+        m_renderer.reset(table ? new reports::PageRenderer(*table) : nullptr);
+        m_landscape = table && table->landscape;
+        relayout();
+        verticalScrollBar()->setValue(0);
+    }
+    int pageCount() const { return m_renderer ? m_renderer->pageCount() : 0; }
+    // The page at the top of the view (1-based).
+    int currentPage() const
+    {
+        const int pitch = pageSize().height() + kGap;
+        return pageCount() == 0
+                   ? 0
+                   : qBound(1, (verticalScrollBar()->value() + pitch / 3) / pitch + 1, pageCount());
+    }
+    void setCurrentPage(int page)
+    {
+        verticalScrollBar()->setValue((qBound(1, page, qMax(1, pageCount())) - 1) *
+                                      (pageSize().height() + kGap));
+    }
+    double zoom() const { return m_zoom; }
+    void setZoom(double zoom)
+    {
+        const int page = currentPage();
+        m_zoom = qBound(0.1, zoom, 5.0);
+        m_fitWidth = false;
+        relayout();
+        setCurrentPage(page);
+    }
+    void fitToWidth()
+    {
+        const int page = currentPage();
+        m_fitWidth = true;
+        relayout();
+        setCurrentPage(page);
+    }
+
+    // Called when the page in sight may have changed.
+    std::function<void()> onChange;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QScrollArea::resizeEvent(event);
+        if (m_fitWidth)
+            relayout();
+    }
+
+private:
+    class Pages : public QWidget
+    {
+    public:
+        explicit Pages(PageView* view) : m_view(view) {}
+
+    protected:
+        void paintEvent(QPaintEvent* event) override
+        {
+            QPainter p(this);
+            p.fillRect(event->rect(), palette().dark());
+            if (!m_view->m_renderer)
+                return;
+            const QSize page = m_view->pageSize();
+            const int x = (width() - page.width()) / 2;
+            const int pitch = page.height() + kGap;
+            const int first = qMax(0, (event->rect().top() - kGap) / pitch);
+            const int last = qMin(m_view->pageCount() - 1, event->rect().bottom() / pitch);
+            for (int i = first; i <= last; ++i) {
+                const QRect r(x, kGap + i * pitch, page.width(), page.height());
+                p.fillRect(r.translated(3, 3), QColor(60, 60, 60));
+                p.fillRect(r, Qt::white);
+                p.save();
+                p.translate(r.topLeft());
+                // The renderer paints in points at the device's resolution:
+                // the zoom scales that on to the screen.
+                p.scale(m_view->scale(), m_view->scale());
+                p.setClipRect(QRectF(0, 0, page.width() / m_view->scale(), page.height() / m_view->scale()));
+                m_view->m_renderer->paintPage(p, i);
+                p.restore();
+            }
+        }
+
+    private:
+        PageView* m_view;
+    };
+
+    // One page on screen, in pixels.
+    QSize pageSize() const
+    {
+        const double w = (m_landscape ? 842 : 595) / 72.0 * logicalDpiX();
+        const double h = (m_landscape ? 595 : 842) / 72.0 * logicalDpiY();
+        return QSize(int(w * scale()), int(h * scale()));
+    }
+    double scale() const
+    {
+        if (!m_fitWidth)
+            return m_zoom;
+        const double w = (m_landscape ? 842 : 595) / 72.0 * logicalDpiX();
+        return qMax(0.1, (viewport()->width() - 2 * kGap) / w);
+    }
+    void relayout()
+    {
+        const QSize page = pageSize();
+        const int pages = pageCount();
+        m_pages->resize(qMax(page.width() + 2 * kGap, viewport()->width()),
+                        pages == 0 ? viewport()->height() : kGap + pages * (page.height() + kGap));
+        m_pages->update();
+        emitChanged();
+    }
+    void emitChanged()
+    {
+        if (onChange)
+            onChange();
+    }
+
+    Pages* m_pages;
+    std::unique_ptr<reports::PageRenderer> m_renderer;
+    double m_zoom = 1.0;
+    bool m_fitWidth = false;
+    bool m_landscape = false;
+};
 
 ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("CRViewer1"));
     m_printer = new QPrinter(QPrinter::HighResolution);
     m_printer->setFullPage(true);
-    m_preview = new QPrintPreviewWidget(m_printer, this);
-    m_preview->setObjectName(QStringLiteral("preview"));
+    m_preview = new PageView(this);
     m_pageLabel = new QLabel(this);
     m_pageLabel->setObjectName(QStringLiteral("lblPage"));
 
@@ -74,11 +211,7 @@ ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent)
     layout->addLayout(bar);
     layout->addWidget(m_preview, 1);
 
-    connect(m_preview, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* printer) {
-        if (m_table)
-            reports::PageRenderer(*m_table).render(printer);
-    });
-    connect(m_preview, &QPrintPreviewWidget::previewChanged, this, &ReportViewer::updatePageLabel);
+    m_preview->onChange = [this] { updatePageLabel(); };
     connect(first, &QToolButton::clicked, this, [this] {
         m_preview->setCurrentPage(1);
         updatePageLabel();
@@ -95,10 +228,10 @@ ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent)
         m_preview->setCurrentPage(pageCount());
         updatePageLabel();
     });
-    connect(zoomIn, &QToolButton::clicked, this, [this] { m_preview->zoomIn(); });
-    connect(zoomOut, &QToolButton::clicked, this, [this] { m_preview->zoomOut(); });
+    connect(zoomIn, &QToolButton::clicked, this, [this] { m_preview->setZoom(m_preview->zoom() * 1.25); });
+    connect(zoomOut, &QToolButton::clicked, this, [this] { m_preview->setZoom(m_preview->zoom() / 1.25); });
     connect(actual, &QToolButton::clicked, this, [this] { setZoomPercent(100); });
-    connect(fit, &QToolButton::clicked, m_preview, &QPrintPreviewWidget::fitToWidth);
+    connect(fit, &QToolButton::clicked, this, [this] { m_preview->fitToWidth(); });
     connect(print, &QToolButton::clicked, this, [this] {
         if (!m_table)
             return;
@@ -138,26 +271,24 @@ void ReportViewer::showReport(const reports::ComputedTable& table)
     m_printer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
                                          table.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                                          QMarginsF(0, 0, 0, 0)));
-    m_preview->updatePreview();
+    m_preview->setReport(m_table.get());
     setZoomPercent(100);
-    m_preview->setCurrentPage(1);
     // The top of the first page, where the heading is, comes first.
-    if (auto* view = m_preview->findChild<QGraphicsView*>())
-        view->verticalScrollBar()->setValue(view->verticalScrollBar()->minimum());
+    m_preview->setCurrentPage(1);
     updatePageLabel();
     QApplication::restoreOverrideCursor();
 }
 
 void ReportViewer::clear()
 {
+    m_preview->setReport(nullptr);
     m_table.reset();
-    m_preview->updatePreview();
     updatePageLabel();
 }
 
 int ReportViewer::pageCount() const
 {
-    return m_table ? reports::PageRenderer(*m_table).pageCount() : 0;
+    return m_preview->pageCount();
 }
 
 int ReportViewer::currentPage() const
@@ -167,9 +298,8 @@ int ReportViewer::currentPage() const
 
 void ReportViewer::setZoomPercent(int percent)
 {
-    m_preview->setZoomMode(QPrintPreviewWidget::CustomZoom);
-    // The preview's factor 1 is the page at the screen's size for its dpi.
-    m_preview->setZoomFactor(percent / 100.0);
+    // 100 % is the page at its paper size on the screen.
+    m_preview->setZoom(percent / 100.0);
 }
 
 void ReportViewer::updatePageLabel()

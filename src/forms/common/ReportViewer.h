@@ -6,7 +6,6 @@
 #include <memory>
 
 class QLabel;
-class QPrintPreviewWidget;
 class QPrinter;
 
 namespace forms {
@@ -34,6 +33,10 @@ public:
     // "Excel", "CSV") to `path`; false with a message shown when it cannot.
     bool exportTo(const QString& format, const QString& path);
 
+    // The pages on screen: each is painted when it comes into sight, so a
+    // report of hundreds of pages shows its first at once.
+    class PageView;
+
 private:
     void exportAs(const QString& format);
     // Says so when nothing is shown.
@@ -41,7 +44,7 @@ private:
     void updatePageLabel();
 
     QPrinter* m_printer;
-    QPrintPreviewWidget* m_preview;
+    PageView* m_preview;
     QLabel* m_pageLabel;
     std::unique_ptr<reports::ComputedTable> m_table;
 };
