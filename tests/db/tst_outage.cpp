@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTest>
+#include <QThread>
 #include <csignal>
 
 using db::DbError;
@@ -107,7 +108,22 @@ void TestOutage::frozenServerAnswersWithinTimeout()
 {
     Gateway g;
     g.open(m_settings);
-    ::kill(serverPid(), SIGSTOP);
+    const pid_t server = serverPid();
+    QVERIFY2(server > 0, "no server process to freeze");
+    ::kill(server, SIGSTOP);
+    // The signal lands asynchronously: the query goes once the server is
+    // really stopped (state "T" in /proc).
+    QByteArray state;
+    for (int i = 0; i < 100 && state != "T"; ++i) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(server));
+        state = stat.open(QIODevice::ReadOnly) ? stat.readAll().split(' ').value(2) : QByteArray("gone");
+        if (state != "T")
+            QThread::msleep(20);
+    }
+    QVERIFY2(
+        state == "T",
+        qPrintable(
+            QStringLiteral("server %1 did not stop (state %2)").arg(server).arg(QString::fromLatin1(state))));
     QElapsedTimer timer;
     timer.start();
     try {
@@ -119,7 +135,7 @@ void TestOutage::frozenServerAnswersWithinTimeout()
                  qPrintable(e.description()));
     }
     qInfo("a frozen server was given up after %lld ms (timeout %d s)", timer.elapsed(), m_settings.timeout);
-    ::kill(serverPid(), SIGCONT);
+    ::kill(server, SIGCONT);
     QCOMPARE(count(g), count(g)); // the next action connects again
 }
 
