@@ -146,7 +146,9 @@ const QVector<Table>& baseTables()
         t.push_back({QStringLiteral("billdetail"),
                      billLines,
                      {"PRIMARY KEY (`RowID`)", "KEY `ix_billdetail_bill` (`MBillNo`)",
-                      "KEY `ix_billdetail_item` (`Descr`)"}});
+                      "KEY `ix_billdetail_item` (`Descr`)",
+                      // A bill's sale and cost read from the key alone (annual figures, listings).
+                      "KEY `ix_billdetail_sums` (`MBillNo`, `Amount`, `PurpRICE`)"}});
 
         t.push_back({QStringLiteral("purmain"),
                      {{"BillNo", "int(11) NOT NULL"},

@@ -267,6 +267,7 @@ void TestListings::recoveryReportAndCertificate()
     forms::Rpt_Recovery w;
     w.ShwReport();
     QCOMPARE(w.viewer()->table()->detailCount(), 2);
+    keep(w, QStringLiteral("recoveries"));
     const QString today = QLocale::c().toString(now.date(), QStringLiteral("dd-MMM-yy"));
     const QString csv = csvOf(w).replace(today, QStringLiteral("today"));
     QCOMPARE(csv, golden(QStringLiteral(QUORBE_GOLDEN_DIR "/recoveries.csv"), csv));

@@ -37,33 +37,15 @@ void RptItemSaleR::Clear()
 
 QString RptItemSaleR::statement()
 {
+    // The columns the layout prints, of the invoice lines with their bill,
+    // client and item (the full list of the bill's and client's columns
+    // made a month of lines take seconds to read).
     return QStringLiteral(
-        "SELECT billmain.BillNo, billmain.DAT, billmain.TRANS, billmain.BLTYPE, "
-        "BillMain.ComAmount,BillMain.ComPer,"
-        "billmain.ClientID, billmain.PRVBAL, billmain.WITHbill, billmain.TOTALBILL, billmain.DISCOUT, "
-        "billmain.FREIGHT, billmain.NETBILL, billmain.CASH, billmain.CREDIT, billmain.EBY, billmain.EDATE, "
-        "billmain.Remarks, billmain.Dated, billdetail.SrNo, billdetail.Descr, billdetail.Stock, "
-        "billdetail.SalePrice, billdetail.Qty, billdetail.Amount, "
-        "billdetail.PurpRICE,billdetail.wtPackPerkG, "
-        "billdetail.NoofPack, ac_subcodes.ContolID, ac_subcodes.MainAc, ac_subcodes.CntAc, "
-        "ac_subcodes.SubAc, "
-        "ac_subcodes.SubCode, ac_subcodes.Districts, ac_subcodes.Tehsil, ac_subcodes.ContactPerson, "
-        "ac_subcodes.Voice, ac_subcodes.OpDebit, ac_subcodes.OpCredit, ac_subcodes.CurBal, "
-        "ac_subcodes.Dsable, "
-        "ac_subcodes.Eby, ac_subcodes.Edate, ac_subcodes.Address, ac_subcodes.ClientType, "
-        "ac_subcodes.Mobile, "
-        "ac_subcodes.Office, ac_subcodes.Adda, ac_subcodes.CreditLimit, ac_subcodes.OpeningBalance,   "
-        "ac_subcodes.ProcessBalance , ac_subcodes.ClientID, ac_subcodes.DeptID, ac_subcodes.CompanyID, "
-        "ac_subcodes.FormName, ac_subcodes.Institute , ac_subcodes.Sector, ac_subcodes.SampleAc, "
-        "ac_subcodes.FixPerage, ac_subcodes.FixPerage,ComPer , ComAmount, Driver, Vehicle, Turns, "
-        "TruckFreight, "
-        "Sootri, SaliMachine, Labour, Printing, ProcessingExp, BankExp, Brokery, "
-        "PriceBardana,TotalExpense,drvrPhone,ClientOrderNo,Condtion,Broker,items.ItmType,items.Language,"
-        "items.Language,Country,Incident,InvoiceNo   FROM items INNER JOIN ((ac_subcodes INNER JOIN billmain "
-        "ON "
-        "ac_subcodes.Id = billmain.ClientID) INNER JOIN billdetail ON billmain.BillNo = billdetail.MBillNo) "
-        "ON "
-        "items.ItmName = billdetail.Descr ");
+        "SELECT billmain.BillNo, billmain.DAT, billmain.TRANS, billmain.InvoiceNo, billdetail.SrNo, "
+        "billdetail.Descr, billdetail.SalePrice, billdetail.Qty, billdetail.Amount, billdetail.PurpRICE, "
+        "ac_subcodes.SubAc, ac_subcodes.Districts, items.ItmType, items.Language   FROM items INNER JOIN "
+        "((ac_subcodes INNER JOIN billmain ON ac_subcodes.Id = billmain.ClientID) INNER JOIN billdetail ON "
+        "billmain.BillNo = billdetail.MBillNo) ON items.ItmName = billdetail.Descr ");
 }
 
 void RptItemSaleR::ShwReport()

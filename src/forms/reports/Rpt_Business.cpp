@@ -61,21 +61,15 @@ void Rpt_Business::ShwReport()
         f.add(QStringLiteral(" and RecoveryID is not null"), {}, QStringLiteral(" ( Received )"));
     else if (m_all->isChecked())
         f.title += QStringLiteral(" ( ALL )");
+    // The columns the two layouts print (the full list of the bill's and
+    // client's columns made a large customer's listing take seconds to read).
     const QString sql =
         QStringLiteral(
-            "SELECT billmain.BillNo, billmain.DAT, billmain.TRANS, billmain.BLTYPE, billmain.CLNT, "
-            "billmain.PRVBAL, "
-            "billmain.WITHbill, billmain.TOTALBILL, billmain.FREIGHT, billmain.DISCOUT, billmain.NETBILL, "
-            "billmain.CASH, billmain.CREDIT, billmain.EDATE, billmain.Remarks,   Districts as DIST, Tehsil "
-            "as TEH, "
-            "FormName as CLTYPE, ContactPerson as CP, Address as ADDR, Mobile as MOB, Office as OFF, Adda as "
-            "ADDA, "
-            "CreditLimit as CRLMT, OpDebit-OpCredit as OPBAL, ProcessBalance as PRCBAL "
-            ",InvoiceNo,Incident,RecoveryManualNo,Clearon,ClearedBY,taxper,(select sum(PurpRICE)  from "
-            "billdetail "
-            "where MBillNo = billmain.BillNo ) as cost  FROM ac_subcodes INNER JOIN billmain ON "
-            "ac_subcodes.Id = "
-            "billmain.ClientID ") +
+            "SELECT billmain.BillNo, billmain.DAT, billmain.TRANS, billmain.CLNT, billmain.TOTALBILL, "
+            "billmain.DISCOUT, billmain.NETBILL, billmain.CREDIT, Districts as DIST, InvoiceNo, "
+            "RecoveryManualNo, Clearon, ClearedBY, taxper, (select sum(PurpRICE)  from billdetail where "
+            "MBillNo = billmain.BillNo ) as cost  FROM ac_subcodes INNER JOIN billmain ON ac_subcodes.Id "
+            "= billmain.ClientID ") +
         f.sql;
     // What is still receivable has not been cleared: its clearing columns
     // are left out.
