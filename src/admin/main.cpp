@@ -3,10 +3,12 @@
 #include "app/Config.h"
 #include "app/Services.h"
 #include "app/Session.h"
+#include "core/Numbers.h"
 #include "db/DbError.h"
 #include "db/Gateway.h"
 #include "db/Notice.h"
 #include "db/Schema.h"
+#include "store/Recalculation.h"
 #include "store/Refusal.h"
 #include "store/UserStore.h"
 
@@ -35,11 +37,14 @@ QTextStream& err()
 
 int usage()
 {
-    err() << "usage: quorbe-admin check | init | create-user NAME\n"
+    err() << "usage: quorbe-admin check | init | create-user NAME | rebuild balances|stock [--dry-run]\n"
              "  check        connect with the configuration and report what the server lacks\n"
              "  init         create the database's tables and run the bootstrap\n"
              "  create-user  add an administrator holding every right; the password is asked\n"
              "               for without echo, or read from standard input when it is no terminal\n"
+             "  rebuild      set every account's balance or every item's stock to what the stored\n"
+             "               documents add up to; prints the number of changed rows (with --dry-run\n"
+             "               the changes, and writes nothing)\n"
              "configuration: "
           << app::Config::filePath() << "\n";
     return 2;
@@ -174,6 +179,27 @@ int createUser(const QString& name)
     return 0;
 }
 
+int rebuild(const QString& what, bool dryRun)
+{
+    try {
+        db::Gateway::shared().open(app::Config::load().database);
+        store::Recalculation r;
+        const QVector<store::FigureChange> changes =
+            what == QLatin1String("balances") ? r.balances(!dryRun) : r.stock(!dryRun);
+        if (dryRun)
+            for (const store::FigureChange& c : changes)
+                out() << c.key << '\t' << c.name << '\t' << core::numberText(c.stored) << " -> "
+                      << core::numberText(c.rebuilt) << "\n";
+        out() << changes.size() << (dryRun ? " rows would change\n" : " rows changed\n");
+        return 0;
+    } catch (const db::DbError& e) {
+        err() << e.description() << "\n";
+    } catch (const store::Refusal& e) {
+        err() << e.message() << "\n";
+    }
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -190,5 +216,9 @@ int main(int argc, char** argv)
         return init();
     if (command == QLatin1String("create-user") && args.size() == 2)
         return createUser(args.at(1));
+    if (command == QLatin1String("rebuild") && args.size() >= 2 &&
+        (args.at(1) == QLatin1String("balances") || args.at(1) == QLatin1String("stock")) &&
+        (args.size() == 2 || (args.size() == 3 && args.at(2) == QLatin1String("--dry-run"))))
+        return rebuild(args.at(1), args.size() == 3);
     return usage();
 }

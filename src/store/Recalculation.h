@@ -1,0 +1,49 @@
+#pragma once
+
+#include "db/Gateway.h"
+
+#include <QString>
+#include <QVector>
+
+namespace store {
+
+// One running figure the rebuild changes: an account's balance or an
+// item's processed stock, as stored and as the documents add up to.
+struct FigureChange
+{
+    qint64 key = 0; // the account's Id or the item's itmID
+    QString name;
+    double stored = 0;
+    double rebuilt = 0;
+};
+
+// Rebuilds the running figures from the stored documents, set-based: one
+// grouped statement over each kind of document and one update joined to
+// the result. A run is one unit at READ COMMITTED that holds the turns of
+// the documents that move the figures, so a document saved meanwhile on
+// another workstation waits and moves the rebuilt figure after the run —
+// it is never overwritten. A failure changes nothing.
+class Recalculation
+{
+public:
+    explicit Recalculation(db::Gateway& gateway = db::Gateway::shared()) : m_gateway(gateway) {}
+
+    // Every account's ProcessBalance (and CurBal): sales and vouchers'
+    // debits, purchase returns and payments owed, less sale returns,
+    // recoveries, vouchers' credits and purchases. Opening balances and
+    // quotations are left out. `write` false: the changes only, nothing
+    // written.
+    QVector<FigureChange> balances(bool write);
+    // Every item's PrcStk: returns, stock in and purchases, less sales,
+    // stock out and purchase returns, by item name. Opening stock and
+    // quotations are left out.
+    QVector<FigureChange> stock(bool write);
+
+private:
+    QVector<FigureChange> run(const QString& changesSql, const QString& updateSql, const QStringList& turns,
+                              bool write);
+
+    db::Gateway& m_gateway;
+};
+
+} // namespace store

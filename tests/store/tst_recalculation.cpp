@@ -1,0 +1,151 @@
+// Rebuilding balances and stock from the stored documents: the figures,
+// what is left out, the dry run, a failure half-way and a document saved
+// on another connection during a run.
+#include "db/DbError.h"
+#include "db/Gateway.h"
+#include "db/Unit.h"
+#include "store/Cash.h"
+#include "store/Document.h"
+#include "store/Recalculation.h"
+#include "support/Figures.h"
+#include "support/SampleDocuments.h"
+#include "support/TestDb.h"
+
+#include <QTest>
+#include <thread>
+
+using db::Gateway;
+using store::Recalculation;
+using namespace testing;
+
+class TestRecalculation : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void stockFromDocuments();
+    void balancesFromDocuments();
+    void dryRunListsWhatTheRunChanges();
+    void failureChangesNothing();
+    void documentSavedDuringARunIsKept();
+};
+
+void TestRecalculation::initTestCase()
+{
+    freshDatabase();
+    createSchema();
+}
+
+void TestRecalculation::init()
+{
+    emptyAllTables();
+    Gateway& g = Gateway::shared();
+    g.execute(QStringLiteral("insert into items (itmID, ItmName, OpStk, PrcStk) values (1, 'Bolt', 50, 999), "
+                             "(2, 'O''Ring', 0, 7), (3, 'Idle', 5, 3)"));
+    g.execute(
+        QStringLiteral("insert into ac_subcodes (Id, SubAc, OpeningBalance, ProcessBalance, CurBal) values "
+                       "(1, 'Acme', 500, 123, 0), (2, 'Steel Co', 0, 9, 9), (3, 'Quiet', 1000, 55, 55)"));
+    // The documents, written as rows: the figures above are wrong on purpose.
+    g.execute(
+        QStringLiteral("insert into purmain (BillNo, TRANS, CLNT, CREDIT) values (0, 'Purchase', 2, 100), "
+                       "(1, 'Purchase Return', 2, 20)"));
+    g.execute(QStringLiteral("insert into purdetail (MBillNo, SrNo, Descr, Qty) values (0, 1, 'Bolt', 10), "
+                             "(0, 2, 'O''Ring', 3), (1, 1, 'O''Ring', 1)"));
+    g.execute(QStringLiteral(
+        "insert into billmain (BillNo, DAT, TRANS, ClientID, CREDIT, drvrPhone, ClientOrderNo, "
+        "Condtion, Broker) values (0, '2026-12-01', 'Sale', 1, 400, '', '', '', ''), "
+        "(1, '2026-12-02', 'Sale Return', 1, 50, '', '', '', '')"));
+    g.execute(QStringLiteral("insert into billdetail (MBillNo, SrNo, Descr, Qty) values (0, 1, 'Bolt', 4), "
+                             "(1, 1, 'Bolt', 1)"));
+    g.execute(QStringLiteral("insert into recovery (RcID, ClientID, Clnt, Amnt) values (0, 1, 'Acme', 100)"));
+    g.execute(
+        QStringLiteral("insert into adjustments (RcID, Clnt, Amnt, Operation) values (0, 2, 30, 'DEBIT')"));
+    g.execute(
+        QStringLiteral("insert into vouchers (vID, SrNo, AccountID, Debit, Crdit) values (1, 1, 1, 0, 5)"));
+    // A quotation moves nothing.
+    g.execute(QStringLiteral(
+        "insert into qoutmain (BillNo, DAT, TRANS, ClientID, CREDIT, drvrPhone, ClientOrderNo, "
+        "Condtion, Broker) values (0, '2026-12-01', 'Sale', 1, 999, '', '', '', '')"));
+    g.execute(QStringLiteral("insert into qoutdetail (MBillNo, SrNo, Descr, Qty) values (0, 1, 'Bolt', 99)"));
+}
+
+void TestRecalculation::stockFromDocuments()
+{
+    Recalculation().stock(true);
+    // Bought 10, sold 4, 1 back: 7 whatever the opening stock.
+    QCOMPARE(stockOf(QStringLiteral("Bolt")), 7.0);
+    QCOMPARE(stockOf(QStringLiteral("O'Ring")), 2.0);
+    QCOMPARE(stockOf(QStringLiteral("Idle")), 0.0);
+    QCOMPARE(numberOf(QStringLiteral("select OpStk from items where itmID = 1")), 50.0);
+    QCOMPARE(Recalculation().stock(false).size(), 0);
+}
+
+void TestRecalculation::balancesFromDocuments()
+{
+    Recalculation().balances(true);
+    // Sale 400 − return 50 − recovery 100 − voucher credit 5.
+    QCOMPARE(balanceOf(1), 245.0);
+    // Purchase 100 owed (−), return 20 (+), payment 30 (+).
+    QCOMPARE(balanceOf(2), -50.0);
+    QCOMPARE(balanceOf(3), 0.0); // no documents, whatever its opening balance
+    QCOMPARE(numberOf(QStringLiteral("select count(*) from ac_subcodes where CurBal <> ProcessBalance")),
+             0.0);
+}
+
+void TestRecalculation::dryRunListsWhatTheRunChanges()
+{
+    const QStringList before = rowsOf(QStringLiteral("select Id, ProcessBalance, CurBal from ac_subcodes"));
+    const QVector<store::FigureChange> planned = Recalculation().balances(false);
+    QCOMPARE(rowsOf(QStringLiteral("select Id, ProcessBalance, CurBal from ac_subcodes")), before);
+    QList<qint64> keys;
+    for (const store::FigureChange& c : planned)
+        keys << c.key;
+    QCOMPARE(keys, (QList<qint64>{1, 2, 3}));
+    QCOMPARE(planned.first().stored, 123.0);
+    QCOMPARE(planned.first().rebuilt, 245.0);
+    const QVector<store::FigureChange> made = Recalculation().balances(true);
+    QCOMPARE(made.size(), planned.size());
+    QCOMPARE(Recalculation().balances(false).size(), 0);
+}
+
+void TestRecalculation::failureChangesNothing()
+{
+    Gateway& g = Gateway::shared();
+    g.execute(
+        QStringLiteral("create trigger refuse_idle before update on items for each row begin if "
+                       "new.ItmName = 'Idle' then signal sqlstate '45000' set message_text = 'item locked'; "
+                       "end if; end"));
+    const QStringList before = rowsOf(QStringLiteral("select itmID, PrcStk from items"));
+    QVERIFY_THROWS_EXCEPTION(db::DbError, Recalculation().stock(true));
+    g.execute(QStringLiteral("drop trigger refuse_idle"));
+    QCOMPARE(rowsOf(QStringLiteral("select itmID, PrcStk from items")), before);
+}
+
+// A bill saved on another connection while a run holds the documents'
+// turns waits, and then moves the rebuilt figure: nothing is lost.
+void TestRecalculation::documentSavedDuringARunIsKept()
+{
+    Gateway& g = Gateway::shared();
+    std::atomic<bool> saved{false};
+    std::thread other;
+    db::runUnit(g, [&] {
+        Recalculation(g).stock(true); // joins this unit: the turns stay held
+        other = std::thread([&] {
+            Gateway second;
+            second.open(serverSettings(g.databaseName()));
+            store::DocumentStore(store::DocumentKind::bill(), second)
+                .save(SampleBill(QStringLiteral("Sale"), 1, {{QStringLiteral("Bolt"), 2}}));
+            saved = true;
+        });
+        QThread::msleep(500);
+        QVERIFY(!saved); // it waits for the run
+    });
+    other.join();
+    QVERIFY(saved);
+    QCOMPARE(stockOf(QStringLiteral("Bolt")), 5.0); // 7 rebuilt, then 2 sold
+    QCOMPARE(Recalculation().stock(false).size(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestRecalculation)
+#include "tst_recalculation.moc"
