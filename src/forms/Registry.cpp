@@ -1,6 +1,7 @@
 #include "forms/Registry.h"
 
 #include "forms/cash/FrmRecovery.h"
+#include "forms/cash/RebuildWindow.h"
 #include "forms/cash/frmPayments.h"
 #include "forms/documents/FrmBill.h"
 #include "forms/documents/frmQuotation.h"
@@ -37,6 +38,14 @@ void RegisterForms()
     MDIForm1::registerForm(QStringLiteral("mnuInvoice"), [] { return new FrmBill; });
     MDIForm1::registerForm(QStringLiteral("mnuPurchaseOrder"), [] { return new FrmPurchase; });
     MDIForm1::registerForm(QStringLiteral("mnuRecovery"), [] { return new FrmRecovery; });
+    // The rebuild tools are windows of their own beside the main window.
+    const auto own = [](QWidget* window) -> QWidget* {
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->show();
+        return nullptr;
+    };
+    MDIForm1::registerForm(QStringLiteral("mnuUpdateBalance"), [own] { return own(new frmUpdateBalnce); });
+    MDIForm1::registerForm(QStringLiteral("mnuUpdateStock"), [own] { return own(new Admin_UpdateStock); });
     MDIForm1::registerForm(QStringLiteral("mnuPayments"), [] { return new frmPayments; });
     // The offers have bar buttons, no menu items of their own.
     MDIForm1::registerForm(QStringLiteral("Quotation"), [] { return new frmQuotation; });

@@ -1,9 +1,12 @@
 // Rebuilding balances and stock from the stored documents: the figures,
 // what is left out, the dry run, a failure half-way and a document saved
 // on another connection during a run.
+#include "app/Session.h"
 #include "db/DbError.h"
 #include "db/Gateway.h"
 #include "db/Unit.h"
+#include "forms/cash/RebuildWindow.h"
+#include "forms/common/Messenger.h"
 #include "store/Cash.h"
 #include "store/Document.h"
 #include "store/Recalculation.h"
@@ -11,6 +14,8 @@
 #include "support/SampleDocuments.h"
 #include "support/TestDb.h"
 
+#include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <thread>
 
@@ -29,12 +34,15 @@ private slots:
     void dryRunListsWhatTheRunChanges();
     void failureChangesNothing();
     void documentSavedDuringARunIsKept();
+    void windowShowsThenWrites();
 };
 
 void TestRecalculation::initTestCase()
 {
     freshDatabase();
     createSchema();
+    app::InitSession();
+    forms::Messenger::startRecording();
 }
 
 void TestRecalculation::init()
@@ -147,5 +155,32 @@ void TestRecalculation::documentSavedDuringARunIsKept()
     QCOMPARE(Recalculation().stock(false).size(), 0);
 }
 
-QTEST_GUILESS_MAIN(TestRecalculation)
+// The window reads on its own connection, shows the changes, asks, and
+// writes only on Yes; with nothing left it says so.
+void TestRecalculation::windowShowsThenWrites()
+{
+    using forms::Messenger;
+    forms::frmUpdateBalnce w;
+    Messenger::clearRecorded();
+    Messenger::setNextAnswers({false});
+    w.SelectClients();
+    QVERIFY(!w.findChild<QPushButton*>(QStringLiteral("cmdUpdate"))->isEnabled()); // no second run meanwhile
+    QTRY_VERIFY_WITH_TIMEOUT(!w.running() && !Messenger::recorded().isEmpty(), 10000);
+    QCOMPARE(Messenger::recordedTexts(), QStringList{"Write the balance shown (3)?"});
+    QCOMPARE(balanceOf(1), 123.0); // No: nothing written
+    Messenger::clearRecorded();
+    Messenger::setNextAnswers({true});
+    w.SelectClients();
+    QTRY_VERIFY_WITH_TIMEOUT(Messenger::recorded().size() == 2 && !w.running(), 10000);
+    QCOMPARE(Messenger::recordedTexts().last(), QStringLiteral("Process Completed.  3  Clients Updated"));
+    QCOMPARE(w.progressLine()->text(), QStringLiteral("Process Completed.  3  Clients Updated"));
+    QCOMPARE(balanceOf(1), 245.0);
+    Messenger::clearRecorded();
+    w.SelectClients();
+    QTRY_VERIFY_WITH_TIMEOUT(!Messenger::recorded().isEmpty() && !w.running(), 10000);
+    QCOMPARE(Messenger::recordedTexts(),
+             QStringList{"Nothing to change: every balance already equals what the documents add up to."});
+}
+
+QTEST_MAIN(TestRecalculation)
 #include "tst_recalculation.moc"
