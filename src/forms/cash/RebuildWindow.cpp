@@ -12,10 +12,12 @@
 #include "store/Refusal.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QThread>
 #include <QVBoxLayout>
 
@@ -33,7 +35,7 @@ reports::ComputedTable changesTable(const QString& title, const QString& rowsWor
         Column::key(QStringLiteral("key"), QStringLiteral("No"), 0.8),
         Column::text(QStringLiteral("name"),
                      rowsWord == QLatin1String("Items") ? QStringLiteral("Item") : QStringLiteral("Account"),
-                     3),
+                     2.4),
         Column::number(QStringLiteral("stored"), QStringLiteral("Now"), 1.4),
         Column::number(QStringLiteral("rebuilt"), QStringLiteral("From the documents"), 1.6),
         Column::number(QStringLiteral("difference"), QStringLiteral("Change"), 1.4)};
@@ -58,8 +60,11 @@ RebuildWindow::RebuildWindow(const char* objectName, const QString& caption, con
 {
     setObjectName(QString::fromLatin1(objectName));
     setWindowTitle(caption);
-    setStyleSheet(QStringLiteral("#%1 { background: #102a5c; } #%1 QLabel { color: white; }")
-                      .arg(QString::fromLatin1(objectName)));
+    // Dark blue with white notes; the message boxes it raises keep their own colours.
+    setAutoFillBackground(true);
+    QPalette blue = palette();
+    blue.setColor(QPalette::Window, QColor(0x10, 0x2a, 0x5c));
+    setPalette(blue);
     auto* layout = new QVBoxLayout(this);
     auto* relax = new QLabel(QStringLiteral("Please Relax and sit back. process will take time"), this);
     auto* dontClose = new QLabel(QStringLiteral("Donot Close Program During Process"), this);
@@ -74,12 +79,17 @@ RebuildWindow::RebuildWindow(const char* objectName, const QString& caption, con
     m_button = Button(this, "cmdUpdate", button);
     m_viewer = new ReportViewer(this);
     m_viewer->hide();
+    for (QLabel* l : {relax, dontClose, dontCloseBold, m_progress})
+        l->setStyleSheet(QStringLiteral("color: white;"));
     for (QWidget* w : {static_cast<QWidget*>(relax), static_cast<QWidget*>(dontClose),
                        static_cast<QWidget*>(dontCloseBold), static_cast<QWidget*>(m_progress),
                        static_cast<QWidget*>(m_bar), static_cast<QWidget*>(m_button)})
         layout->addWidget(w);
     layout->addWidget(m_viewer, 1);
     resize(7300 / 15, 2200 / 15 + 60);
+    // Centred on the screen, as the shop expects a tool window.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
     connect(m_button, &QPushButton::clicked, this, &RebuildWindow::SelectClients);
     Clear();
 }
@@ -166,6 +176,8 @@ void RebuildWindow::finished(bool write, const QVector<store::FigureChange>& cha
         m_viewer->showReport(changesTable(m_caption, m_rowsWord, changes));
         m_viewer->show();
         resize(width() < 900 ? 900 : width(), height() < 600 ? 600 : height());
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            move(screen->availableGeometry().center() - rect().center());
         if (!Messenger::question(QStringLiteral("Write the %1 shown (%2)?").arg(word).arg(changes.size()),
                                  app::session().MessageTitle))
             return;
