@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringDecoder>
@@ -303,10 +304,14 @@ std::shared_ptr<QSqlQuery> Gateway::run(const QString& sql, const QVariantList& 
 ResultSet Gateway::query(const QString& sql, const QVariantList& params)
 {
     const std::shared_ptr<QSqlQuery> q = run(sql, params, true);
-    QStringList columns;
+    QStringList columns, types;
+    QVector<int> lengths;
     const QSqlRecord rec = q->record();
-    for (int i = 0; i < rec.count(); ++i)
+    for (int i = 0; i < rec.count(); ++i) {
         columns << rec.fieldName(i);
+        types << QString::fromLatin1(rec.field(i).metaType().name());
+        lengths << rec.field(i).length();
+    }
     QVector<QVariantList> rows;
     while (q->next()) {
         QVariantList row;
@@ -318,7 +323,9 @@ ResultSet Gateway::query(const QString& sql, const QVariantList& params)
     if (q->lastError().isValid())
         throw failure(q->lastError(), sql);
     q->finish();
-    return ResultSet(std::move(columns), std::move(rows));
+    ResultSet result(std::move(columns), std::move(rows));
+    result.setColumnTypes(std::move(types), std::move(lengths));
+    return result;
 }
 
 int Gateway::execute(const QString& sql, const QVariantList& params)

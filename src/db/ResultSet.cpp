@@ -39,6 +39,22 @@ void ResultSet::moveFirst()
     m_data->position = 0;
 }
 
+QString ResultSet::typeName(int index) const
+{
+    return m_data->types.value(index);
+}
+
+int ResultSet::length(int index) const
+{
+    return m_data->lengths.value(index, -1);
+}
+
+void ResultSet::setColumnTypes(QStringList types, QVector<int> lengths)
+{
+    m_data->types = std::move(types);
+    m_data->lengths = std::move(lengths);
+}
+
 void ResultSet::moveTo(qsizetype row)
 {
     m_data->position = std::clamp<qsizetype>(row, 0, m_data->rows.size());

@@ -45,6 +45,12 @@ public:
 
     const QVector<QVariantList>& rows() const;
 
+    // What the server says of a column: its type's name ("int", "QString",
+    // "double", "QDateTime") and its length; empty and -1 when unknown.
+    QString typeName(int index) const;
+    int length(int index) const;
+    void setColumnTypes(QStringList types, QVector<int> lengths);
+
 private:
     struct Data
     {
@@ -52,6 +58,8 @@ private:
         QVector<QVariantList> rows;
         qsizetype position = 0;
         QHash<QString, int> lookup; // names asked for, as asked, and their column
+        QStringList types;
+        QVector<int> lengths;
     };
     std::shared_ptr<Data> m_data;
 };
