@@ -7,8 +7,8 @@ namespace store {
 
 namespace {
 
-// What each account's documents add up to, one row per account.
-const char* const kBalances = "select id, sum(v) as v from ("
+// What each account's documents add up to, one row per account Id.
+const char* const kBalances = "select cast(id as signed) as id, sum(v) as v from ("
                               " select ClientID as id, sum(case TRANS when 'Sale' then CREDIT when 'Sale "
                               "Return' then -CREDIT else 0 end)"
                               " as v from billmain group by ClientID"
@@ -19,25 +19,29 @@ const char* const kBalances = "select id, sum(v) as v from ("
                               " union all select CLNT, sum(case TRANS when 'Purchase Return' then CREDIT "
                               "when 'Purchase' then -CREDIT else 0"
                               " end) from purmain group by CLNT"
-                              ") moves where id is not null group by id";
+                              ") moves where id is not null group by cast(id as signed)";
 
-// What each item's documents add up to, by item name.
+// What each item's documents add up to, one row per item Id (lines find
+// their item by name; the work is keyed by the Id).
 const char* const kStock =
-    "select name, sum(q) as q from ("
-    " select d.Descr as name, sum(case m.TRANS when 'Sale' then -d.Qty when 'Sale Return' then d.Qty else 0 "
+    "select id, sum(v) as v from ("
+    " select i.itmID as id, sum(case m.TRANS when 'Sale' then -d.Qty when 'Sale Return' then d.Qty else 0 "
     "end)"
-    " as q from billmain m join billdetail d on m.BillNo = d.MBillNo group by d.Descr"
-    " union all select d.Descr, sum(case m.TRANS when 'Purchase' then d.Qty when 'Purchase Return' then "
+    " as v from billmain m join billdetail d on m.BillNo = d.MBillNo join items i on i.ItmName = d.Descr"
+    " group by i.itmID"
+    " union all select i.itmID, sum(case m.TRANS when 'Purchase' then d.Qty when 'Purchase Return' then "
     "-d.Qty"
-    " else 0 end) from purmain m join purdetail d on m.BillNo = d.MBillNo group by d.Descr"
-    " union all select d.Descrp, sum(case m.StkTyp when 'In' then d.Qty when 'Out' then -d.Qty else 0 end)"
-    " from stkmain m join stkdetail d on m.StKMnID = d.MainID group by d.Descrp"
-    ") moves where name is not null group by name";
+    " else 0 end) from purmain m join purdetail d on m.BillNo = d.MBillNo join items i on i.ItmName = d.Descr"
+    " group by i.itmID"
+    " union all select i.itmID, sum(case m.StkTyp when 'In' then d.Qty when 'Out' then -d.Qty else 0 end)"
+    " from stkmain m join stkdetail d on m.StKMnID = d.MainID join items i on i.ItmName = d.Descrp group by "
+    "i.itmID"
+    ") moves group by id";
 
 } // namespace
 
-QVector<FigureChange> Recalculation::run(const QString& changesSql, const QString& updateSql,
-                                         const QStringList& turns, bool write)
+QVector<FigureChange> Recalculation::run(const QString& rebuiltSql, const QString& changesSql,
+                                         const QString& updateSql, const QStringList& turns, bool write)
 {
     QVector<FigureChange> changes;
     // Read committed: each statement sees what is committed when it runs,
@@ -49,42 +53,45 @@ QVector<FigureChange> Recalculation::run(const QString& changesSql, const QStrin
         changes.clear();
         for (const QString& t : turns)
             db::TakeTurn(t, m_gateway);
+        // The rebuilt figures, keyed, so the comparison and the update join
+        // them by the key instead of scanning a derived table.
+        m_gateway.execute(QStringLiteral("drop temporary table if exists rebuilt_figures"));
+        m_gateway.execute(QStringLiteral("create temporary table rebuilt_figures (primary key (id)) ") +
+                          rebuiltSql);
         for (db::ResultSet rs = m_gateway.query(changesSql); !rs.eof(); rs.moveNext())
             changes << FigureChange{rs.field(0).toLongLong(), rs.text(1), rs.field(2).toDouble(),
                                     rs.field(3).toDouble()};
         if (write && !changes.isEmpty())
             m_gateway.execute(updateSql);
+        m_gateway.execute(QStringLiteral("drop temporary table rebuilt_figures"));
     });
     return changes;
 }
 
 QVector<FigureChange> Recalculation::balances(bool write)
 {
-    const QString rebuilt = QString::fromLatin1(kBalances);
-    return run(
-        QStringLiteral("select a.Id, a.SubAc, a.ProcessBalance, coalesce(s.v, 0) from ac_subcodes a left "
-                       "join (%1) s on s.id = a.Id where coalesce(a.ProcessBalance, 0) <> coalesce(s.v, 0) "
-                       "or coalesce(a.CurBal, 0) <> coalesce(s.v, 0) order by a.Id")
-            .arg(rebuilt),
-        QStringLiteral("update ac_subcodes a left join (%1) s on s.id = a.Id set a.ProcessBalance = "
-                       "coalesce(s.v, 0), a.CurBal = coalesce(s.v, 0)")
-            .arg(rebuilt),
-        {QStringLiteral("billmain"), QStringLiteral("purmain"), QStringLiteral("recovery"),
-         QStringLiteral("adjustments")},
-        write);
+    return run(QString::fromLatin1(kBalances),
+               QStringLiteral(
+                   "select a.Id, a.SubAc, a.ProcessBalance, coalesce(r.v, 0) from ac_subcodes a left join "
+                   "rebuilt_figures r on r.id = a.Id where coalesce(a.ProcessBalance, 0) <> coalesce(r.v, 0) "
+                   "or coalesce(a.CurBal, 0) <> coalesce(r.v, 0) order by a.Id"),
+               QStringLiteral(
+                   "update ac_subcodes a left join rebuilt_figures r on r.id = a.Id set a.ProcessBalance = "
+                   "coalesce(r.v, 0), a.CurBal = coalesce(r.v, 0)"),
+               {QStringLiteral("billmain"), QStringLiteral("purmain"), QStringLiteral("recovery"),
+                QStringLiteral("adjustments")},
+               write);
 }
 
 QVector<FigureChange> Recalculation::stock(bool write)
 {
-    const QString rebuilt = QString::fromLatin1(kStock);
     return run(
-        QStringLiteral("select i.itmID, i.ItmName, i.PrcStk, coalesce(s.q, 0) from items i left join (%1) s "
-                       "on s.name = i.ItmName where coalesce(i.PrcStk, 0) <> coalesce(s.q, 0) order by "
-                       "i.itmID")
-            .arg(rebuilt),
-        QStringLiteral(
-            "update items i left join (%1) s on s.name = i.ItmName set i.PrcStk = coalesce(s.q, 0)")
-            .arg(rebuilt),
+        QString::fromLatin1(kStock),
+        QStringLiteral("select i.itmID, i.ItmName, i.PrcStk, coalesce(r.v, 0) from items i left join "
+                       "rebuilt_figures r on r.id = i.itmID where coalesce(i.PrcStk, 0) <> coalesce(r.v, 0) "
+                       "order by i.itmID"),
+        QStringLiteral("update items i left join rebuilt_figures r on r.id = i.itmID set i.PrcStk = "
+                       "coalesce(r.v, 0)"),
         {QStringLiteral("billmain"), QStringLiteral("purmain")}, write);
 }
 

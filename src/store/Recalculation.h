@@ -40,8 +40,8 @@ public:
     QVector<FigureChange> stock(bool write);
 
 private:
-    QVector<FigureChange> run(const QString& changesSql, const QString& updateSql, const QStringList& turns,
-                              bool write);
+    QVector<FigureChange> run(const QString& rebuiltSql, const QString& changesSql, const QString& updateSql,
+                              const QStringList& turns, bool write);
 
     db::Gateway& m_gateway;
 };
