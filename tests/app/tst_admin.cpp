@@ -16,6 +16,7 @@ private slots:
     void checkThenInitThenCheck();
     void checkRefusesCaseSensitiveServer();
     void createUserFromStandardInput();
+    void rebuildStock();
 
 private:
     int run(const QStringList& args, QString* output, const QProcessEnvironment& env,
@@ -119,6 +120,30 @@ void TestAdmin::createUserFromStandardInput()
     QVERIFY(!rs.isNull(1));
     QVERIFY(qAbs(rs.field(2).toDateTime().secsTo(QDateTime::currentDateTime())) < 600);
     db::Gateway::shared().close();
+}
+
+// The rebuild from the command line: the dry run lists and writes nothing,
+// the run writes and counts.
+void TestAdmin::rebuildStock()
+{
+    QString out; // the tables are there since checkThenInitThenCheck
+    db::Gateway& g = db::Gateway::shared();
+    g.open(testing::serverSettings(qEnvironmentVariable("QUORBE_DB_NAME")));
+    g.execute(QStringLiteral("delete from items"));
+    g.execute(
+        QStringLiteral("insert into items (itmID, ItmName, PrcStk) values (1, 'Bolt', 40), (2, 'Nut', 0)"));
+    g.close();
+    QCOMPARE(
+        run({QStringLiteral("rebuild"), QStringLiteral("stock"), QStringLiteral("--dry-run")}, &out, m_env),
+        0);
+    QVERIFY2(out.contains(QStringLiteral("1\tBolt\t40 -> 0\n")) &&
+                 out.contains(QStringLiteral("1 rows would change")),
+             qPrintable(out));
+    QCOMPARE(run({QStringLiteral("rebuild"), QStringLiteral("stock")}, &out, m_env), 0);
+    QVERIFY2(out.contains(QStringLiteral("1 rows changed")), qPrintable(out));
+    QCOMPARE(run({QStringLiteral("rebuild"), QStringLiteral("stock")}, &out, m_env), 0);
+    QVERIFY2(out.contains(QStringLiteral("0 rows changed")), qPrintable(out));
+    QCOMPARE(run({QStringLiteral("rebuild"), QStringLiteral("everything")}, &out, m_env), 2);
 }
 
 QTEST_GUILESS_MAIN(TestAdmin)
