@@ -142,10 +142,12 @@ int main(int argc, char** argv)
 
     QElapsedTimer t;
     t.start();
-    const QHash<qint64, double> rowBalances = perRowBalances(g);
+    // QUORBE_BENCH_SET_ONLY=1 leaves the (slow) per-row method out.
+    const bool setOnly = qEnvironmentVariableIntValue("QUORBE_BENCH_SET_ONLY") == 1;
+    const QHash<qint64, double> rowBalances = setOnly ? QHash<qint64, double>() : perRowBalances(g);
     const qint64 rowBalanceMs = t.elapsed();
     t.start();
-    const QHash<qint64, double> rowStock = perRowStock(g);
+    const QHash<qint64, double> rowStock = setOnly ? QHash<qint64, double>() : perRowStock(g);
     const qint64 rowStockMs = t.elapsed();
     // Spoil the figures, then rebuild them set-based.
     g.execute(QStringLiteral("update ac_subcodes set ProcessBalance = -1, CurBal = -1"));
@@ -158,8 +160,9 @@ int main(int argc, char** argv)
     r.stock(true);
     const qint64 setStockMs = t.elapsed();
     const bool sameBalances =
-        figures(g, QStringLiteral("select Id, ProcessBalance from ac_subcodes")) == rowBalances;
-    const bool sameStock = figures(g, QStringLiteral("select itmID, PrcStk from items")) == rowStock;
+        setOnly || figures(g, QStringLiteral("select Id, ProcessBalance from ac_subcodes")) == rowBalances;
+    const bool sameStock =
+        setOnly || figures(g, QStringLiteral("select itmID, PrcStk from items")) == rowStock;
     std::printf("  balances: per row %8lld ms, set-based %6lld ms, %6.0fx, same figures: %s\n", rowBalanceMs,
                 setBalanceMs, double(rowBalanceMs) / std::max<qint64>(1, setBalanceMs),
                 sameBalances ? "yes" : "NO");
