@@ -227,6 +227,12 @@ const QStringList& AccountTypes()
     return types;
 }
 
+const QStringList& RecoveryCategories()
+{
+    static const QStringList categories = {"Branch", "CAD", "OTHERS"};
+    return categories;
+}
+
 const QStringList& PaymentModes()
 {
     static const QStringList modes = {"Cash", "CHQ", "ONLINE", "PAY ORDER", "DD", "RTC", "Credit Card"};

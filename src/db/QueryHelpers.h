@@ -95,5 +95,7 @@ ResultSet ReadOnlyQuery(const QString& sql, Gateway& gateway = Gateway::shared()
 
 const QStringList& AccountTypes();
 const QStringList& PaymentModes();
+// The fixed categories of a recovery.
+const QStringList& RecoveryCategories();
 
 } // namespace db

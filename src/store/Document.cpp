@@ -18,6 +18,29 @@ QVariantMap rowAsMap(const db::ResultSet& rs)
     return m;
 }
 
+// Sets `column` of the items named in `byItem` in one statement: to
+// `expression`, where "?" stands for the item's own value ("PrcStk + ?"
+// moves stock by it). Items not named keep theirs.
+void updateItems(db::Gateway& g, const QString& column, const QString& expression,
+                 const QMap<QString, QVariant>& byItem)
+{
+    if (byItem.isEmpty())
+        return;
+    QStringList cases, names;
+    QVariantList caseParams, nameParams;
+    for (auto it = byItem.begin(); it != byItem.end(); ++it) {
+        cases << QStringLiteral("when ? then ?");
+        caseParams << it.key() << it.value();
+        names << QStringLiteral("?");
+        nameParams << it.key();
+    }
+    QString value = expression;
+    value.replace(u'?', QStringLiteral("case ItmName %1 end").arg(cases.join(u' ')));
+    g.execute(
+        QStringLiteral("update items set %1 = %2 where ItmName in (%3)").arg(column, value, names.join(u',')),
+        caseParams + nameParams);
+}
+
 QString insertStatement(const QString& table, const QStringList& columns)
 {
     return QStringLiteral("insert into %1 (%2) values (%3)")
@@ -171,19 +194,7 @@ const DocumentKind& DocumentKind::purchase()
             for (const QVariantMap& line : doc.lines)
                 price.insert(columnValue(line, QStringLiteral("Descr")).toString(),
                              columnValue(line, QStringLiteral("SalePrice")));
-            QStringList cases, names;
-            QVariantList caseParams, nameParams;
-            for (auto it = price.begin(); it != price.end(); ++it) {
-                cases << QStringLiteral("when ? then ?");
-                caseParams << it.key() << it.value();
-                names << QStringLiteral("?");
-                nameParams << it.key();
-            }
-            g.execute(
-                QStringLiteral(
-                    "update items set PurpRICE = case ItmName %1 else PurpRICE end where ItmName in (%2)")
-                    .arg(cases.join(u' '), names.join(u',')),
-                caseParams + nameParams);
+            updateItems(g, QStringLiteral("PurpRICE"), QStringLiteral("?"), price);
         };
         return d;
     }();
@@ -226,21 +237,12 @@ void DocumentStore::move(const Document& document, int direction)
         for (const QVariantMap& line : document.lines)
             byItem[fieldOf(line, m_kind.itemColumn).toString()] +=
                 fieldOf(line, m_kind.quantityColumn).toDouble();
-        QStringList cases, names;
-        QVariantList caseParams, nameParams;
-        for (auto it = byItem.begin(); it != byItem.end(); ++it) {
-            if (it.value() == 0)
-                continue;
-            cases << QStringLiteral("when ? then ?");
-            caseParams << it.key() << sign * it.value();
-            names << QStringLiteral("?");
-            nameParams << it.key();
-        }
-        if (sign != 0 && !names.isEmpty())
-            m_gateway.execute(QStringLiteral("update items set PrcStk = PrcStk + case ItmName %1 else 0 end "
-                                             "where ItmName in (%2)")
-                                  .arg(cases.join(u' '), names.join(u',')),
-                              caseParams + nameParams);
+        QMap<QString, QVariant> moves;
+        for (auto it = byItem.begin(); it != byItem.end(); ++it)
+            if (it.value() != 0)
+                moves.insert(it.key(), sign * it.value());
+        if (sign != 0)
+            updateItems(m_gateway, QStringLiteral("PrcStk"), QStringLiteral("PrcStk + ?"), moves);
     }
     if (m_kind.movesBalance()) {
         const int sign = m_kind.balanceSign(trans) * direction;

@@ -178,12 +178,7 @@ void FrmRecovery::ClearSub()
     m_txtDate->setDateTime(core::now());
     fillTaxLists();
     FillPaymentModes(m_CmbMode);
-    {
-        const QSignalBlocker block(m_CmbCatagory);
-        m_CmbCatagory->clear();
-        m_CmbCatagory->addItems({QStringLiteral("Branch"), QStringLiteral("CAD"), QStringLiteral("OTHERS")});
-        m_CmbCatagory->setCurrentIndex(-1);
-    }
+    SetFixedList(m_CmbCatagory, db::RecoveryCategories());
     for (QLineEdit* e :
          {m_txtBillInv, m_txtClient, m_txtInvDated, m_txtChq, m_txtReceiptNo, m_TxtRemarks, m_nets[0],
           m_nets[1], m_nets[2], m_txtTotalBill, m_txtSaleRs, m_txtTax, m_txtPaidAmount, m_txtBillNO})

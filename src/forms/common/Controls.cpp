@@ -2,6 +2,7 @@
 
 #include "core/Numbers.h"
 #include "db/DbError.h"
+#include "forms/common/Figures.h"
 #include "forms/common/ListFill.h"
 #include "forms/common/Messenger.h"
 
@@ -51,12 +52,15 @@ void FillSortedList(QComboBox* combo, const QString& table, const QString& colum
 
 QString FieldText(const db::ResultSet& rs, const QString& column)
 {
-    const QVariant v = rs.field(column);
-    if (v.isNull())
-        return {};
-    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
-        return core::numberText(v.toDouble());
-    return v.toString();
+    return valueText(rs.field(column));
+}
+
+void SetFixedList(QComboBox* combo, const QStringList& entries)
+{
+    const QSignalBlocker block(combo);
+    combo->clear();
+    combo->addItems(entries);
+    combo->setCurrentIndex(-1);
 }
 
 void SetTabOrder(const QList<QWidget*>& order)

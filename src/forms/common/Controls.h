@@ -29,6 +29,10 @@ void SetTabOrder(const QList<QWidget*>& order);
 // The caption box across the top of an entry form, repeating its caption.
 QLabel* CaptionBox(QWidget* parent, const QString& caption);
 
+// A drop-down of fixed entries, in the order given, with nothing chosen
+// (its change handlers do not run while it is filled).
+void SetFixedList(QComboBox* combo, const QStringList& entries);
+
 // A drop-down filled from a table, sorted, with nothing chosen.
 void FillSortedList(QComboBox* combo, const QString& table, const QString& column, const db::Clause& clause);
 

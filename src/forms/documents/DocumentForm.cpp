@@ -57,14 +57,6 @@ template <class F> void quietly(F&& f)
     }
 }
 
-void setList(QComboBox* combo, const QStringList& entries)
-{
-    const QSignalBlocker block(combo);
-    combo->clear();
-    combo->addItems(entries);
-    combo->setCurrentIndex(-1);
-}
-
 // A list of names with their keys as item data, in name order; tens of
 // thousands of entries go in at once. The list remembers which version of
 // its names it shows (`version`, see db::ListVersion): while that has not
@@ -923,11 +915,12 @@ void DocumentForm::Clear()
 
 void DocumentForm::ClearSub()
 {
-    setList(m_cmbSrvType, {QStringLiteral("None"), QStringLiteral("Services"), QStringLiteral("Supply")});
+    SetFixedList(m_cmbSrvType,
+                 {QStringLiteral("None"), QStringLiteral("Services"), QStringLiteral("Supply")});
     m_cmbSrvType->setCurrentText(QStringLiteral("None"));
-    setList(m_CmbType, {QStringLiteral("Sale"), QStringLiteral("VPL"), QStringLiteral("VPP")});
+    SetFixedList(m_CmbType, {QStringLiteral("Sale"), QStringLiteral("VPL"), QStringLiteral("VPP")});
     m_txtItemCode->clear();
-    setList(m_CmbTrans, {QStringLiteral("Sale"), QStringLiteral("Sale Return")});
+    SetFixedList(m_CmbTrans, {QStringLiteral("Sale"), QStringLiteral("Sale Return")});
     fillAccounts();
     for (QLineEdit* e : {m_txtRef, m_txtPrvBal, m_txtCrLm, m_txtCurBal, m_txtDis, m_txtTeh, m_txtPrBundle})
         e->clear();
@@ -995,7 +988,7 @@ void DocumentForm::ClearSub()
     m_txtTotalExp->setText(QStringLiteral("0"));
     m_txtDrvPhone->clear();
     m_txtClientOrderNo->clear();
-    setList(m_CmbCondition, {QStringLiteral("Cash"), QStringLiteral("Credit")});
+    SetFixedList(m_CmbCondition, {QStringLiteral("Cash"), QStringLiteral("Credit")});
     m_cmbBorker->clear();
     m_CmbUnit->setCurrentIndex(m_CmbUnit->findText(QStringLiteral("Items")));
     m_txtW8PerPk->setText(QStringLiteral("1"));

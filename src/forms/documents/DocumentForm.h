@@ -162,7 +162,7 @@ protected:
     // The chosen account as FndClientDetail takes it.
     virtual QString chosenAccount() const;
     virtual store::Document shownDocument() const;
-    virtual void showHeader(const store::Document& document);
+    void showHeader(const store::Document& document);
     QString textOf(const QString& control) const;
     void fillItems();
     void fillAccounts();

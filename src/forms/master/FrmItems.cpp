@@ -345,10 +345,8 @@ void FrmItems::UpdateItem()
 
 void FrmItems::step(bool back)
 {
-    const SteppedKey to = StepKey(QStringLiteral("itmID"), QStringLiteral("items"), m_itemId->text(), back);
-    m_itemId->setText(core::numberText(to.key));
-    if (to.show)
-        LoadItem(m_itemId->text());
+    StepRecords(m_itemId, QStringLiteral("itmID"), QStringLiteral("items"), back,
+                [this](double key) { LoadItem(core::numberText(key)); });
 }
 
 void FrmItems::previous()

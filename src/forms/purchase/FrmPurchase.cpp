@@ -21,19 +21,6 @@
 
 namespace forms {
 
-namespace {
-
-void setList(QComboBox* combo, QStringList entries)
-{
-    entries.sort();
-    const QSignalBlocker block(combo);
-    combo->clear();
-    combo->addItems(entries);
-    combo->setCurrentIndex(-1);
-}
-
-} // namespace
-
 const DocumentFormKind& FrmPurchase::kind()
 {
     static const DocumentFormKind k = [] {
@@ -105,9 +92,10 @@ void FrmPurchase::ClearSub()
 {
     const app::Session& s = app::session();
     m_txtDate->setDate(s.ClosingDate.isValid() ? s.ClosingDate.addDays(1).date() : core::today());
-    setList(m_CmbType, {QStringLiteral("New"), QStringLiteral("OLD"), QStringLiteral("Repair"),
-                        QStringLiteral("Sample"), QStringLiteral("Other")});
-    setList(m_CmbTrans, {QStringLiteral("Purchase"), QStringLiteral("Purchase Return")});
+    // Both lists sorted.
+    SetFixedList(m_CmbType, {QStringLiteral("New"), QStringLiteral("OLD"), QStringLiteral("Other"),
+                             QStringLiteral("Repair"), QStringLiteral("Sample")});
+    SetFixedList(m_CmbTrans, {QStringLiteral("Purchase"), QStringLiteral("Purchase Return")});
     fillAccounts();
     FillAccountTypes(m_CmbClientTypes);
     ClearClientInfo();

@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "core/Dates.h"
 #include "forms/common/Controls.h"
+#include "forms/common/FormHelpers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -77,8 +78,7 @@ void ListingWindow::addPeriod()
     for (QDateEdit** picker : {&m_from, &m_to}) {
         *picker = Named<QDateEdit>(this, picker == &m_from ? "txtFrom" : "txtTo");
         (*picker)->setCalendarPopup(true);
-        (*picker)->setLocale(QLocale::c());
-        (*picker)->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
+        SetDatePickerFormat(this, (*picker)->objectName());
         auto* l = new QLabel(picker == &m_from ? tr("From") : tr("To"), this);
         l->setBuddy(*picker);
         place(l, *picker);

@@ -64,9 +64,7 @@ void Rpt_PurchaseRpt::Clear()
         FillSortedList(m_client, QStringLiteral("ac_subcodes"), QStringLiteral("SubAc"),
                        db::Clause(" where dsable <> 1 "));
         FillSortedList(m_item, QStringLiteral("items"), QStringLiteral("ItmName"), db::Clause(" "));
-        m_type->clear();
-        m_type->addItems({QStringLiteral("Purchase"), QStringLiteral("Purchase Return")});
-        m_type->setCurrentIndex(-1);
+        SetFixedList(m_type, {QStringLiteral("Purchase"), QStringLiteral("Purchase Return")});
         m_lookingFor->clear();
         m_serial->clear();
     }

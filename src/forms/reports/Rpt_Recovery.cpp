@@ -48,9 +48,7 @@ void Rpt_Recovery::Clear()
                    db::Clause(" where typ=?", {QStringLiteral("Tax")}));
     m_tax->addItem(QStringLiteral("None"));
     m_tax->setCurrentIndex(-1);
-    m_category->clear();
-    m_category->addItems({QStringLiteral("Branch"), QStringLiteral("CAD"), QStringLiteral("OTHERS")});
-    m_category->setCurrentIndex(-1);
+    SetFixedList(m_category, db::RecoveryCategories());
     m_report->setChecked(true);
     FillSortedList(m_city, QStringLiteral("districts"), QStringLiteral("DisName"), db::Clause(" "));
 }
