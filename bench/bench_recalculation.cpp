@@ -111,20 +111,23 @@ int main(int argc, char** argv)
                   "1 + seq % %2, 100, '', '', '', '' from seq_1_to_%1")
                   .arg(bills)
                   .arg(accounts));
-    g.execute(QStringLiteral(
-                  "insert into billdetail (MBillNo, SrNo, Descr, Qty) select b.seq, l.seq, concat('Item ', "
-                  "1 + (b.seq * 7 + l.seq) % %2), 1 from seq_1_to_%1 b, seq_1_to_10 l")
-                  .arg(bills)
-                  .arg(items));
+    g.execute(
+        QStringLiteral(
+            "insert into billdetail (MBillNo, SrNo, Descr, Qty, ItemID) select b.seq, l.seq, concat('Item ', "
+            "1 + (b.seq * 7 + l.seq) % %2), 1, 1 + (b.seq * 7 + l.seq) % %2 from seq_1_to_%1 b, "
+            "seq_1_to_10 l")
+            .arg(bills)
+            .arg(items));
     g.execute(QStringLiteral("insert into purmain (BillNo, TRANS, CLNT, CREDIT) select seq, if(seq % 7 = 0, "
                              "'Purchase Return', 'Purchase'), 1 + seq % %2, 300 from seq_1_to_%1")
                   .arg(bills / 5)
                   .arg(accounts));
-    g.execute(QStringLiteral(
-                  "insert into purdetail (MBillNo, SrNo, Descr, Qty) select p.seq, l.seq, concat('Item ', "
-                  "1 + (p.seq + l.seq) % %2), 3 from seq_1_to_%1 p, seq_1_to_10 l")
-                  .arg(bills / 5)
-                  .arg(items));
+    g.execute(
+        QStringLiteral(
+            "insert into purdetail (MBillNo, SrNo, Descr, Qty, ItemID) select p.seq, l.seq, concat('Item ', "
+            "1 + (p.seq + l.seq) % %2), 3, 1 + (p.seq + l.seq) % %2 from seq_1_to_%1 p, seq_1_to_10 l")
+            .arg(bills / 5)
+            .arg(items));
     g.execute(QStringLiteral(
                   "insert into recovery (RcID, ClientID, Clnt, Amnt) select seq, 1 + seq % %2, '', 80 from "
                   "seq_1_to_%1")

@@ -25,6 +25,7 @@ void OpenConnection()
                          QStringLiteral("quorbe.") + gateway.databaseName() + QStringLiteral(".schema"));
     try {
         db::schema::createMissingBaseTables(gateway);
+        db::schema::addLineItemIds(gateway);
         db::schema::addMissingIndexes(gateway);
         db::schema::widenPasswordColumn(gateway);
         db::schema::addAuditMoment(gateway);

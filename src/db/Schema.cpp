@@ -143,10 +143,13 @@ const QVector<Table>& baseTables()
         billLines.push_back({"SrvType", "varchar(200) default NULL"});
         billLines.push_back({"Descrtext", "text default NULL"});
         billLines.push_back({"RowID", kRowId});
+        billLines.push_back({"ItemID", kInt});
         t.push_back({QStringLiteral("billdetail"),
                      billLines,
                      {"PRIMARY KEY (`RowID`)", "KEY `ix_billdetail_bill` (`MBillNo`)",
                       "KEY `ix_billdetail_item` (`Descr`)",
+                      // What a bill moves, read from the key alone (saves and the stock rebuild).
+                      "KEY `ix_billdetail_moves` (`MBillNo`, `ItemID`, `Qty`)",
                       // A bill's sale and cost read from the key alone (annual figures, listings).
                       "KEY `ix_billdetail_sums` (`MBillNo`, `Amount`, `PurpRICE`)"}});
 
@@ -173,19 +176,21 @@ const QVector<Table>& baseTables()
                       {"PoNo", kInt}},
                      {"PRIMARY KEY (`BillNo`)", "KEY `ix_purmain_vendor` (`CLNT`)",
                       "KEY `ix_purmain_date` (`DAT`)"}});
-        t.push_back({QStringLiteral("purdetail"),
-                     {{"MBillNo", kInt},
-                      {"SrNo", kInt},
-                      {"Descr", "varchar(250) default NULL"},
-                      {"Stock", kQty},
-                      {"SalePrice", kMoney},
-                      {"Qty", kQty},
-                      {"Amount", kMoney},
-                      {"PurpRICE", kMoney},
-                      {"SerialNo", "varchar(200) default NULL"},
-                      {"RowID", kRowId}},
-                     {"PRIMARY KEY (`RowID`)", "KEY `ix_purdetail_bill` (`MBillNo`)",
-                      "KEY `ix_purdetail_item` (`Descr`)"}});
+        t.push_back(
+            {QStringLiteral("purdetail"),
+             {{"MBillNo", kInt},
+              {"SrNo", kInt},
+              {"Descr", "varchar(250) default NULL"},
+              {"Stock", kQty},
+              {"SalePrice", kMoney},
+              {"Qty", kQty},
+              {"Amount", kMoney},
+              {"PurpRICE", kMoney},
+              {"SerialNo", "varchar(200) default NULL"},
+              {"RowID", kRowId},
+              {"ItemID", kInt}},
+             {"PRIMARY KEY (`RowID`)", "KEY `ix_purdetail_bill` (`MBillNo`)",
+              "KEY `ix_purdetail_item` (`Descr`)", "KEY `ix_purdetail_moves` (`MBillNo`, `ItemID`, `Qty`)"}});
         t.push_back({QStringLiteral("recovery"),
                      {{"RcID", "int(11) NOT NULL"},
                       {"dat", kDateTime},
@@ -239,10 +244,14 @@ const QVector<Table>& baseTables()
         t.push_back({QStringLiteral("stkmain"),
                      {{"StKMnID", "int(11) NOT NULL"}, {"StkTyp", "varchar(10) default NULL"}},
                      {"PRIMARY KEY (`StKMnID`)"}});
-        t.push_back(
-            {QStringLiteral("stkdetail"),
-             {{"MainID", kInt}, {"Descrp", "varchar(250) default NULL"}, {"Qty", kQty}, {"RowID", kRowId}},
-             {"PRIMARY KEY (`RowID`)", "KEY `ix_stkdetail_main` (`MainID`)"}});
+        t.push_back({QStringLiteral("stkdetail"),
+                     {{"MainID", kInt},
+                      {"Descrp", "varchar(250) default NULL"},
+                      {"Qty", kQty},
+                      {"RowID", kRowId},
+                      {"ItemID", kInt}},
+                     {"PRIMARY KEY (`RowID`)", "KEY `ix_stkdetail_main` (`MainID`)",
+                      "KEY `ix_stkdetail_moves` (`MainID`, `ItemID`, `Qty`)"}});
         t.push_back({QStringLiteral("item_closing"),
                      {{"Edate", kDateTime}, {"RowID", kRowId}},
                      {"PRIMARY KEY (`RowID`)"}});
@@ -472,6 +481,36 @@ QVector<TableColumns> expectedTables()
         << TableColumns{QStringLiteral("repiarmain"), header}
         << TableColumns{QStringLiteral("repiardetail"), detail};
     return out;
+}
+
+QStringList addLineItemIds(Gateway& gateway)
+{
+    // Lines that move stock keep their item's Id. Databases from before
+    // get the column once, filled from the names the lines carry (with two
+    // items of one name, the first).
+    const struct
+    {
+        const char* table;
+        const char* nameColumn;
+    } lines[] = {{"billdetail", "Descr"}, {"purdetail", "Descr"}, {"stkdetail", "Descrp"}};
+    QStringList added;
+    for (const auto& l : lines) {
+        const QString table = QString::fromLatin1(l.table);
+        if (gateway
+                .query(QStringLiteral("SELECT COUNT(*) FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = "
+                                      "DATABASE() AND TABLE_NAME = ? AND COLUMN_NAME = 'ItemID'"),
+                       {table})
+                .field(0)
+                .toInt() > 0)
+            continue;
+        gateway.execute(QStringLiteral("ALTER TABLE %1 ADD ItemID int(11) default NULL").arg(table));
+        gateway.execute(
+            QStringLiteral(
+                "UPDATE %1 d SET d.ItemID = (SELECT MIN(i.itmID) FROM items i WHERE i.ItmName = d.%2)")
+                .arg(table, QLatin1String(l.nameColumn)));
+        added << table;
+    }
+    return added;
 }
 
 QStringList addMissingIndexes(Gateway& gateway)

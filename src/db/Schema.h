@@ -34,6 +34,9 @@ QStringList createMissingBaseTables(Gateway& gateway);
 
 // Adds the keys of the base tables that a table created before them lacks.
 // Returns the keys added.
+// Adds the item Id to stock-moving lines of a database from before it,
+// filled from the lines' item names; the tables it changed.
+QStringList addLineItemIds(Gateway& gateway);
 QStringList addMissingIndexes(Gateway& gateway);
 
 // Older databases keep passwords in a column too short for a hash; widen

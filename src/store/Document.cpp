@@ -10,6 +10,11 @@ namespace store {
 
 namespace {
 
+// A stock-moving kind's lines keep their item's Id beside its name: set
+// from the name when the line is saved, it is what stock moves and is
+// rebuilt by, so renaming an item keeps its documents.
+constexpr const char* kLineItemId = "ItemID";
+
 QVariantMap rowAsMap(const db::ResultSet& rs)
 {
     QVariantMap m;
@@ -231,18 +236,17 @@ void DocumentStore::move(const Document& document, int direction)
     const QString trans = fieldOf(document.header, m_kind.transColumn).toString();
     if (m_kind.movesStock()) {
         const int sign = m_kind.stockSign(trans) * direction;
-        // One atomic statement for all the lines: each item moves by the
-        // sum of its lines.
-        QMap<QString, double> byItem;
-        for (const QVariantMap& line : document.lines)
-            byItem[fieldOf(line, m_kind.itemColumn).toString()] +=
-                fieldOf(line, m_kind.quantityColumn).toDouble();
-        QMap<QString, QVariant> moves;
-        for (auto it = byItem.begin(); it != byItem.end(); ++it)
-            if (it.value() != 0)
-                moves.insert(it.key(), sign * it.value());
+        // One atomic statement for all the stored lines: each item moves by
+        // the sum of its lines, found by the Id the line keeps, exactly as
+        // the rebuild adds them up.
         if (sign != 0)
-            updateItems(m_gateway, QStringLiteral("PrcStk"), QStringLiteral("PrcStk + ?"), moves);
+            m_gateway.execute(
+                QStringLiteral("update items i join (select %1 as id, sum(%2) as q from %3 where "
+                               "%4 = ? and %1 is not null group by %1) s on s.id = i.itmID "
+                               "set i.PrcStk = i.PrcStk + ? * s.q")
+                    .arg(QLatin1String(kLineItemId), m_kind.quantityColumn, m_kind.detailTable,
+                         m_kind.lineKeyColumn),
+                {document.number, sign});
     }
     if (m_kind.movesBalance()) {
         const int sign = m_kind.balanceSign(trans) * direction;
@@ -316,7 +320,13 @@ Document DocumentStore::save(const Document& document, bool userNumberProposed)
                                        QStringList(document.lines.size(), marks).join(u',')),
                               lv);
         }
-        move(document, 1);
+        if (m_kind.movesStock())
+            m_gateway.execute(QStringLiteral("update %1 d set d.%2 = (select min(i.itmID) from items i where "
+                                             "i.ItmName = d.%3) where d.%4 = ?")
+                                  .arg(m_kind.detailTable, QLatin1String(kLineItemId), m_kind.itemColumn,
+                                       m_kind.lineKeyColumn),
+                              {number});
+        move(stored, 1);
         return stored;
     });
 }

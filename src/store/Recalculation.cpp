@@ -21,21 +21,19 @@ const char* const kBalances = "select cast(id as signed) as id, sum(v) as v from
                               " end) from purmain group by CLNT"
                               ") moves where id is not null group by cast(id as signed)";
 
-// What each item's documents add up to, one row per item Id (lines find
-// their item by name; the work is keyed by the Id).
+// What each item's documents add up to, one row per item Id: the lines
+// keep the Id of their item, so the grouping is by number, read from the
+// lines' (document, item, quantity) key.
 const char* const kStock =
     "select id, sum(v) as v from ("
-    " select i.itmID as id, sum(case m.TRANS when 'Sale' then -d.Qty when 'Sale Return' then d.Qty else 0 "
-    "end)"
-    " as v from billmain m join billdetail d on m.BillNo = d.MBillNo join items i on i.ItmName = d.Descr"
-    " group by i.itmID"
-    " union all select i.itmID, sum(case m.TRANS when 'Purchase' then d.Qty when 'Purchase Return' then "
-    "-d.Qty"
-    " else 0 end) from purmain m join purdetail d on m.BillNo = d.MBillNo join items i on i.ItmName = d.Descr"
-    " group by i.itmID"
-    " union all select i.itmID, sum(case m.StkTyp when 'In' then d.Qty when 'Out' then -d.Qty else 0 end)"
-    " from stkmain m join stkdetail d on m.StKMnID = d.MainID join items i on i.ItmName = d.Descrp group by "
-    "i.itmID"
+    " select d.ItemID as id, sum(case m.TRANS when 'Sale' then -d.Qty when 'Sale Return' then d.Qty else 0 "
+    "end) as v from billmain m join billdetail d on m.BillNo = d.MBillNo where d.ItemID is not null"
+    " group by d.ItemID"
+    " union all select d.ItemID, sum(case m.TRANS when 'Purchase' then d.Qty when 'Purchase Return' then "
+    "-d.Qty else 0 end) from purmain m join purdetail d on m.BillNo = d.MBillNo where d.ItemID is not null"
+    " group by d.ItemID"
+    " union all select d.ItemID, sum(case m.StkTyp when 'In' then d.Qty when 'Out' then -d.Qty else 0 end)"
+    " from stkmain m join stkdetail d on m.StKMnID = d.MainID where d.ItemID is not null group by d.ItemID"
     ") moves group by id";
 
 } // namespace
@@ -77,7 +75,8 @@ QVector<FigureChange> Recalculation::balances(bool write)
                    "or coalesce(a.CurBal, 0) <> coalesce(r.v, 0) order by a.Id"),
                QStringLiteral(
                    "update ac_subcodes a left join rebuilt_figures r on r.id = a.Id set a.ProcessBalance = "
-                   "coalesce(r.v, 0), a.CurBal = coalesce(r.v, 0)"),
+                   "coalesce(r.v, 0), a.CurBal = coalesce(r.v, 0) where coalesce(a.ProcessBalance, 0) <> "
+                   "coalesce(r.v, 0) or coalesce(a.CurBal, 0) <> coalesce(r.v, 0)"),
                {QStringLiteral("billmain"), QStringLiteral("purmain"), QStringLiteral("recovery"),
                 QStringLiteral("adjustments")},
                write);
@@ -91,7 +90,7 @@ QVector<FigureChange> Recalculation::stock(bool write)
                        "rebuilt_figures r on r.id = i.itmID where coalesce(i.PrcStk, 0) <> coalesce(r.v, 0) "
                        "order by i.itmID"),
         QStringLiteral("update items i left join rebuilt_figures r on r.id = i.itmID set i.PrcStk = "
-                       "coalesce(r.v, 0)"),
+                       "coalesce(r.v, 0) where coalesce(i.PrcStk, 0) <> coalesce(r.v, 0)"),
         {QStringLiteral("billmain"), QStringLiteral("purmain")}, write);
 }
 

@@ -1,9 +1,10 @@
 // Rebuilding balances and stock from the stored documents: the figures,
-// what is left out, the dry run, a failure half-way and a document saved
-// on another connection during a run.
+// what is left out, lines of an older database, a renamed item, the dry run, a failure half-way and a
+// document saved on another connection during a run.
 #include "app/Session.h"
 #include "db/DbError.h"
 #include "db/Gateway.h"
+#include "db/Schema.h"
 #include "db/Unit.h"
 #include "forms/cash/RebuildWindow.h"
 #include "forms/common/Messenger.h"
@@ -31,6 +32,8 @@ private slots:
     void init();
     void stockFromDocuments();
     void balancesFromDocuments();
+    void olderLinesFindTheirItemByName();
+    void renamedItemKeepsItsDocuments();
     void dryRunListsWhatTheRunChanges();
     void failureChangesNothing();
     void documentSavedDuringARunIsKept();
@@ -58,14 +61,17 @@ void TestRecalculation::init()
     g.execute(
         QStringLiteral("insert into purmain (BillNo, TRANS, CLNT, CREDIT) values (0, 'Purchase', 2, 100), "
                        "(1, 'Purchase Return', 2, 20)"));
-    g.execute(QStringLiteral("insert into purdetail (MBillNo, SrNo, Descr, Qty) values (0, 1, 'Bolt', 10), "
-                             "(0, 2, 'O''Ring', 3), (1, 1, 'O''Ring', 1)"));
+    // Lines keep their item's Id, as a save sets it.
+    g.execute(
+        QStringLiteral("insert into purdetail (MBillNo, SrNo, Descr, Qty, ItemID) values (0, 1, 'Bolt', "
+                       "10, 1), (0, 2, 'O''Ring', 3, 2), (1, 1, 'O''Ring', 1, 2)"));
     g.execute(QStringLiteral(
         "insert into billmain (BillNo, DAT, TRANS, ClientID, CREDIT, drvrPhone, ClientOrderNo, "
         "Condtion, Broker) values (0, '2026-12-01', 'Sale', 1, 400, '', '', '', ''), "
         "(1, '2026-12-02', 'Sale Return', 1, 50, '', '', '', '')"));
-    g.execute(QStringLiteral("insert into billdetail (MBillNo, SrNo, Descr, Qty) values (0, 1, 'Bolt', 4), "
-                             "(1, 1, 'Bolt', 1)"));
+    g.execute(
+        QStringLiteral("insert into billdetail (MBillNo, SrNo, Descr, Qty, ItemID) values (0, 1, 'Bolt', "
+                       "4, 1), (1, 1, 'Bolt', 1, 1)"));
     g.execute(QStringLiteral("insert into recovery (RcID, ClientID, Clnt, Amnt) values (0, 1, 'Acme', 100)"));
     g.execute(
         QStringLiteral("insert into adjustments (RcID, Clnt, Amnt, Operation) values (0, 2, 30, 'DEBIT')"));
@@ -99,6 +105,42 @@ void TestRecalculation::balancesFromDocuments()
     QCOMPARE(balanceOf(3), 0.0); // no documents, whatever its opening balance
     QCOMPARE(numberOf(QStringLiteral("select count(*) from ac_subcodes where CurBal <> ProcessBalance")),
              0.0);
+}
+
+// A database from before lines kept the item's Id: the column is added and
+// filled from the names once, and the rebuild counts those lines.
+void TestRecalculation::olderLinesFindTheirItemByName()
+{
+    Gateway& g = Gateway::shared();
+    g.execute(QStringLiteral("alter table billdetail drop index ix_billdetail_moves, drop column ItemID"));
+    g.execute(
+        QStringLiteral("insert into billdetail (MBillNo, SrNo, Descr, Qty) values (0, 2, 'O''Ring', 1), "
+                       "(0, 3, 'Not an item', 9)"));
+    QCOMPARE(db::schema::addLineItemIds(g), QStringList{"billdetail"});
+    QCOMPARE(db::schema::addMissingIndexes(g), QStringList{"ix_billdetail_moves"});
+    QCOMPARE(rowsOf(QStringLiteral("select Descr, ItemID from billdetail order by RowID")),
+             (QStringList{"Descr=Bolt|ItemID=1", "Descr=Bolt|ItemID=1", "Descr=O'Ring|ItemID=2",
+                          "Descr=Not an item|ItemID="}));
+    QCOMPARE(db::schema::addLineItemIds(g), QStringList{});
+    Recalculation().stock(true);
+    QCOMPARE(stockOf(QStringLiteral("Bolt")), 7.0);
+    QCOMPARE(stockOf(QStringLiteral("O'Ring")), 1.0);
+}
+
+// Stock moves and is rebuilt by the item's Id, so a renamed item keeps
+// what its documents moved, and taking a document back after the rename
+// takes back exactly that.
+void TestRecalculation::renamedItemKeepsItsDocuments()
+{
+    Recalculation().stock(true);
+    store::DocumentStore bills(store::DocumentKind::bill());
+    const qint64 number = bills.save(SampleBill(QStringLiteral("Sale"), 1, {{QStringLiteral("Bolt"), 2}}));
+    QCOMPARE(stockOf(QStringLiteral("Bolt")), 5.0);
+    Gateway::shared().execute(QStringLiteral("update items set ItmName = 'Bolt M8' where itmID = 1"));
+    QCOMPARE(Recalculation().stock(false).size(), 0);
+    bills.remove(number);
+    QCOMPARE(stockOf(QStringLiteral("Bolt M8")), 7.0);
+    QCOMPARE(Recalculation().stock(false).size(), 0);
 }
 
 void TestRecalculation::dryRunListsWhatTheRunChanges()
