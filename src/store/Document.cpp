@@ -104,6 +104,7 @@ const DocumentKind& DocumentKind::bill()
         DocumentKind d =
             saleKind(QStringLiteral("Bill"), QStringLiteral("billmain"), QStringLiteral("billdetail"));
         d.headerColumns = saleHeader() + QStringList{QStringLiteral("GST"), QStringLiteral("GSTRS")};
+        d.keptColumns = QStringLiteral("RecoveryID,RecoveryManualNo,Clearon,ClearedBY,taxper").split(u',');
         d.lineColumns =
             QStringLiteral("SrNo,Descr,Stock,SalePrice,Qty,Amount,PurpRICE,NoofPack,wtPackPerkG,Unit,"
                            "Bardana,TaxPer,TaxRs,TaxTotal,SrvType,Descrtext")
@@ -261,7 +262,7 @@ void DocumentStore::move(const Document& document, int direction)
         m_kind.ownMoves(m_gateway, document, direction);
 }
 
-void DocumentStore::takeBack(qint64 number)
+Document DocumentStore::takeBack(qint64 number)
 {
     // The earlier version, locked, as it is stored now.
     const db::ResultSet locked = m_gateway.query(
@@ -272,12 +273,14 @@ void DocumentStore::takeBack(qint64 number)
             QStringLiteral("%1 %2 is no longer stored: it was deleted, perhaps on another workstation.")
                 .arg(m_kind.name)
                 .arg(number));
-    move(load(number), -1);
+    const Document earlier = load(number);
+    move(earlier, -1);
     m_gateway.execute(
         QStringLiteral("delete from %1 where %2 = ?").arg(m_kind.detailTable, m_kind.lineKeyColumn),
         {number});
     m_gateway.execute(QStringLiteral("delete from %1 where %2 = ?").arg(m_kind.mainTable, m_kind.keyColumn),
                       {number});
+    return earlier;
 }
 
 qint64 DocumentStore::save(const Document& document)
@@ -292,7 +295,9 @@ Document DocumentStore::save(const Document& document, bool userNumberProposed)
         db::TakeTurn(m_kind.mainTable, m_gateway);
         qint64 number = document.number;
         if (number >= 0) {
-            takeBack(number);
+            const Document earlier = takeBack(number);
+            for (const QString& c : m_kind.keptColumns)
+                stored.header.insert(c, fieldOf(earlier.header, c));
         } else {
             number = db::NextKey(m_kind.mainTable, m_kind.keyColumn, 0, m_gateway);
         }
@@ -300,10 +305,10 @@ Document DocumentStore::save(const Document& document, bool userNumberProposed)
         if (userNumberProposed && !m_kind.userNumberColumn.isEmpty())
             takeFreeUserNumber(stored);
         QVariantList values{number};
-        for (const QString& c : m_kind.headerColumns)
+        const QStringList columns = m_kind.headerColumns + m_kind.keptColumns;
+        for (const QString& c : columns)
             values << fieldOf(stored.header, c);
-        m_gateway.execute(
-            insertStatement(m_kind.mainTable, QStringList{m_kind.keyColumn} + m_kind.headerColumns), values);
+        m_gateway.execute(insertStatement(m_kind.mainTable, QStringList{m_kind.keyColumn} + columns), values);
         // All the lines in one statement.
         if (!document.lines.isEmpty()) {
             const QString marks =

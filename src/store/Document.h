@@ -37,6 +37,9 @@ struct DocumentKind
     QString lineKeyColumn;     // "MBillNo"
     QStringList headerColumns; // written from Document::header, in this order
     QStringList lineColumns;   // written from each line, in this order
+    // Header columns other documents write on this one (a recovery clears a
+    // bill): a replaced version keeps them from the stored one.
+    QStringList keptColumns;
     QString lineOrderColumn = QStringLiteral("SrNo");
     // The number the user sees and searches by ("InvoiceNo"), beside the
     // key; empty for kinds that have none.
@@ -103,7 +106,7 @@ public:
     qint64 proposedNumber() const;
 
 private:
-    void takeBack(qint64 number);
+    Document takeBack(qint64 number);
     void takeFreeUserNumber(Document& document);
     void move(const Document& document, int direction);
 

@@ -169,6 +169,13 @@ void TestCash::recoverySaveClearsBillAndLowersBalance()
     QCOMPARE(
         Gateway::shared().query(QStringLiteral("select Descr from logprofile order by AutoID desc")).text(0),
         QStringLiteral("Recovery Saved - 0 -- >Acme - 1600"));
+    // The paid bill changed afterwards stays paid.
+    store::DocumentStore bills(store::DocumentKind::bill());
+    store::Document changed = bills.load(0);
+    changed.header.remove(QStringLiteral("RecoveryID"));
+    bills.save(changed);
+    QCOMPARE(rowsOf(QStringLiteral("select RecoveryID, RecoveryManualNo, ClearedBY, taxper from billmain")),
+             QStringList{"RecoveryID=0|RecoveryManualNo=501|ClearedBY=ALI|taxper=5"});
 }
 
 void TestCash::recoveryRefusals()
