@@ -152,24 +152,40 @@ int main(int argc, char** argv)
     t.start();
     const QHash<qint64, double> rowStock = setOnly ? QHash<qint64, double>() : perRowStock(g);
     const qint64 rowStockMs = t.elapsed();
-    // Spoil the figures, then rebuild them set-based.
-    g.execute(QStringLiteral("update ac_subcodes set ProcessBalance = -1, CurBal = -1"));
-    g.execute(QStringLiteral("update items set PrcStk = -1"));
+    // Spoil the figures, then rebuild them set-based: three times, the
+    // first run and the best printed (the first also reads what the per-row
+    // method pushed out of the server's cache).
     store::Recalculation r;
-    t.start();
-    r.balances(true);
-    const qint64 setBalanceMs = t.elapsed();
-    t.start();
-    r.stock(true);
-    const qint64 setStockMs = t.elapsed();
+    qint64 setBalanceMs = 0, setStockMs = 0, firstBalanceMs = 0, firstStockMs = 0;
+    for (int run = 0; run < 3; ++run) {
+        g.execute(QStringLiteral("update ac_subcodes set ProcessBalance = -1, CurBal = -1"));
+        g.execute(QStringLiteral("update items set PrcStk = -1"));
+        t.start();
+        r.balances(true);
+        const qint64 b = t.elapsed();
+        t.start();
+        r.stock(true);
+        const qint64 s = t.elapsed();
+        if (run == 0) {
+            firstBalanceMs = setBalanceMs = b;
+            firstStockMs = setStockMs = s;
+        }
+        setBalanceMs = std::min(setBalanceMs, b);
+        setStockMs = std::min(setStockMs, s);
+    }
     const bool sameBalances =
         setOnly || figures(g, QStringLiteral("select Id, ProcessBalance from ac_subcodes")) == rowBalances;
     const bool sameStock =
         setOnly || figures(g, QStringLiteral("select itmID, PrcStk from items")) == rowStock;
-    std::printf("  balances: per row %8lld ms, set-based %6lld ms, %6.0fx, same figures: %s\n", rowBalanceMs,
-                setBalanceMs, double(rowBalanceMs) / std::max<qint64>(1, setBalanceMs),
-                sameBalances ? "yes" : "NO");
-    std::printf("  stock:    per row %8lld ms, set-based %6lld ms, %6.0fx, same figures: %s\n", rowStockMs,
-                setStockMs, double(rowStockMs) / std::max<qint64>(1, setStockMs), sameStock ? "yes" : "NO");
+    const auto line = [](const char* what, qint64 perRow, qint64 first, qint64 best, bool same) {
+        std::printf("  %-9s per row %8lld ms, set-based %6lld ms (first run %6lld ms), %6.0fx, same figures: "
+                    "%s\n",
+                    what, perRow, best, first, double(perRow) / std::max<qint64>(1, best),
+                    same ? "yes" : "NO");
+    };
+    line("balances:", rowBalanceMs, firstBalanceMs, setBalanceMs, sameBalances);
+    line("stock:", rowStockMs, firstStockMs, setStockMs, sameStock);
+    line("both:", rowBalanceMs + rowStockMs, firstBalanceMs + firstStockMs, setBalanceMs + setStockMs,
+         sameBalances && sameStock);
     return sameBalances && sameStock ? 0 : 1;
 }
