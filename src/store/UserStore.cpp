@@ -136,4 +136,26 @@ void ReplacePasswordHash(const QVariant& loginId, const QString& password)
     });
 }
 
+QString VerifyLogin(const QString& name, const QString& password)
+{
+    db::ResultSet rs =
+        gateway().query(QStringLiteral("Select * from Logins where Usr =? and dsable=0"), {name});
+    if (rs.eof())
+        app::VerifyNobody(password); // as long as a wrong password takes
+    for (; !rs.eof(); rs.moveNext()) {
+        bool wasPlain = false;
+        if (!app::VerifyPassword(rs.text(QStringLiteral("Pwd")), password, &wasPlain))
+            continue;
+        if (wasPlain) {
+            // An older row kept its password as typed: from now on a hash.
+            try {
+                ReplacePasswordHash(rs.field(QStringLiteral("AutoID")), password);
+            } catch (const db::DbError&) {
+            }
+        }
+        return rs.text(QStringLiteral("Usr"));
+    }
+    return {};
+}
+
 } // namespace store

@@ -26,6 +26,11 @@ bool LoginNameExists(const QString& name);
 // already exists"). Returns the number.
 int CreateLogin(const QString& name, const QString& password, const QStringList& rights = {});
 
+// The stored name of the enabled user with that name and password; empty
+// when there is none (taking as long as a wrong password). A password an
+// older row kept as typed is replaced by its hash.
+QString VerifyLogin(const QString& name, const QString& password);
+
 // Adds a user who holds every menu and report right (the "Login" item
 // included) and, when the grantable catalogue is empty, fills it from the
 // main window's menu items. One unit. Returns the new number.

@@ -188,31 +188,11 @@ bool FrmLogo::VrfLogin()
             offerFirstAdministrator(false);
             return false;
         }
-        db::ResultSet rs =
-            g.query(QStringLiteral("Select * from Logins where Usr =? and dsable=0"), {m_user->text()});
-        QString user;
-        QVariant id;
-        bool wasPlain = false;
-        if (rs.eof())
-            app::VerifyNobody(m_pass->text());
-        for (; !rs.eof(); rs.moveNext()) {
-            if (app::VerifyPassword(rs.text(QStringLiteral("Pwd")), m_pass->text(), &wasPlain)) {
-                user = rs.text(QStringLiteral("Usr"));
-                id = rs.field(QStringLiteral("AutoID"));
-                break;
-            }
-        }
+        const QString user = store::VerifyLogin(m_user->text(), m_pass->text());
         if (user.isEmpty()) {
             Messenger::information(QStringLiteral("Invalid User Name / Password"), s.MessageTitle);
             g.close();
             return false;
-        }
-        if (wasPlain) {
-            // An older row kept its password as typed: from now on a hash.
-            try {
-                store::ReplacePasswordHash(id, m_pass->text());
-            } catch (const db::DbError&) {
-            }
         }
         s.CurrentUser = user.toUpper();
         LastClosingDate();
