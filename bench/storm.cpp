@@ -275,7 +275,8 @@ void seed(int processes, const QString& password)
         g.execute(QStringLiteral("insert into ac_subcodes (Id, SubAc, ClientType, dsable, OpeningBalance, "
                                  "ProcessBalance, CurBal) values (?, ?, ?, 0, 0, 0, 0)"),
                   {a, name, vendor ? QStringLiteral("Vendor") : QStringLiteral("Clients")});
-        g.execute(QStringLiteral("insert into clients (ClID, CLNAME, PRCBAL) values (?, ?, 0)"), {100 + a, name});
+        g.execute(QStringLiteral("insert into clients (ClID, CLNAME, PRCBAL) values (?, ?, 0)"),
+                  {100 + a, name});
     }
     for (int s = 1; s <= processes; ++s)
         store::CreateLogin(QStringLiteral("STORM%1").arg(s), password);

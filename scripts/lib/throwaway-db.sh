@@ -27,7 +27,7 @@ for d in db cs out; do
   [ -f "$tmp/$d/my.cnf" ] || continue
   mariadb --defaults-file="$tmp/$d/my.cnf" -uroot <<SQL
 CREATE USER IF NOT EXISTS 'tester'@'localhost' IDENTIFIED BY '$pw';
-GRANT ALL PRIVILEGES ON *.* TO 'tester'@'localhost';
+GRANT ALL PRIVILEGES ON *.* TO 'tester'@'localhost' WITH GRANT OPTION;
 SQL
 done
 

@@ -1,15 +1,26 @@
-// The database server stopped, started and frozen under an open program:
-// one clear message, then the next action works again.
+// The database server stopped, started, frozen and made read-only under an
+// open program: one clear message, nothing half-written, and the next
+// action works again.
+#include "app/Session.h"
 #include "db/DbError.h"
 #include "db/Gateway.h"
+#include "forms/Registry.h"
+#include "forms/common/Messenger.h"
+#include "forms/documents/FrmBill.h"
+#include "forms/documents/LineGrid.h"
+#include "forms/reports/Rpt_Bill.h"
+#include "support/Figures.h"
+#include "support/FormDriver.h"
 #include "support/TestDb.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTest>
 #include <QThread>
 #include <csignal>
+#include <functional>
 
 using db::DbError;
 using db::Gateway;
@@ -23,8 +34,21 @@ private slots:
     void stoppedAndStartedBetweenActions();
     void actionDuringOutageThenRecovery();
     void frozenServerAnswersWithinTimeout();
+    void billFormThroughAnOutage();
+    void billFormOnAReadOnlyServer();
 
 private:
+    // The shared connection the forms use, on a fresh database of the
+    // outage server (as `user`), with one item and one client.
+    void openFormsDatabase(const QString& user = QString(), const QString& password = QString());
+    // Enters one line of the item for the client.
+    static void enterLine(forms::FrmBill& f);
+    // Enters a line, brings about `fault`, and presses Save: one message
+    // holding one of `expected`, the bill still on screen; then `mend` and
+    // Save again stores it whole.
+    static void saveFailsOnceThenWorks(forms::FrmBill& f, const std::function<void()>& fault,
+                                       const QStringList& expected, const std::function<void()>& mend);
+
     static void localdb(const QString& command)
     {
         QProcess p;
@@ -70,6 +94,9 @@ void TestOutage::cleanup()
 {
     ::kill(serverPid(), SIGCONT);
     localdb(QStringLiteral("start"));
+    Gateway admin;
+    admin.open(m_settings);
+    admin.execute(QStringLiteral("SET GLOBAL read_only = 0"));
 }
 
 void TestOutage::stoppedAndStartedBetweenActions()
@@ -139,5 +166,113 @@ void TestOutage::frozenServerAnswersWithinTimeout()
     QCOMPARE(count(g), count(g)); // the next action connects again
 }
 
-QTEST_GUILESS_MAIN(TestOutage)
+void TestOutage::openFormsDatabase(const QString& user, const QString& password)
+{
+    Gateway admin;
+    admin.open(m_settings);
+    static bool created = false;
+    if (!created) {
+        admin.execute(QStringLiteral("DROP DATABASE IF EXISTS outage_forms"));
+        admin.execute(
+            QStringLiteral("CREATE DATABASE outage_forms CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci"));
+        db::ConnectionSettings s = m_settings;
+        s.database = QStringLiteral("outage_forms");
+        Gateway::shared().open(s);
+        testing::createSchema();
+        app::InitSession();
+        forms::RegisterForms();
+        forms::Messenger::startRecording();
+        created = true;
+    }
+    db::ConnectionSettings s = m_settings;
+    s.database = QStringLiteral("outage_forms");
+    if (!user.isEmpty()) {
+        s.user = user;
+        s.password = password;
+    }
+    Gateway::shared().open(s);
+    testing::emptyAllTables();
+    Gateway::shared().execute(QStringLiteral(
+        "insert into items (itmID, ItmName, OpStk, PrcStk, PurpRICE, PrBundle, dsable) values (1, 'Bolt', 0, "
+        "40, 8, 1, 0)"));
+    Gateway::shared().execute(QStringLiteral(
+        "insert into ac_subcodes (Id, SubAc, ClientType, dsable, OpeningBalance, "
+        "ProcessBalance, CreditLimit, FixPerage) values (1, 'Acme', 'Clients', 0, 0, 0, 0, 1)"));
+    app::session().CurrentUser = QStringLiteral("ALI");
+    forms::Messenger::clearRecorded();
+}
+
+void TestOutage::enterLine(forms::FrmBill& f)
+{
+    using namespace testing;
+    chooseData(&f, "CmbClients", 1);
+    choose(&f, "CmbItem", QStringLiteral("Bolt"));
+    setText(&f, "txtNoofPack", QStringLiteral("5"));
+    auto* price = child<QLineEdit>(&f, "txtPrice");
+    price->setText(QStringLiteral("20"));
+    QTest::keyClick(price, Qt::Key_Return);
+}
+
+void TestOutage::saveFailsOnceThenWorks(forms::FrmBill& f, const std::function<void()>& fault,
+                                        const QStringList& expected, const std::function<void()>& mend)
+{
+    using forms::Messenger;
+    enterLine(f);
+    fault();
+    testing::click(&f, "CmdSave");
+    QCOMPARE(Messenger::recorded().size(), 1);
+    const QString shown = Messenger::recordedTexts().first();
+    bool named = false;
+    for (const QString& e : expected)
+        named = named || shown.contains(e);
+    QVERIFY2(named, qPrintable(shown));
+    qInfo("shown: %s", qPrintable(shown));
+    QCOMPARE(testing::child<forms::LineGrid>(&f, "Fgrid")->lineCount(), 1); // the bill stays on screen
+    mend();
+    QCOMPARE(testing::rowCount(QStringLiteral("billmain")) + testing::rowCount(QStringLiteral("billdetail")),
+             0);
+    Messenger::clearRecorded();
+    testing::click(&f, "CmdSave");
+    QCOMPARE(Messenger::recordedTexts(), QStringList{"Record is Saved"});
+    testing::closeWindows<forms::Rpt_Bill>();
+    QCOMPARE(testing::rowsOf(QStringLiteral("select BillNo, CREDIT from billmain")),
+             QStringList{"BillNo=0|CREDIT=100"});
+    QCOMPARE(testing::rowCount(QStringLiteral("billdetail")), 1);
+    QCOMPARE(testing::stockOf(QStringLiteral("Bolt")), 35.0);
+}
+
+// A bill on screen while the server stops: Save says once that the server
+// cannot be reached and keeps the bill; once the server is back the same
+// Save stores it whole.
+void TestOutage::billFormThroughAnOutage()
+{
+    openFormsDatabase();
+    forms::FrmBill f;
+    saveFailsOnceThenWorks(
+        f, [] { localdb(QStringLiteral("stop")); },
+        {QStringLiteral("cannot be reached"), QStringLiteral("connection to the database server")},
+        [] { localdb(QStringLiteral("start")); });
+}
+
+// A server that refuses writes (read-only, as a full disk makes it): the
+// server's own message once, nothing written, and the save works once it
+// takes writes again.
+void TestOutage::billFormOnAReadOnlyServer()
+{
+    Gateway admin;
+    admin.open(m_settings);
+    const QString password = QString::number(QRandomGenerator::system()->generate64(), 36);
+    admin.execute(QStringLiteral("CREATE USER IF NOT EXISTS 'clerk'@'localhost'"));
+    admin.execute(QStringLiteral("ALTER USER 'clerk'@'localhost' IDENTIFIED BY '%1'").arg(password));
+    openFormsDatabase(); // creates the database before the grant
+    admin.execute(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE, CREATE TEMPORARY TABLES, LOCK TABLES "
+                                 "ON outage_forms.* TO 'clerk'@'localhost'"));
+    openFormsDatabase(QStringLiteral("clerk"), password);
+    forms::FrmBill f;
+    saveFailsOnceThenWorks(
+        f, [&] { admin.execute(QStringLiteral("SET GLOBAL read_only = 1")); }, {QStringLiteral("read-only")},
+        [&] { admin.execute(QStringLiteral("SET GLOBAL read_only = 0")); });
+}
+
+QTEST_MAIN(TestOutage)
 #include "tst_outage.moc"

@@ -1,6 +1,8 @@
 // Several workstations at once, each its own process and connection, through
 // the same stores the windows use.
 #include "db/Gateway.h"
+#include "db/Transaction.h"
+#include "support/Figures.h"
 #include "support/TestDb.h"
 
 #include <QProcess>
@@ -22,6 +24,7 @@ private slots:
     void samePartNumberStoredOnce();
     void newUsersNumberedInTurn();
     void saveKilledHalfWayLeavesNothing();
+    void billKilledMidSaveLeavesNoPart();
     void emptyDatabasePreparedByManyAtOnce();
     void billsFromFourStationsAddUp();
     void purchasesFromTwoStationsAddUp();
@@ -145,6 +148,52 @@ void TestWorkstations::saveKilledHalfWayLeavesNothing()
     QTRY_COMPARE_WITH_TIMEOUT(
         Gateway::shared().query(QStringLiteral("select * from items where itmID = 1")).rows().first(), before,
         10000);
+}
+
+// A bill save held open by a lock from another connection (after its
+// header and lines are written, at the stock), then the program killed:
+// neither the bill nor its lines nor any movement remain.
+void TestWorkstations::billKilledMidSaveLeavesNoPart()
+{
+    Gateway& g = Gateway::shared();
+    for (int i = 0; i < 5; ++i)
+        g.execute(QStringLiteral("insert into items (itmID, ItmName, PrcStk) values (?, ?, 100)"),
+                  {i, QStringLiteral("Item %1").arg(i)});
+    g.execute(QStringLiteral("insert into ac_subcodes (Id, SubAc, ProcessBalance) values (0, 'Acme', 0), "
+                             "(1, 'Acme', 0), (2, 'Acme', 0)"));
+    const QStringList before = testing::rowsOf(QStringLiteral("select itmID, PrcStk from items"));
+    QProcess p;
+    {
+        Gateway blocker;
+        blocker.open(testing::serverSettings(g.databaseName()));
+        db::Transaction hold(blocker);
+        blocker.query(QStringLiteral("select * from items for update"));
+        p.start(QStringLiteral(QUORBE_WORKSTATION_PATH),
+                {QStringLiteral("bill"), QString(), QStringLiteral("1")});
+        // Waits until the save stands at the locked stock.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            g.query(QStringLiteral("select count(*) from information_schema.INNODB_TRX t join "
+                                   "information_schema.PROCESSLIST p on p.ID = t.trx_mysql_thread_id where "
+                                   "t.trx_state = 'LOCK WAIT' and p.DB = database()"))
+                    .field(0)
+                    .toInt() > 0,
+            30000);
+        ::kill(pid_t(p.processId()), SIGKILL);
+        QVERIFY(p.waitForFinished(10000));
+    } // the lock goes
+    QTRY_COMPARE_WITH_TIMEOUT(
+        g.query(
+             QStringLiteral("select count(*) from information_schema.INNODB_TRX t join "
+                            "information_schema.PROCESSLIST p on p.ID = t.trx_mysql_thread_id where p.DB = "
+                            "database()"))
+            .field(0)
+            .toInt(),
+        0, 10000);
+    QCOMPARE(testing::rowCount(QStringLiteral("billmain")), 0);
+    QCOMPARE(testing::rowCount(QStringLiteral("billdetail")), 0);
+    QCOMPARE(testing::rowsOf(QStringLiteral("select itmID, PrcStk from items")), before);
+    QCOMPARE(testing::rowsOf(QStringLiteral("select sum(ProcessBalance) from ac_subcodes")),
+             QStringList{"sum(ProcessBalance)=0"});
 }
 
 // Workstations started together on an empty database create its tables in
