@@ -1,5 +1,6 @@
 // quorbe-admin: the installer's companion. Checks that the configured server
 // suits the program and prepares the database on it.
+#include "app/Backup.h"
 #include "app/Config.h"
 #include "app/Services.h"
 #include "app/Session.h"
@@ -38,6 +39,7 @@ QTextStream& err()
 int usage()
 {
     err() << "usage: quorbe-admin check | init | create-user NAME | rebuild balances|stock [--dry-run]\n"
+             "                    | backup FILE | restore FILE [--database NAME] [--force]\n"
              "  check        connect with the configuration and report what the server lacks\n"
              "  init         create the database's tables and run the bootstrap\n"
              "  create-user  add an administrator holding every right; the password is asked\n"
@@ -45,6 +47,10 @@ int usage()
              "  rebuild      set every account's balance or every item's stock to what the stored\n"
              "               documents add up to; prints the number of changed rows (with --dry-run\n"
              "               the changes, and writes nothing)\n"
+             "  backup       write a consistent, compressed dump of the database to FILE while\n"
+             "               workstations keep working\n"
+             "  restore      load such a dump into the configured database or the one named; a\n"
+             "               database holding tables is refused unless --force\n"
              "configuration: "
           << app::Config::filePath() << "\n";
     return 2;
@@ -200,6 +206,43 @@ int rebuild(const QString& what, bool dryRun)
     return 1;
 }
 
+int backup(const QString& file)
+{
+    try {
+        const db::ConnectionSettings settings = app::Config::load().database;
+        const qint64 size = app::Backup(settings, file);
+        out() << "database \"" << settings.database << "\" written to " << file << " (" << size
+              << " bytes)\n";
+        return 0;
+    } catch (const app::BackupError& e) {
+        err() << e.text() << "\n";
+    }
+    return 1;
+}
+
+int restore(const QStringList& args)
+{
+    const db::ConnectionSettings settings = app::Config::load().database;
+    QString database = settings.database;
+    bool force = false;
+    for (int i = 2; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--force"))
+            force = true;
+        else if (args[i] == QLatin1String("--database") && i + 1 < args.size())
+            database = args[++i];
+        else
+            return usage();
+    }
+    try {
+        app::Restore(settings, args.at(1), database, force);
+        out() << args.at(1) << " restored into database \"" << database << "\"\n";
+        return 0;
+    } catch (const app::BackupError& e) {
+        err() << e.text() << "\n";
+    }
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -220,5 +263,9 @@ int main(int argc, char** argv)
         (args.at(1) == QLatin1String("balances") || args.at(1) == QLatin1String("stock")) &&
         (args.size() == 2 || (args.size() == 3 && args.at(2) == QLatin1String("--dry-run"))))
         return rebuild(args.at(1), args.size() == 3);
+    if (command == QLatin1String("backup") && args.size() == 2)
+        return backup(args.at(1));
+    if (command == QLatin1String("restore") && args.size() >= 2)
+        return restore(args);
     return usage();
 }

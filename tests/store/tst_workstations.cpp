@@ -2,9 +2,12 @@
 // the same stores the windows use.
 #include "db/Gateway.h"
 #include "db/Transaction.h"
+#include "store/Recalculation.h"
 #include "support/Figures.h"
 #include "support/TestDb.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
@@ -28,6 +31,7 @@ private slots:
     void emptyDatabasePreparedByManyAtOnce();
     void billsFromFourStationsAddUp();
     void purchasesFromTwoStationsAddUp();
+    void backupWhileWorkingAndRestore();
 
 private:
     struct Totals
@@ -287,6 +291,92 @@ void TestWorkstations::purchasesFromTwoStationsAddUp()
         QCOMPARE(row[0].toDouble(), row[2].toDouble());
         QCOMPARE(row[1].toDouble(), -row[2].toDouble());
     }
+}
+
+namespace {
+
+int admin(const QStringList& args, QString* said = nullptr)
+{
+    QProcess p;
+    p.start(QStringLiteral(QUORBE_ADMIN_PATH), args);
+    if (!p.waitForFinished(120000))
+        qFatal("quorbe-admin did not finish");
+    if (said)
+        *said = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+    return p.exitCode();
+}
+
+// Every table of a database with its checksum.
+QStringList checksums(Gateway& g, const QString& database)
+{
+    QStringList out;
+    const db::ResultSet tables = g.query(
+        QStringLiteral("select TABLE_NAME from information_schema.TABLES where TABLE_SCHEMA = ? order by 1"),
+        {database});
+    for (const QVariantList& t : tables.rows())
+        out << t[0].toString() + u'=' +
+                   g.query(QStringLiteral("checksum table `%1`.`%2`").arg(database, t[0].toString())).text(1);
+    return out;
+}
+
+} // namespace
+
+// A backup taken while stations save is one consistent moment (its stock
+// and balances add up); one taken after restores into another database
+// table for table; a database holding tables is only overwritten on
+// request.
+void TestWorkstations::backupWhileWorkingAndRestore()
+{
+    Gateway& g = Gateway::shared();
+    for (int i = 0; i < 5; ++i)
+        g.execute(QStringLiteral("insert into items (itmID, ItmName, PrcStk) values (?, ?, 0)"),
+                  {i, QStringLiteral("Item %1").arg(i)});
+    for (int i = 0; i < 3; ++i)
+        g.execute(QStringLiteral("insert into ac_subcodes (Id, SubAc, ProcessBalance) values (?, 'Acme', 0)"),
+                  {i});
+    const QString during = QDir::temp().filePath(QStringLiteral("quorbe-during.sql.gz"));
+    const QString after = QDir::temp().filePath(QStringLiteral("quorbe-after.sql.gz"));
+    const QString source = g.databaseName(), copy = source + QStringLiteral("_copy");
+    g.execute(QStringLiteral("drop database if exists `%1`").arg(copy));
+
+    QProcess bills, purchases;
+    bills.start(QStringLiteral(QUORBE_WORKSTATION_PATH),
+                {QStringLiteral("bill"), QString(), QStringLiteral("80")});
+    purchases.start(QStringLiteral(QUORBE_WORKSTATION_PATH),
+                    {QStringLiteral("purchase"), QString(), QStringLiteral("60")});
+    QTRY_VERIFY_WITH_TIMEOUT(testing::rowCount(QStringLiteral("billmain")) > 5, 30000);
+    QString said;
+    QCOMPARE(admin({QStringLiteral("backup"), during}, &said), 0);
+    QVERIFY2(bills.waitForFinished(120000) && purchases.waitForFinished(120000), "stations did not finish");
+    QVERIFY2(bills.state() == QProcess::NotRunning, qPrintable(said));
+
+    // The backup taken meanwhile: every figure equals its documents.
+    QVERIFY2(admin({QStringLiteral("restore"), during, QStringLiteral("--database"), copy}, &said) == 0,
+             qPrintable(said));
+    {
+        db::ConnectionSettings s = testing::serverSettings(copy);
+        Gateway restored;
+        restored.open(s);
+        QCOMPARE(store::Recalculation(restored).stock(false).size(), 0);
+        for (const store::FigureChange& c : store::Recalculation(restored).balances(false))
+            QCOMPARE(c.stored, c.rebuilt); // ProcessBalance (CurBal only the rebuild sets)
+    }
+    // A database holding tables is refused without --force.
+    QCOMPARE(admin({QStringLiteral("restore"), after + QStringLiteral(".missing"),
+                    QStringLiteral("--database"), copy},
+                   &said),
+             1);
+    QCOMPARE(admin({QStringLiteral("backup"), after}, &said), 0);
+    QCOMPARE(admin({QStringLiteral("restore"), after, QStringLiteral("--database"), copy}, &said), 1);
+    QVERIFY2(said.contains(QStringLiteral("--force")), qPrintable(said));
+    QCOMPARE(admin({QStringLiteral("restore"), after, QStringLiteral("--database"), copy,
+                    QStringLiteral("--force")},
+                   &said),
+             0);
+    QCOMPARE(checksums(g, copy), checksums(g, source));
+    g.execute(QStringLiteral("drop database `%1`").arg(copy));
+    QFile::remove(during);
+    QFile::remove(after);
 }
 
 QTEST_GUILESS_MAIN(TestWorkstations)
