@@ -7,6 +7,7 @@ const QVector<MenuItem>& MenuCatalogue()
     static const QVector<MenuItem> items = {
         {"mnuFile", "File", "", ""},
         {"mnuLogins", "Login", "mnuFile", ""},
+        {"mnuBackup", "Backup", "mnuFile", ""},
         {"mnuDefinations", "Definations", "", ""},
         {"mnuCustomers", "Clients", "mnuDefinations", "Ctrl+T"},
         {"mnuVendors", "Vendor", "mnuDefinations", "Ctrl+R"},

@@ -1,6 +1,7 @@
 #include "forms/Registry.h"
 
 #include "forms/admin/FRMTTX.h"
+#include "forms/admin/frmBackup.h"
 #include "forms/cash/FrmRecovery.h"
 #include "forms/cash/RebuildWindow.h"
 #include "forms/cash/frmPayments.h"
@@ -48,6 +49,7 @@ void RegisterForms()
     MDIForm1::registerForm(QStringLiteral("mnuUpdateBalance"), [own] { return own(new frmUpdateBalnce); });
     MDIForm1::registerForm(QStringLiteral("mnuUpdateStock"), [own] { return own(new Admin_UpdateStock); });
     MDIForm1::registerForm(QStringLiteral("muQueryGenator"), [own] { return own(new FRMTTX); });
+    MDIForm1::registerForm(QStringLiteral("mnuBackup"), [own] { return own(new frmBackup); });
     MDIForm1::registerForm(QStringLiteral("mnuPayments"), [] { return new frmPayments; });
     // The offers have bar buttons, no menu items of their own.
     MDIForm1::registerForm(QStringLiteral("Quotation"), [] { return new frmQuotation; });

@@ -3,13 +3,16 @@
 #include "app/Session.h"
 #include "db/Gateway.h"
 #include "forms/admin/FRMTTX.h"
+#include "forms/admin/frmBackup.h"
 #include "forms/common/Messenger.h"
 #include "forms/common/ReportViewer.h"
 #include "support/Figures.h"
 #include "support/FormDriver.h"
 #include "support/TestDb.h"
 
+#include <QFile>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 using db::Gateway;
@@ -23,6 +26,7 @@ private slots:
     void initTestCase();
     void writesTheDefinitionFile();
     void refusesWritesAndPaths();
+    void backupWindowWritesTheFile();
 };
 
 void TestQueryGen::initTestCase()
@@ -84,6 +88,34 @@ void TestQueryGen::refusesWritesAndPaths()
              qPrintable(Messenger::recordedTexts().first()));
     QCOMPARE(rowCount(QStringLiteral("items")), 1);
     QVERIFY(QDir(folder.path()).isEmpty());
+}
+
+// File > Backup: a folder that is not there is refused before anything
+// runs; a good file name gets a compressed dump and the audit entry.
+void TestQueryGen::backupWindowWritesTheFile()
+{
+    QTemporaryDir dir;
+    forms::frmBackup w;
+    Messenger::clearRecorded();
+    setText(&w, "txtFile", dir.filePath(QStringLiteral("missing/x.sql.gz")));
+    click(&w, "cmdBackup");
+    QCOMPARE(Messenger::recordedTexts(), QStringList{"Choose a backup file in a folder that exists."});
+    Messenger::clearRecorded();
+    const QString file = dir.filePath(QStringLiteral("shop.sql.gz"));
+    setText(&w, "txtFile", file);
+    click(&w, "cmdBackup");
+    QVERIFY(!child<QPushButton>(&w, "cmdBackup")->isEnabled()); // one run at a time
+    QTRY_VERIFY_WITH_TIMEOUT(!w.running(), 60000);
+    QCOMPARE(Messenger::recordedTexts().size(), 1);
+    QVERIFY2(Messenger::recordedTexts().first().startsWith(QStringLiteral("Backup written to ") + file),
+             qPrintable(Messenger::recordedTexts().first()));
+    QFile written(file);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.read(2), QByteArray("\x1f\x8b")); // gzip
+    QVERIFY(!QFile::exists(file + QStringLiteral(".part")));
+    QCOMPARE(
+        Gateway::shared().query(QStringLiteral("select Descr from logprofile order by AutoID desc")).text(0),
+        QStringLiteral("Backup - shop.sql.gz"));
 }
 
 QTEST_MAIN(TestQueryGen)
