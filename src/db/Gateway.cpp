@@ -219,6 +219,31 @@ DbError Gateway::failure(const QSqlError& e, const QString& sql) const
         text = e.text();
     text = readableErrorText(text, m_settings.database);
     const int number = e.nativeErrorCode().toInt();
+    constexpr int kDataTooLong = 1406;
+    if (number == kDataTooLong) {
+        // Strict mode refuses a text longer than its column instead of
+        // cutting it; say which field and how much it holds.
+        static const QRegularExpression columnOf(QStringLiteral("column '([^']+)'"));
+        static const QRegularExpression tableOf(
+            QStringLiteral("^\\s*(?:insert\\s+into|replace\\s+into|update)\\s+`?(\\w+)"),
+            QRegularExpression::CaseInsensitiveOption);
+        const QString column = columnOf.match(text).captured(1);
+        const QString table = tableOf.match(sql).captured(1);
+        QString most;
+        if (!column.isEmpty() && !table.isEmpty()) {
+            QSqlQuery q(QSqlDatabase::database(m_connectionName, false));
+            q.prepare(QStringLiteral("SELECT CHARACTER_MAXIMUM_LENGTH FROM information_schema.COLUMNS WHERE "
+                                     "TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ? AND COLUMN_NAME = ?"));
+            q.addBindValue(table);
+            q.addBindValue(column);
+            if (q.exec() && q.next())
+                most = QStringLiteral(" (it holds at most %1 characters)").arg(q.value(0).toLongLong());
+        }
+        if (!column.isEmpty())
+            text = QStringLiteral("The text for %1 is too long%2. Nothing was cut and nothing was saved: "
+                                  "shorten it and save again.")
+                       .arg(column, most);
+    }
     if (isConnectionLost(number))
         text = QStringLiteral(
                    "The connection to the database server at %1 was lost or it did not answer within %2 "
