@@ -157,6 +157,27 @@ void TestWorkstations::saveKilledHalfWayLeavesNothing()
 // A bill save held open by a lock from another connection (after its
 // header and lines are written, at the stock), then the program killed:
 // neither the bill nor its lines nor any movement remain.
+// Waits up to 30 s until transactions of this database matching `where`
+// exist (or are gone). The server refreshes its list of transactions only
+// when it was not read in the last 100 ms, so it is read less often.
+static bool transactionsBecome(const QString& where, bool present)
+{
+    for (int tries = 0; tries < 100; ++tries) {
+        const bool found =
+            Gateway::shared()
+                .query(QStringLiteral("select count(*) from information_schema.INNODB_TRX t join "
+                                      "information_schema.PROCESSLIST p on p.ID = t.trx_mysql_thread_id "
+                                      "where p.DB = database() and ") +
+                       where)
+                .field(0)
+                .toInt() > 0;
+        if (found == present)
+            return true;
+        QTest::qWait(300);
+    }
+    return false;
+}
+
 void TestWorkstations::billKilledMidSaveLeavesNoPart()
 {
     Gateway& g = Gateway::shared();
@@ -175,24 +196,12 @@ void TestWorkstations::billKilledMidSaveLeavesNoPart()
         p.start(QStringLiteral(QUORBE_WORKSTATION_PATH),
                 {QStringLiteral("bill"), QString(), QStringLiteral("1")});
         // Waits until the save stands at the locked stock.
-        QTRY_VERIFY_WITH_TIMEOUT(
-            g.query(QStringLiteral("select count(*) from information_schema.INNODB_TRX t join "
-                                   "information_schema.PROCESSLIST p on p.ID = t.trx_mysql_thread_id where "
-                                   "t.trx_state = 'LOCK WAIT' and p.DB = database()"))
-                    .field(0)
-                    .toInt() > 0,
-            30000);
+        QVERIFY2(transactionsBecome(QStringLiteral("t.trx_state = 'LOCK WAIT'"), true),
+                 "the save never waited at the locked stock");
         ::kill(pid_t(p.processId()), SIGKILL);
         QVERIFY(p.waitForFinished(10000));
     } // the lock goes
-    QTRY_COMPARE_WITH_TIMEOUT(
-        g.query(
-             QStringLiteral("select count(*) from information_schema.INNODB_TRX t join "
-                            "information_schema.PROCESSLIST p on p.ID = t.trx_mysql_thread_id where p.DB = "
-                            "database()"))
-            .field(0)
-            .toInt(),
-        0, 10000);
+    QVERIFY2(transactionsBecome(QStringLiteral("true"), false), "the killed save's transaction stays open");
     QCOMPARE(testing::rowCount(QStringLiteral("billmain")), 0);
     QCOMPARE(testing::rowCount(QStringLiteral("billdetail")), 0);
     QCOMPARE(testing::rowsOf(QStringLiteral("select itmID, PrcStk from items")), before);
