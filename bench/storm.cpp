@@ -7,11 +7,17 @@
 // cleared, audit entries against saves, errors a user would have seen, and
 // the conflicts the data layer ran again.
 //
-//   storm [--processes N] [--documents M]
+//   storm [--processes N] [--documents M] [--config FILE] [--midway COMMAND]
 //
 // Exits 0 when every check holds. The test command runs it small; by hand:
 // storm --processes 8 --documents 250 (through scripts/bench's server or
 // any server QUORBE_TEST_SOCKET points at).
+//
+// --config names a configuration file (the database there is emptied and
+// used); with hosts= naming the nodes of a cluster the stations are spread
+// over them, each starting at another node, and afterwards every node must
+// hold the same tables. --midway runs a shell command once half of the
+// work is done (stopping and starting a node, say) while the stations go on.
 #include "app/Config.h"
 #include "app/Services.h"
 #include "app/Session.h"
@@ -31,6 +37,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QThread>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -47,8 +54,12 @@ QString itemName(int i)
 // What one workstation did, as it prints it for the parent.
 struct Tally
 {
-    long long saves = 0, errors = 0, retries = 0;
-    void print() const { std::printf("saves=%lld errors=%lld retries=%lld\n", saves, errors, retries); }
+    long long saves = 0, errors = 0, retries = 0, failOvers = 0;
+    void print() const
+    {
+        std::printf("saves=%lld errors=%lld retries=%lld failovers=%lld\n", saves, errors, retries,
+                    failOvers);
+    }
 };
 
 class Workstation
@@ -130,7 +141,8 @@ private:
             audit(auditText);
         } catch (const db::DbError& e) {
             ++tally.errors;
-            std::fprintf(stderr, "error shown: %s\n", qPrintable(e.description()));
+            std::fprintf(stderr, "error shown: %s\n  (error %d at: %s)\n", qPrintable(e.description()),
+                         e.number(), qPrintable(e.statement()));
         } catch (const store::Refusal& e) {
             ++tally.errors;
             std::fprintf(stderr, "refusal shown: %s\n", qPrintable(e.message()));
@@ -248,7 +260,11 @@ private:
 int worker(int station, int documents, const QString& password)
 {
     app::InitSession();
-    db::Gateway::shared().open(app::Config::load().database);
+    db::ConnectionSettings settings = app::Config::load().database;
+    // Stations of a cluster start at different nodes.
+    for (int i = 1; i < station && !settings.hosts.isEmpty(); ++i)
+        settings.hosts.append(settings.hosts.takeFirst());
+    db::Gateway::shared().open(settings);
     Workstation w(station);
     if (!w.login(QStringLiteral("STORM%1").arg(station), password)) {
         std::fprintf(stderr, "station %d could not log in\n", station);
@@ -257,6 +273,7 @@ int worker(int station, int documents, const QString& password)
     for (int n = 0; n < documents; ++n)
         w.act();
     w.tally.retries = db::conflictRetries();
+    w.tally.failOvers = db::failOvers();
     w.tally.print();
     return 0;
 }
@@ -287,9 +304,52 @@ long long single(const QString& sql)
     return db::Gateway::shared().query(sql).field(0).toLongLong();
 }
 
-int parent(int processes, int documents)
+// Empties the database the configuration names (a cluster's, say) and
+// opens the shared connection on it.
+void freshConfiguredDatabase()
 {
-    testing::freshDatabase();
+    const db::ConnectionSettings settings = app::Config::load().database;
+    {
+        db::Gateway admin;
+        admin.open(settings);
+        admin.execute(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(settings.database));
+    }
+    db::Gateway::createDatabase(settings);
+    db::Gateway::shared().open(settings);
+}
+
+// The checksum of every table of the storm on each server of the cluster;
+// servers that differ from the first, by name.
+QStringList nodesThatDiffer()
+{
+    const db::ConnectionSettings settings = app::Config::load().database;
+    const QString tables = QStringLiteral("billmain, billdetail, purmain, purdetail, recovery, adjustments, "
+                                          "items, ac_subcodes, logprofile, turns");
+    QStringList differ;
+    QString first;
+    for (const db::ConnectionSettings& node : settings.servers()) {
+        db::Gateway g;
+        g.open(node);
+        QStringList sums;
+        for (db::ResultSet rs = g.query(QStringLiteral("CHECKSUM TABLE ") + tables); !rs.eof(); rs.moveNext())
+            sums << rs.text(1);
+        const QString all = sums.join(u',');
+        if (first.isEmpty())
+            first = all;
+        else if (all != first)
+            differ << node.where();
+    }
+    return differ;
+}
+
+int parent(int processes, int documents, const QString& midway)
+{
+    const bool configured = qEnvironmentVariableIsSet("QUORBE_CONFIG");
+    if (configured) {
+        freshConfiguredDatabase();
+    } else {
+        testing::freshDatabase();
+    }
     testing::createSchema();
     app::InitSession();
     const QString password = QString::number(QRandomGenerator::system()->generate64(), 36);
@@ -311,7 +371,27 @@ int parent(int processes, int documents)
     }
     Tally all;
     bool complete = true;
-    static const QRegularExpression line(QStringLiteral("saves=(\\d+) errors=(\\d+) retries=(\\d+)"));
+    if (!midway.isEmpty()) {
+        // Once half the work is done (the audit log counts it), the command
+        // runs while the stations go on.
+        const long long half = auditBefore + processes + (long long)processes * documents / 2;
+        bool running = true;
+        while (running && single(QStringLiteral("select count(*) from logprofile")) < half) {
+            running = false;
+            for (auto& p : stations)
+                running = running || !p->waitForFinished(0);
+            QThread::msleep(100);
+        }
+        std::printf("midway: %s\n", qPrintable(midway));
+        std::fflush(stdout);
+        const int rc = QProcess::execute(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), midway});
+        if (rc != 0) {
+            complete = false;
+            std::fprintf(stderr, "the midway command failed (%d)\n", rc);
+        }
+    }
+    static const QRegularExpression line(
+        QStringLiteral("saves=(\\d+) errors=(\\d+) retries=(\\d+) failovers=(\\d+)"));
     for (auto& p : stations) {
         p->waitForFinished(-1);
         const QString out = QString::fromUtf8(p->readAllStandardOutput());
@@ -327,6 +407,7 @@ int parent(int processes, int documents)
         all.saves += m.captured(1).toLongLong();
         all.errors += m.captured(2).toLongLong();
         all.retries += m.captured(3).toLongLong();
+        all.failOvers += m.captured(4).toLongLong();
     }
     const double seconds = timer.elapsed() / 1000.0;
 
@@ -361,8 +442,15 @@ int parent(int processes, int documents)
     std::printf("  audit entries:              %lld for %lld saves and logins\n", audits, all.saves);
     std::printf("  errors shown:               %lld\n", all.errors);
     std::printf("  conflicts run again:        %lld\n", all.retries);
+    std::printf("  run again after a lost server: %lld\n", all.failOvers);
+    QStringList differ;
+    if (configured && app::Config::load().database.hosts.size() > 1) {
+        differ = nodesThatDiffer();
+        std::printf("  nodes whose tables differ:  %lld%s%s\n", (long long)differ.size(),
+                    differ.isEmpty() ? "" : " ", qPrintable(differ.join(QStringLiteral(", "))));
+    }
     const bool ok = complete && duplicates == 0 && stockOff == 0 && balancesOff == 0 && notCleared == 0 &&
-                    audits == all.saves && all.errors == 0;
+                    audits == all.saves && all.errors == 0 && differ.isEmpty();
     std::printf("  %s\n", ok ? "all checks hold" : "CHECKS FAILED");
     return ok ? 0 : 1;
 }
@@ -377,14 +465,19 @@ int main(int argc, char** argv)
         return worker(args.value(2).toInt(), args.value(3).toInt(),
                       qEnvironmentVariable("QUORBE_STORM_PASSWORD"));
     int processes = 4, documents = 50;
+    QString midway;
     for (int i = 1; i + 1 < args.size(); i += 2) {
         if (args[i] == QLatin1String("--processes"))
             processes = args[i + 1].toInt();
         else if (args[i] == QLatin1String("--documents"))
             documents = args[i + 1].toInt();
+        else if (args[i] == QLatin1String("--config"))
+            qputenv("QUORBE_CONFIG", args[i + 1].toUtf8()); // the stations read it too
+        else if (args[i] == QLatin1String("--midway"))
+            midway = args[i + 1];
     }
     try {
-        return parent(std::max(processes, 1), std::max(documents, 1));
+        return parent(std::max(processes, 1), std::max(documents, 1), midway);
     } catch (const db::DbError& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.description()));
         return 2;

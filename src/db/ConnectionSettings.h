@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace db {
 
@@ -11,6 +13,10 @@ struct ConnectionSettings
     QString host; // empty with a socket: the local server through that socket
     int port = 3306;
     QString socket; // unix socket path; used when set
+    // Several servers of one cluster ("host:port" each, nearest first): the
+    // first that answers is used, the next when it goes away. When set,
+    // host, port and socket are not.
+    QStringList hosts;
     QString database = QStringLiteral("zorvane");
     QString user;
     QString password;
@@ -20,12 +26,34 @@ struct ConnectionSettings
     int timeout = 30;
     int effectiveTimeout() const { return timeout > 0 ? timeout : 30; }
 
-    // "socket /path" or "host:port", for messages.
+    // "socket /path" or "host:port" (the list of them), for messages.
     QString where() const
     {
+        if (!hosts.isEmpty())
+            return hosts.join(QStringLiteral(", "));
         if (!socket.isEmpty())
             return QStringLiteral("socket ") + socket;
         return (host.isEmpty() ? QStringLiteral("localhost") : host) + u':' + QString::number(port);
+    }
+
+    // One set of settings per server to try, in order.
+    QList<ConnectionSettings> servers() const
+    {
+        if (hosts.isEmpty())
+            return {*this};
+        QList<ConnectionSettings> out;
+        for (const QString& h : hosts) {
+            ConnectionSettings one = *this;
+            one.hosts.clear();
+            one.socket.clear();
+            const int colon = h.lastIndexOf(u':');
+            one.host = (colon > 0 ? h.left(colon) : h).trimmed();
+            one.port = colon > 0 ? h.mid(colon + 1).toInt() : 3306;
+            if (one.port <= 0)
+                one.port = 3306;
+            out << one;
+        }
+        return out;
     }
 };
 

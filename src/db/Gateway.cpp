@@ -22,6 +22,13 @@ constexpr int kServerLost = 2013;
 constexpr int kServerLostInitial = 2055;
 constexpr int kDeadlock = 1213;
 constexpr int kLockWaitTimeout = 1205;
+// A cluster node that is not (or no longer) a synced member refuses
+// statements; a server shutting down ends its sessions.
+constexpr int kNodeNotReady = 1047;
+constexpr int kServerShutdown = 1053;
+constexpr int kConnectionKilled = 1927;
+// GET_LOCK refused by some cluster servers.
+constexpr int kNotSupported = 1235;
 
 // A null QString would be sent as SQL NULL; a text box that is empty means
 // the empty text.
@@ -42,7 +49,8 @@ bool isConflict(int number)
 bool isConnectionLost(int number)
 {
     return number == kCannotConnectLocal || number == kCannotConnect || number == kServerGoneAway ||
-           number == kServerLost || number == kServerLostInitial;
+           number == kServerLost || number == kServerLostInitial || number == kNodeNotReady ||
+           number == kServerShutdown || number == kConnectionKilled;
 }
 
 QString readableErrorText(const QString& text, const QString& databaseName)
@@ -143,20 +151,58 @@ void Gateway::open(const ConnectionSettings& settings)
     close();
     m_settings = settings;
     m_configured = true;
-    connect(settings, true);
+    connectAny(0);
+}
+
+void Gateway::connectAny(int first)
+{
+    // The servers in order from `first`: after losing one the next is
+    // tried first and the lost one last (it may be back).
+    const QList<ConnectionSettings> servers = m_settings.servers();
+    std::optional<DbError> last;
+    for (int i = 0; i < servers.size(); ++i) {
+        const int node = (first + i) % servers.size();
+        try {
+            connect(servers[node], true);
+            m_node = node;
+            prepareSession(servers[node]);
+            return;
+        } catch (const DbError& e) {
+            dropConnection();
+            if (e.number() == kRefusedServer)
+                throw;
+            last = e;
+        }
+    }
+    throw *last;
+}
+
+void Gateway::prepareSession(const ConnectionSettings& server)
+{
     const ServerInfo info = serverInfo();
     // One dialect for every workstation, whatever the server's defaults: a
     // value that does not fit its column is an error, never a silent 0, and
     // lists may group rows without naming every column. A row lock held by
     // another workstation is waited for well within the read timeout, so a
     // busy row ends as a retryable conflict, not as a lost connection.
-    const int timeout = settings.effectiveTimeout();
+    const int timeout = m_settings.effectiveTimeout();
     execute(QStringLiteral("SET SESSION sql_mode = 'STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,"
                            "NO_ENGINE_SUBSTITUTION', SESSION innodb_lock_wait_timeout = ?"),
             {qBound(1, timeout / 2, 50)});
-    if (info.lowerCaseTableNames != 1) {
-        close();
-        throw caseSensitiveServer(settings, info.lowerCaseTableNames);
+    if (info.lowerCaseTableNames != 1)
+        throw caseSensitiveServer(server, info.lowerCaseTableNames);
+    if (info.cluster) {
+        // A cluster node that is not a synced member is passed over; on one
+        // that is, every read waits until the node has applied what other
+        // nodes committed before it, so a workstation sees the latest
+        // documents whichever node saved them.
+        const ResultSet ready = query(QStringLiteral("SHOW STATUS LIKE 'wsrep_ready'"));
+        if (ready.eof() || ready.text(1).compare(QLatin1String("ON"), Qt::CaseInsensitive) != 0)
+            throw DbError(QStringLiteral("The cluster node at %1 is not ready for statements (it is "
+                                         "joining the cluster or has lost it).")
+                              .arg(server.where()),
+                          kNodeNotReady);
+        execute(QStringLiteral("SET SESSION wsrep_sync_wait = 1"));
     }
 }
 
@@ -198,7 +244,9 @@ bool Gateway::isOpen() const
 void Gateway::reconnect()
 {
     try {
-        open(m_settings);
+        close();
+        // After losing a server of a cluster, the next one first.
+        connectAny(m_node + 1);
     } catch (const DbError& e) {
         // Closed, so that the next action tries again.
         close();
@@ -207,6 +255,24 @@ void Gateway::reconnect()
                            "Try again when the server is back; the program connects again by itself.")
                 .arg(m_settings.where(), e.description()),
             e.number());
+    }
+}
+
+QString Gateway::serverInUse() const
+{
+    const QList<ConnectionSettings> servers = m_settings.servers();
+    return servers.value(m_node, m_settings).where();
+}
+
+bool Gateway::failOver()
+{
+    if (m_depth > 0 || !m_configured)
+        return false;
+    try {
+        reconnect();
+        return true;
+    } catch (const DbError&) {
+        return false;
     }
 }
 
@@ -249,13 +315,13 @@ DbError Gateway::failure(const QSqlError& e, const QString& sql) const
                    "The connection to the database server at %1 was lost or it did not answer within %2 "
                    "seconds (%3).\nWhat was being done was not completed; the next action connects "
                    "again.")
-                   .arg(m_settings.where())
+                   .arg(serverInUse())
                    .arg(m_settings.effectiveTimeout())
                    .arg(text);
     return DbError(text, number, sql);
 }
 
-std::shared_ptr<QSqlQuery> Gateway::run(const QString& sql, const QVariantList& params, bool mayRepeat)
+std::shared_ptr<QSqlQuery> Gateway::run(const QString& sql, const QVariantList& params, Resend resend)
 {
     if (m_failure)
         throw DbError(QStringLiteral("This save was rolled back because an earlier step failed:\n") +
@@ -315,9 +381,12 @@ std::shared_ptr<QSqlQuery> Gateway::run(const QString& sql, const QVariantList& 
         if (isConnectionLost(code)) {
             dropConnection();
             // A workstation left open overnight finds its connection dropped
-            // by the server. A statement that never reached it (gone away)
-            // or that only reads is sent again once on a new connection.
-            if (attempt == 0 && (code == kServerGoneAway || mayRepeat)) {
+            // by the server. A statement that never reached it (gone away),
+            // that a cluster node refused, or that only reads is sent again
+            // once on a new connection (to the next node of a cluster).
+            // A commit never is: its transaction went with the connection.
+            if (attempt == 0 && resend != Resend::Never &&
+                (code == kServerGoneAway || code == kNodeNotReady || resend == Resend::Always)) {
                 reconnect();
                 continue;
             }
@@ -328,7 +397,7 @@ std::shared_ptr<QSqlQuery> Gateway::run(const QString& sql, const QVariantList& 
 
 ResultSet Gateway::query(const QString& sql, const QVariantList& params)
 {
-    const std::shared_ptr<QSqlQuery> q = run(sql, params, true);
+    const std::shared_ptr<QSqlQuery> q = run(sql, params, Resend::Always);
     QStringList columns, types;
     QVector<int> lengths;
     const QSqlRecord rec = q->record();
@@ -355,7 +424,7 @@ ResultSet Gateway::query(const QString& sql, const QVariantList& params)
 
 int Gateway::execute(const QString& sql, const QVariantList& params)
 {
-    const std::shared_ptr<QSqlQuery> q = run(sql, params, false);
+    const std::shared_ptr<QSqlQuery> q = run(sql, params, Resend::IfNotRun);
     const int touched = q->numRowsAffected();
     q->finish();
     return touched;
@@ -367,7 +436,7 @@ void Gateway::beginTransaction()
         m_failure.reset();
         m_lastFailure.reset();
         m_locks.clear();
-        run(QStringLiteral("START TRANSACTION"), {}, false);
+        run(QStringLiteral("START TRANSACTION"), {}, Resend::IfNotRun);
     }
     ++m_depth;
 }
@@ -422,12 +491,21 @@ void Gateway::endOutermost(bool commit)
     };
     if (commit) {
         try {
-            run(QStringLiteral("COMMIT"), {}, false);
-        } catch (const DbError&) {
+            run(QStringLiteral("COMMIT"), {}, Resend::Never);
+        } catch (const DbError& e) {
             // A refused commit (a conflict on a cluster) leaves the
             // transaction to be rolled back.
             quietRollback();
             releaseLocks();
+            // A commit that never reached the server, or that a cluster node
+            // refused, stored nothing. One whose answer was lost may have.
+            if (isConnectionLost(e.number()) && e.number() != kServerGoneAway && e.number() != kNodeNotReady)
+                throw DbError(QStringLiteral("The connection to the database server at %1 was lost while "
+                                             "the save was being stored: it may or may not have been "
+                                             "stored. Look it up before entering it again; the next "
+                                             "action connects again.\n\n%2")
+                                  .arg(serverInUse(), e.description()),
+                              kOutcomeUnknown, e.statement());
             throw;
         }
     } else {
@@ -447,8 +525,18 @@ void Gateway::quietRollback()
 
 bool Gateway::tryLock(const QString& name, int waitSeconds)
 {
-    const ResultSet rs = query(QStringLiteral("SELECT GET_LOCK(?, ?)"), {name, waitSeconds});
-    return !rs.isNull(0) && rs.field(0).toInt() == 1;
+    const std::optional<DbError> lastFailure = m_lastFailure;
+    try {
+        const ResultSet rs = query(QStringLiteral("SELECT GET_LOCK(?, ?)"), {name, waitSeconds});
+        return !rs.isNull(0) && rs.field(0).toInt() == 1;
+    } catch (const DbError& e) {
+        // Some cluster servers refuse named locks: there is nothing to wait
+        // for, and what they guarded holds by other means there.
+        if (e.number() != kNotSupported)
+            throw;
+        m_lastFailure = lastFailure;
+        return true;
+    }
 }
 
 void Gateway::releaseLock(const QString& name)
@@ -507,6 +595,9 @@ ServerInfo Gateway::serverInfo()
         info.characterSet = rs.text(2);
         info.sqlMode = rs.text(3);
     }
+    // A server of a Galera cluster (MariaDB knows the variable without one).
+    const ResultSet wsrep = query(QStringLiteral("SHOW VARIABLES LIKE 'wsrep_on'"));
+    info.cluster = !wsrep.eof() && wsrep.text(1).compare(QLatin1String("ON"), Qt::CaseInsensitive) == 0;
     return info;
 }
 
@@ -514,7 +605,17 @@ void Gateway::createDatabase(const ConnectionSettings& settings)
 {
     Gateway g;
     g.m_settings = settings;
-    g.connect(settings, false);
+    // On a cluster, the first node that answers: the others receive it.
+    const QList<ConnectionSettings> servers = settings.servers();
+    for (int i = 0; i < servers.size(); ++i) {
+        try {
+            g.connect(servers[i], false);
+            break;
+        } catch (const DbError&) {
+            if (i + 1 == servers.size())
+                throw;
+        }
+    }
     // Nothing is created on a server the program would then refuse.
     const int lowerCase = g.serverInfo().lowerCaseTableNames;
     if (lowerCase != 1)

@@ -21,6 +21,7 @@ struct ServerInfo
     int lowerCaseTableNames = -1;
     QString characterSet;
     QString sqlMode;
+    bool cluster = false; // a node of a Galera cluster
 };
 
 // The process's one database connection. Every statement is prepared and
@@ -51,6 +52,13 @@ public:
     bool isOpen() const;
     const ConnectionSettings& settings() const { return m_settings; }
     QString databaseName() const { return m_settings.database; }
+    // The server answering now ("host:port" or "socket /path").
+    QString serverInUse() const;
+
+    // After the server was lost outside a unit: connects now, to the next
+    // server of a cluster first. False when none answers (the next action
+    // tries again).
+    bool failOver();
 
     // Runs a statement that returns rows.
     ResultSet query(const QString& sql, const QVariantList& params = {});
@@ -92,11 +100,21 @@ public:
     // The number of the refusal of a server that compares table names with
     // regard to case.
     static constexpr int kRefusedServer = -1;
+    // A commit whose answer was lost: it may or may not have been stored,
+    // so the unit is not run again.
+    static constexpr int kOutcomeUnknown = -2;
 
 private:
     static DbError caseSensitiveServer(const ConnectionSettings& settings, int lowerCaseTableNames);
-    std::shared_ptr<QSqlQuery> run(const QString& sql, const QVariantList& params, bool mayRepeat);
+    // When a statement that failed on a lost connection is sent again, once,
+    // on a new one: never, when it never ran (gone away, refused by a
+    // cluster node), or always (it only reads).
+    enum class Resend { Never, IfNotRun, Always };
+    std::shared_ptr<QSqlQuery> run(const QString& sql, const QVariantList& params, Resend resend);
     void connect(const ConnectionSettings& settings, bool withDatabase);
+    // Connects to the first server that answers, from server `first` on.
+    void connectAny(int first);
+    void prepareSession(const ConnectionSettings& server);
     void reconnect();
     void dropConnection();
     // Rolls back whatever the server holds open; drops a lost connection.
@@ -106,6 +124,7 @@ private:
 
     QString m_connectionName;
     ConnectionSettings m_settings;
+    int m_node = 0; // which of m_settings.servers() answers
     bool m_configured = false;
     int m_depth = 0;
     std::optional<DbError> m_failure;     // why the open unit can no longer commit

@@ -132,7 +132,25 @@ QString TurnLockName(const QString& table, Gateway& gateway)
 
 void TakeTurn(const QString& table, Gateway& gateway)
 {
-    gateway.holdNamedLock(TurnLockName(table, gateway));
+    // Every unit that numbers a table first writes the table's row of
+    // `turns`. On one server its row lock makes those units wait for each
+    // other until commit. On a cluster, where a row lock on one node does
+    // not stop a writer on another, two such units on different nodes both
+    // change the row, so the cluster commits one and turns the other back
+    // as a deadlock, and the unit runs again and sees the first one's
+    // numbers.
+    try {
+        gateway.execute(QStringLiteral("insert into turns (name, taken) values (?, 1) "
+                                       "on duplicate key update taken = taken + 1"),
+                        {table.toLower()});
+    } catch (const DbError& e) {
+        // A database from before the table, opened by a user who may not
+        // create it: the server's named lock, as then.
+        constexpr int kNoSuchTable = 1146;
+        if (e.number() != kNoSuchTable)
+            throw;
+        gateway.holdNamedLock(TurnLockName(table, gateway));
+    }
 }
 
 qint64 NextKey(const QString& table, const QString& keyColumn, qint64 first, Gateway& gateway)
@@ -142,6 +160,20 @@ qint64 NextKey(const QString& table, const QString& keyColumn, qint64 first, Gat
     const ResultSet last = gateway.query(
         QStringLiteral("select %1 from %2 order by %1 desc limit 1 for update").arg(keyColumn, table));
     return last.eof() || last.isNull(0) ? first : last.field(0).toLongLong() + 1;
+}
+
+int InsertAtNextKey(const QString& sql, const QVariantList& params, Gateway& gateway)
+{
+    try {
+        return gateway.execute(sql, params);
+    } catch (const DbError& e) {
+        constexpr int kDuplicateKey = 1062, kDeadlock = 1213;
+        if (e.number() != kDuplicateKey)
+            throw;
+        throw DbError(QStringLiteral("The number was taken on another server of the cluster meanwhile.\n") +
+                          e.description(),
+                      kDeadlock, sql);
+    }
 }
 
 qint64 InsertNumbered(const QString& table, const QString& keyColumn, const QStringList& columns,
@@ -156,9 +188,9 @@ qint64 InsertNumbered(const QString& table, const QString& keyColumn, const QStr
         QStringList marks(columns.size() + 1, QStringLiteral("?"));
         QVariantList params{key};
         params += values;
-        gateway.execute(QStringLiteral("insert into %1 (%2) values (%3)")
+        InsertAtNextKey(QStringLiteral("insert into %1 (%2) values (%3)")
                             .arg(table, (QStringList{keyColumn} + columns).join(u','), marks.join(u',')),
-                        params);
+                        params, gateway);
         return key;
     });
 }

@@ -74,6 +74,11 @@ void TakeTurn(const QString& table, Gateway& gateway = Gateway::shared());
 // `first` in an empty table.
 qint64 NextKey(const QString& table, const QString& keyColumn, qint64 first = 0,
                Gateway& gateway = Gateway::shared());
+// Runs the insert of a row whose key NextKey chose. On a cluster a unit on
+// another node may have stored the same key meanwhile; the primary key
+// refuses the second, and that is reported as a deadlock so that the unit
+// runs again and numbers anew.
+int InsertAtNextKey(const QString& sql, const QVariantList& params, Gateway& gateway = Gateway::shared());
 QString TurnLockName(const QString& table, Gateway& gateway = Gateway::shared());
 
 // The LIKE pattern that finds `text` anywhere; the user's %, _ and backslash

@@ -304,6 +304,11 @@ const QVector<Table>& baseTables()
         t.push_back({QStringLiteral("listversions"),
                      {{"name", "varchar(50) NOT NULL"}, {"version", "bigint NOT NULL default 0"}},
                      {"PRIMARY KEY (`name`)"}});
+        // One row per numbered table, written by every unit that numbers
+        // it: the units take turns on the row, on one server or a cluster.
+        t.push_back({QStringLiteral("turns"),
+                     {{"name", "varchar(64) NOT NULL"}, {"taken", "bigint NOT NULL default 0"}},
+                     {"PRIMARY KEY (`name`)"}});
         t.push_back({QStringLiteral("settings"),
                      {{"svalueFrom", "varchar(100) NOT NULL"},
                       {"SetingType", "varchar(100) NOT NULL"},

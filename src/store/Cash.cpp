@@ -106,9 +106,9 @@ qint64 CashStore::save(const QVariantMap& row, qint64 number)
             marks << QStringLiteral("?");
             values << it.value();
         }
-        m_gateway.execute(QStringLiteral("insert into %1 (%2) values (%3)")
-                              .arg(m_kind.table, columns.join(u','), marks.join(u',')),
-                          values);
+        db::InsertAtNextKey(QStringLiteral("insert into %1 (%2) values (%3)")
+                                .arg(m_kind.table, columns.join(u','), marks.join(u',')),
+                            values, m_gateway);
         move(stored, key, 1);
         return key;
     });

@@ -308,7 +308,8 @@ Document DocumentStore::save(const Document& document, bool userNumberProposed)
         const QStringList columns = m_kind.headerColumns + m_kind.keptColumns;
         for (const QString& c : columns)
             values << fieldOf(stored.header, c);
-        m_gateway.execute(insertStatement(m_kind.mainTable, QStringList{m_kind.keyColumn} + columns), values);
+        db::InsertAtNextKey(insertStatement(m_kind.mainTable, QStringList{m_kind.keyColumn} + columns),
+                            values, m_gateway);
         // All the lines in one statement.
         if (!document.lines.isEmpty()) {
             const QString marks =

@@ -3,6 +3,7 @@
 #include "db/DbError.h"
 #include "db/Gateway.h"
 #include "db/QueryHelpers.h"
+#include "db/Schema.h"
 #include "db/Unit.h"
 #include "reports/Conditions.h"
 #include "support/TestDb.h"
@@ -43,6 +44,7 @@ private:
 void TestUnits::initTestCase()
 {
     testing::freshDatabase();
+    db::schema::createMissingBaseTables(Gateway::shared());
     Gateway::shared().execute(
         QStringLiteral("CREATE TABLE Sample (Id INT PRIMARY KEY, Name VARCHAR(100) UNIQUE, "
                        "Amount DECIMAL(20,2)) ENGINE=InnoDB CHARSET=utf8mb4"));
@@ -134,6 +136,13 @@ void TestUnits::conflictShownAfterBoundedAttempts()
         QCOMPARE(runs, db::kUnitAttempts);
         QVERIFY2(e.description().contains(QStringLiteral("nothing was stored")), qPrintable(e.description()));
     }
+    // Deadlocks cost little and are how cluster nodes take turns: more runs.
+    runs = 0;
+    QVERIFY_THROWS_EXCEPTION(DbError, db::runUnit(Gateway::shared(), [&] {
+                                 ++runs;
+                                 throw DbError(QStringLiteral("Deadlock found"), 1213);
+                             }));
+    QCOMPARE(runs, db::kDeadlockAttempts);
     // A failure that is no conflict is not run again.
     runs = 0;
     QVERIFY_THROWS_EXCEPTION(DbError, db::runUnit(Gateway::shared(), [&] {
@@ -187,11 +196,15 @@ void TestUnits::deadlockBetweenTwoConnectionsRetried()
 void TestUnits::turnHeldUntilOutermostUnitEnds()
 {
     Gateway& g = Gateway::shared();
-    const QString lock = db::TurnLockName(QStringLiteral("sample"));
     Gateway other;
     other.open(g.settings());
     const auto taken = [&] {
-        return !other.query(QStringLiteral("SELECT IS_USED_LOCK(?)"), {lock}).isNull(0);
+        try {
+            other.query(QStringLiteral("SELECT taken FROM turns WHERE name = 'sample' FOR UPDATE NOWAIT"));
+            return false;
+        } catch (const DbError& e) {
+            return db::isConflict(e.number());
+        }
     };
     {
         db::Transaction unit(g);
