@@ -342,9 +342,8 @@ QStringList nodesThatDiffer()
     return differ;
 }
 
-int parent(int processes, int documents, const QString& midway)
+int parent(int processes, int documents, bool configured, const QString& midway)
 {
-    const bool configured = qEnvironmentVariableIsSet("QUORBE_CONFIG");
     if (configured) {
         freshConfiguredDatabase();
     } else {
@@ -466,18 +465,19 @@ int main(int argc, char** argv)
                       qEnvironmentVariable("QUORBE_STORM_PASSWORD"));
     int processes = 4, documents = 50;
     QString midway;
+    bool configured = false;
     for (int i = 1; i + 1 < args.size(); i += 2) {
         if (args[i] == QLatin1String("--processes"))
             processes = args[i + 1].toInt();
         else if (args[i] == QLatin1String("--documents"))
             documents = args[i + 1].toInt();
         else if (args[i] == QLatin1String("--config"))
-            qputenv("QUORBE_CONFIG", args[i + 1].toUtf8()); // the stations read it too
+            configured = qputenv("QUORBE_CONFIG", args[i + 1].toUtf8()); // the stations read it too
         else if (args[i] == QLatin1String("--midway"))
             midway = args[i + 1];
     }
     try {
-        return parent(std::max(processes, 1), std::max(documents, 1), midway);
+        return parent(std::max(processes, 1), std::max(documents, 1), configured, midway);
     } catch (const db::DbError& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.description()));
         return 2;

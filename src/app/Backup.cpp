@@ -92,11 +92,26 @@ int tableCount(db::Gateway& g, const QString& database)
         .toInt();
 }
 
+// The server to run the client programs against: of a cluster, the first
+// node that answers as a synced member.
+db::ConnectionSettings answeringServer(const db::ConnectionSettings& settings)
+{
+    if (settings.hosts.isEmpty())
+        return settings;
+    db::Gateway g;
+    try {
+        g.open(settings);
+    } catch (const db::DbError& e) {
+        throw BackupError(e.description());
+    }
+    return g.settingsInUse();
+}
+
 } // namespace
 
 qint64 Backup(const db::ConnectionSettings& settings, const QString& file)
 {
-    const ClientOptions options(settings);
+    const ClientOptions options(answeringServer(settings));
     const QString partial = file + QStringLiteral(".part");
     QFile::remove(partial);
     QProcess dump, gzip;
@@ -152,8 +167,8 @@ void Restore(const db::ConnectionSettings& settings, const QString& file, const 
     } catch (const db::DbError& e) {
         throw BackupError(e.description());
     }
+    const ClientOptions options(g.settingsInUse());
     g.close();
-    const ClientOptions options(settings);
     QProcess gunzip, load;
     gunzip.setProgram(program({QStringLiteral("gzip")}));
     gunzip.setArguments({QStringLiteral("-dc"), QStringLiteral("--"), file});

@@ -260,8 +260,12 @@ void Gateway::reconnect()
 
 QString Gateway::serverInUse() const
 {
-    const QList<ConnectionSettings> servers = m_settings.servers();
-    return servers.value(m_node, m_settings).where();
+    return settingsInUse().where();
+}
+
+ConnectionSettings Gateway::settingsInUse() const
+{
+    return m_settings.servers().value(m_node, m_settings);
 }
 
 bool Gateway::failOver()

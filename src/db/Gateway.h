@@ -52,8 +52,10 @@ public:
     bool isOpen() const;
     const ConnectionSettings& settings() const { return m_settings; }
     QString databaseName() const { return m_settings.database; }
-    // The server answering now ("host:port" or "socket /path").
+    // The server answering now ("host:port" or "socket /path"), and how to
+    // reach it (one node of a cluster).
     QString serverInUse() const;
+    ConnectionSettings settingsInUse() const;
 
     // After the server was lost outside a unit: connects now, to the next
     // server of a cluster first. False when none answers (the next action

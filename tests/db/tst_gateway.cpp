@@ -1,6 +1,7 @@
 #include "db/DbError.h"
 #include "db/Gateway.h"
 #include "db/Transaction.h"
+#include "db/Unit.h"
 #include "support/TestDb.h"
 
 #include <QTest>
@@ -25,6 +26,7 @@ private slots:
     void refusals_data();
     void refusals();
     void droppedConnectionReopened();
+    void lostUnitRunsAgainCommitNeverResent();
 };
 
 void TestGateway::initTestCase()
@@ -195,6 +197,36 @@ void TestGateway::droppedConnectionReopened()
     QVERIFY_THROWS_EXCEPTION(DbError, g.execute(QStringLiteral("INSERT INTO sample (Id) VALUES (3)")));
     g.open(g.settings());
     QCOMPARE(testing::rowCount(QStringLiteral("sample")), 1);
+}
+
+// A unit whose connection is lost before its commit stored nothing: the
+// commit is not sent again on a new connection (it would commit nothing and
+// report success); the unit runs again there from the start, once.
+void TestGateway::lostUnitRunsAgainCommitNeverResent()
+{
+    Gateway& g = Gateway::shared();
+    const auto dropShared = [&g] {
+        const qint64 id = g.query(QStringLiteral("SELECT CONNECTION_ID()")).field(0).toLongLong();
+        Gateway other;
+        other.open(testing::serverSettings());
+        other.execute(QStringLiteral("KILL CONNECTION ?"), {id});
+    };
+    g.beginTransaction();
+    g.execute(QStringLiteral("INSERT INTO sample (Id) VALUES (7)"));
+    dropShared();
+    QVERIFY_THROWS_EXCEPTION(DbError, g.commit());
+    QCOMPARE(testing::rowCount(QStringLiteral("sample WHERE Id = 7")), 0);
+
+    const long long before = db::failOvers();
+    int runs = 0;
+    db::runUnit(g, [&] {
+        g.execute(QStringLiteral("INSERT INTO sample (Id) VALUES (8)"));
+        if (++runs == 1)
+            dropShared(); // the server goes before the commit
+    });
+    QCOMPARE(runs, 2);
+    QCOMPARE(db::failOvers() - before, 1);
+    QCOMPARE(testing::rowCount(QStringLiteral("sample WHERE Id = 8")), 1);
 }
 
 QTEST_GUILESS_MAIN(TestGateway)
