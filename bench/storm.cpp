@@ -54,11 +54,11 @@ QString itemName(int i)
 // What one workstation did, as it prints it for the parent.
 struct Tally
 {
-    long long saves = 0, errors = 0, retries = 0, failOvers = 0;
+    long long saves = 0, errors = 0, retries = 0, failOvers = 0, moved = 0;
     void print() const
     {
-        std::printf("saves=%lld errors=%lld retries=%lld failovers=%lld\n", saves, errors, retries,
-                    failOvers);
+        std::printf("saves=%lld errors=%lld retries=%lld failovers=%lld moved=%lld\n", saves, errors, retries,
+                    failOvers, moved);
     }
 };
 
@@ -265,6 +265,7 @@ int worker(int station, int documents, const QString& password)
     for (int i = 1; i < station && !settings.hosts.isEmpty(); ++i)
         settings.hosts.append(settings.hosts.takeFirst());
     db::Gateway::shared().open(settings);
+    const QString firstServer = db::Gateway::shared().serverInUse();
     Workstation w(station);
     if (!w.login(QStringLiteral("STORM%1").arg(station), password)) {
         std::fprintf(stderr, "station %d could not log in\n", station);
@@ -274,6 +275,7 @@ int worker(int station, int documents, const QString& password)
         w.act();
     w.tally.retries = db::conflictRetries();
     w.tally.failOvers = db::failOvers();
+    w.tally.moved = db::Gateway::shared().serverInUse() != firstServer;
     w.tally.print();
     return 0;
 }
@@ -390,7 +392,7 @@ int parent(int processes, int documents, bool configured, const QString& midway)
         }
     }
     static const QRegularExpression line(
-        QStringLiteral("saves=(\\d+) errors=(\\d+) retries=(\\d+) failovers=(\\d+)"));
+        QStringLiteral("saves=(\\d+) errors=(\\d+) retries=(\\d+) failovers=(\\d+) moved=(\\d+)"));
     for (auto& p : stations) {
         p->waitForFinished(-1);
         const QString out = QString::fromUtf8(p->readAllStandardOutput());
@@ -407,6 +409,7 @@ int parent(int processes, int documents, bool configured, const QString& midway)
         all.errors += m.captured(2).toLongLong();
         all.retries += m.captured(3).toLongLong();
         all.failOvers += m.captured(4).toLongLong();
+        all.moved += m.captured(5).toLongLong();
     }
     const double seconds = timer.elapsed() / 1000.0;
 
@@ -442,6 +445,7 @@ int parent(int processes, int documents, bool configured, const QString& midway)
     std::printf("  errors shown:               %lld\n", all.errors);
     std::printf("  conflicts run again:        %lld\n", all.retries);
     std::printf("  run again after a lost server: %lld\n", all.failOvers);
+    std::printf("  stations now on another server: %lld\n", all.moved);
     QStringList differ;
     if (configured && app::Config::load().database.hosts.size() > 1) {
         differ = nodesThatDiffer();
