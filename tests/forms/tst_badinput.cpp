@@ -319,6 +319,10 @@ void TestBadInput::sweep()
             QFAIL(qPrintable(QStringLiteral("%1: %2").arg(box, QString::fromUtf8(e.what()))));
         }
         const QStringList shown = Messenger::recordedTexts();
+        // One workstation alone: nothing was taken by another.
+        for (const QString& m : shown)
+            QVERIFY2(!m.contains(QStringLiteral("another workstation")),
+                     qPrintable(box + QStringLiteral(": ") + m));
         if (shown.contains(QStringLiteral("Record is Saved")))
             ++saved;
         else if (!shown.isEmpty())

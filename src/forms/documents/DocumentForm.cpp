@@ -1402,7 +1402,11 @@ void DocumentForm::save()
                        m_CmbType->currentText() + QStringLiteral("  ") + QStringLiteral(" -->  ") +
                        QStringLiteral(" - "));
     const QString invoice = valueText(store::columnValue(saved.header, m_kind.store->userNumberColumn));
-    if (!update && (number != shownNumber || invoice != shownInvoice))
+    // The number typed as "-0" or "007" is stored as 0 or 7: the same number.
+    bool typedNumber = false;
+    const double typedInvoice = shownInvoice.toDouble(&typedNumber);
+    const bool sameInvoice = typedNumber ? typedInvoice == invoice.toDouble() : invoice == shownInvoice;
+    if (!update && (number != shownNumber || !sameInvoice))
         Messenger::information(QStringLiteral("Saved as %1 %2, %3 %4: the number shown was taken on another "
                                               "workstation meanwhile.")
                                    .arg(m_kind.documentWord.left(1).toUpper() + m_kind.documentWord.mid(1),
