@@ -76,6 +76,11 @@ int check()
           << "lower_case_table_names: " << info.lowerCaseTableNames << "\n"
           << "character set: " << info.characterSet << "\n"
           << "sql_mode:      " << info.sqlMode << "\n";
+    if (info.cluster) {
+        const db::ResultSet size = gateway.query(QStringLiteral("SHOW STATUS LIKE 'wsrep_cluster_size'"));
+        out() << "cluster:       answered by " << gateway.serverInUse() << ", one of "
+              << (size.eof() ? QStringLiteral("?") : size.text(1)) << " synced nodes\n";
+    }
     const QStringList missing = db::schema::missingTablesAndColumns(gateway);
     if (missing.isEmpty()) {
         out() << "schema:        complete\n";
