@@ -177,15 +177,19 @@ void TestGateway::refusals()
     QVERIFY_THROWS_EXCEPTION(DbError, g.query(QStringLiteral("SELECT 1")));
 }
 
+// Ends the shared connection from another one, as a server restart or a
+// network fault would.
+static void dropShared()
+{
+    const qint64 id = Gateway::shared().query(QStringLiteral("SELECT CONNECTION_ID()")).field(0).toLongLong();
+    Gateway other;
+    other.open(testing::serverSettings());
+    other.execute(QStringLiteral("KILL CONNECTION ?"), {id});
+}
+
 void TestGateway::droppedConnectionReopened()
 {
     Gateway& g = Gateway::shared();
-    const auto dropShared = [&g] {
-        const qint64 id = g.query(QStringLiteral("SELECT CONNECTION_ID()")).field(0).toLongLong();
-        Gateway other;
-        other.open(testing::serverSettings());
-        other.execute(QStringLiteral("KILL CONNECTION ?"), {id});
-    };
     // Outside a transaction the next statement reconnects and goes through.
     dropShared();
     g.execute(QStringLiteral("INSERT INTO sample (Id) VALUES (1)"));
@@ -205,12 +209,6 @@ void TestGateway::droppedConnectionReopened()
 void TestGateway::lostUnitRunsAgainCommitNeverResent()
 {
     Gateway& g = Gateway::shared();
-    const auto dropShared = [&g] {
-        const qint64 id = g.query(QStringLiteral("SELECT CONNECTION_ID()")).field(0).toLongLong();
-        Gateway other;
-        other.open(testing::serverSettings());
-        other.execute(QStringLiteral("KILL CONNECTION ?"), {id});
-    };
     g.beginTransaction();
     g.execute(QStringLiteral("INSERT INTO sample (Id) VALUES (7)"));
     dropShared();
