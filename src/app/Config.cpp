@@ -48,13 +48,11 @@ Config Config::load()
     c.database.socket =
         envOr("QUORBE_DB_SOCKET", qEnvironmentVariableIsSet("QUORBE_DB_HOST") ? QString() : socket);
     // hosts=a:3306,b:3306 (a cluster); QSettings splits the commas itself.
-    QStringList hosts = ini.value(QStringLiteral("hosts")).toStringList();
-    if (qEnvironmentVariableIsSet("QUORBE_DB_HOSTS"))
-        hosts = qEnvironmentVariable("QUORBE_DB_HOSTS").split(u',');
-    for (const QString& h : hosts)
-        for (const QString& one : h.split(u',', Qt::SkipEmptyParts))
-            if (!one.trimmed().isEmpty())
-                c.database.hosts << one.trimmed();
+    const QString hosts =
+        envOr("QUORBE_DB_HOSTS", ini.value(QStringLiteral("hosts")).toStringList().join(u','));
+    for (const QString& one : hosts.split(u',', Qt::SkipEmptyParts))
+        if (!one.trimmed().isEmpty())
+            c.database.hosts << one.trimmed();
     c.database.database =
         envOr("QUORBE_DB_NAME", ini.value(QStringLiteral("name"), QStringLiteral("zorvane")).toString());
     c.database.user =

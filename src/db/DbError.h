@@ -5,6 +5,11 @@
 
 namespace db {
 
+// Server error numbers the data layer acts on: both end the transaction,
+// and the unit runs again.
+inline constexpr int kDeadlock = 1213;
+inline constexpr int kLockWaitTimeout = 1205;
+
 // Every failure of the data layer: the server's (or the driver's) own
 // description, its error number when there is one, and the statement that
 // failed, so an error trap can show exactly what the database said.

@@ -20,8 +20,6 @@ constexpr int kCannotConnect = 2003;
 constexpr int kServerGoneAway = 2006;
 constexpr int kServerLost = 2013;
 constexpr int kServerLostInitial = 2055;
-constexpr int kDeadlock = 1213;
-constexpr int kLockWaitTimeout = 1205;
 // A cluster node that is not (or no longer) a synced member refuses
 // statements; a server shutting down ends its sessions.
 constexpr int kNodeNotReady = 1047;
@@ -151,10 +149,10 @@ void Gateway::open(const ConnectionSettings& settings)
     close();
     m_settings = settings;
     m_configured = true;
-    connectAny(0);
+    connectAny(0, true);
 }
 
-void Gateway::connectAny(int first)
+void Gateway::connectAny(int first, bool withDatabase)
 {
     // The servers in order from `first`: after losing one the next is
     // tried first and the lost one last (it may be back).
@@ -163,7 +161,7 @@ void Gateway::connectAny(int first)
     for (int i = 0; i < servers.size(); ++i) {
         const int node = (first + i) % servers.size();
         try {
-            connect(servers[node], true);
+            connect(servers[node], withDatabase);
             m_node = node;
             prepareSession(servers[node]);
             return;
@@ -246,7 +244,7 @@ void Gateway::reconnect()
     try {
         close();
         // After losing a server of a cluster, the next one first.
-        connectAny(m_node + 1);
+        connectAny(m_node + 1, true);
     } catch (const DbError& e) {
         // Closed, so that the next action tries again.
         close();
@@ -610,20 +608,8 @@ void Gateway::createDatabase(const ConnectionSettings& settings)
     Gateway g;
     g.m_settings = settings;
     // On a cluster, the first node that answers: the others receive it.
-    const QList<ConnectionSettings> servers = settings.servers();
-    for (int i = 0; i < servers.size(); ++i) {
-        try {
-            g.connect(servers[i], false);
-            break;
-        } catch (const DbError&) {
-            if (i + 1 == servers.size())
-                throw;
-        }
-    }
     // Nothing is created on a server the program would then refuse.
-    const int lowerCase = g.serverInfo().lowerCaseTableNames;
-    if (lowerCase != 1)
-        throw caseSensitiveServer(settings, lowerCase);
+    g.connectAny(0, false);
     // The name was checked by connect(); identifiers cannot be bound.
     g.execute(
         QStringLiteral("CREATE DATABASE IF NOT EXISTS `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci")

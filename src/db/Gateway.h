@@ -114,8 +114,10 @@ private:
     enum class Resend { Never, IfNotRun, Always };
     std::shared_ptr<QSqlQuery> run(const QString& sql, const QVariantList& params, Resend resend);
     void connect(const ConnectionSettings& settings, bool withDatabase);
-    // Connects to the first server that answers, from server `first` on.
-    void connectAny(int first);
+    // Connects to the first server that answers and that the program
+    // accepts, from server `first` on (to none of its databases without
+    // `withDatabase`).
+    void connectAny(int first, bool withDatabase);
     void prepareSession(const ConnectionSettings& server);
     void reconnect();
     void dropConnection();

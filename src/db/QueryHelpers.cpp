@@ -167,7 +167,7 @@ int InsertAtNextKey(const QString& sql, const QVariantList& params, Gateway& gat
     try {
         return gateway.execute(sql, params);
     } catch (const DbError& e) {
-        constexpr int kDuplicateKey = 1062, kDeadlock = 1213;
+        constexpr int kDuplicateKey = 1062;
         if (e.number() != kDuplicateKey)
             throw;
         throw DbError(QStringLiteral("The number was taken on another server of the cluster meanwhile.\n") +

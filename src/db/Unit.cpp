@@ -37,7 +37,6 @@ void afterFailedRun(Gateway& gateway, const DbError& error, int attempt)
     }
     if (!isConflict(error.number()))
         throw error;
-    constexpr int kDeadlock = 1213;
     const bool deadlock = error.number() == kDeadlock;
     if (attempt >= (deadlock ? kDeadlockAttempts : kUnitAttempts))
         throw DbError(

@@ -32,9 +32,9 @@ long long failOvers();
 // Runs `work` as one unit of work: everything it writes commits together or
 // not at all. A deadlock or lock-wait timeout makes the server drop the
 // transaction; the outermost unit is then rolled back and `work` runs again
-// from the start, up to kUnitAttempts (deadlocks kDeadlockAttempts) times; so does losing the server
-// before the commit, once a connection (to the next server of a cluster)
-// is made. Inside an open unit `work`
+// from the start, up to kUnitAttempts times (deadlocks kDeadlockAttempts);
+// so it does after losing the server before the commit, once a connection
+// (to the next server of a cluster) is made. Inside an open unit `work`
 // simply joins it, and a conflict goes up to the outermost unit, which runs
 // the whole of it again. `work` must therefore compute everything it writes
 // from its inputs and the database, and show nothing.
