@@ -35,6 +35,7 @@ const QVector<MenuItem>& MenuCatalogue()
         {"muQueryGenator", "Query Generator", "mnuAdmin", ""},
         {"mnuUpdateStock", "Update Stock", "mnuAdmin", ""},
         {"mnuUpdateBalance", "Update Balance", "mnuAdmin", ""},
+        {"mnuSettings", "Settings", "mnuAdmin", ""},
     };
     return items;
 }

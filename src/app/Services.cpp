@@ -30,6 +30,8 @@ void OpenConnection()
         db::schema::widenPasswordColumn(gateway);
         db::schema::addAuditMoment(gateway);
         db::schema::seedUnits(gateway);
+        db::schema::widenPercentColumns(gateway);
+        db::schema::seedSettings(gateway);
     } catch (const db::DbError& e) {
         // A user without CREATE rights on a complete database still works.
         db::notifyError(e.description());

@@ -212,7 +212,7 @@ const QVector<Table>& baseTables()
                       {"ReceiptNo", kShort},
                       {"Eby", kShort}},
                      {"PRIMARY KEY (`RcID`)", "KEY `ix_recovery_client` (`ClientID`)",
-                      "KEY `ix_recovery_date` (`dat`)"}});
+                      "KEY `ix_recovery_date` (`dat`)", "KEY `ix_recovery_bill` (`BillRef`)"}});
         t.push_back({QStringLiteral("adjustments"),
                      {{"RcID", "int(11) NOT NULL"},
                       {"dat", kDateTime},
@@ -435,7 +435,7 @@ const QStringList& headerLayout()
         QStringLiteral(" `RecoveryManualNo` double(20,0) default NULL,"),
         QStringLiteral(" `Clearon` datetime default NULL,"),
         QStringLiteral(" `ClearedBY` varchar(200) default NULL,"),
-        QStringLiteral(" `taxper` double(20,0) default NULL,"),
+        QStringLiteral(" `taxper` double(20,2) default NULL,"),
         QStringLiteral(" `Subj` varchar(2000) default NULL,"),
         QStringLiteral(" `CP` varchar(200) default NULL,"),
     };
@@ -584,6 +584,55 @@ bool seedUnits(Gateway& gateway)
         return false;
     gateway.execute(QStringLiteral("INSERT IGNORE INTO units (Unit_Name) VALUES ('Items')"));
     return true;
+}
+
+const QVector<SettingDefault>& settingDefaults()
+{
+    // What a new shop works with: the rate may be typed, an item may be
+    // billed twice, no cargo panel, commission hidden and 0 %.
+    static const QVector<SettingDefault> defaults = {
+        {QStringLiteral("Invoice Setting"), QStringLiteral("EditSalePrice"), QStringLiteral("1")},
+        {QStringLiteral("Invoice Setting"), QStringLiteral("SaveDuplicateItemInBill"), QStringLiteral("0")},
+        {QStringLiteral("Invoice Setting"), QStringLiteral("CargoInfo"), QStringLiteral("0")},
+        {QStringLiteral("Comission"), QStringLiteral("ShowComission"), QStringLiteral("0")},
+        {QStringLiteral("Comission"), QStringLiteral("Comission%age"), QStringLiteral("0")},
+    };
+    return defaults;
+}
+
+QStringList seedSettings(Gateway& gateway)
+{
+    QStringList added;
+    for (const SettingDefault& d : settingDefaults()) {
+        // Only a missing row is written: a shop's own value is never touched.
+        if (gateway.execute(
+                QStringLiteral("INSERT INTO settings (svalueFrom, SetingType, sValue) SELECT ?, ?, ? "
+                               "FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM settings WHERE "
+                               "svalueFrom = ? AND SetingType = ?)"),
+                {d.group, d.name, d.value, d.group, d.name}) > 0)
+            added << d.group + u'/' + d.name;
+    }
+    return added;
+}
+
+QStringList widenPercentColumns(Gateway& gateway)
+{
+    // The tax percent a recovery writes on its bill keeps two decimals
+    // (4.5 %); older databases made it a whole number.
+    QStringList widened;
+    for (const char* table : {"billmain", "qoutmain", "repiarmain"}) {
+        ResultSet rs = gateway.query(
+            QStringLiteral(
+                "SELECT NUMERIC_SCALE FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() "
+                "AND TABLE_NAME = ? AND COLUMN_NAME = 'taxper'"),
+            {QString::fromLatin1(table)});
+        if (rs.eof() || rs.isNull(0) || rs.field(0).toInt() >= 2)
+            continue;
+        gateway.execute(QStringLiteral("ALTER TABLE %1 MODIFY taxper double(20,2) default NULL")
+                            .arg(QLatin1String(table)));
+        widened << QString::fromLatin1(table);
+    }
+    return widened;
 }
 
 QStringList missingTablesAndColumns(Gateway& gateway)

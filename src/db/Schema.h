@@ -52,6 +52,24 @@ bool addAuditMoment(Gateway& gateway);
 // Returns true when it added it.
 bool seedUnits(Gateway& gateway);
 
+// The settings rows the program reads, with the values a new shop starts
+// with.
+struct SettingDefault
+{
+    QString group; // svalueFrom
+    QString name;  // SetingType
+    QString value; // sValue
+};
+const QVector<SettingDefault>& settingDefaults();
+
+// Adds each settings row that is missing with its default; existing rows
+// keep their values. Returns "group/name" of the rows added.
+QStringList seedSettings(Gateway& gateway);
+
+// Gives the tax percent columns two decimals on a database that has them
+// as whole numbers. Returns the tables changed.
+QStringList widenPercentColumns(Gateway& gateway);
+
 // Tables and columns the database lacks, as "table" or "table.column".
 QStringList missingTablesAndColumns(Gateway& gateway);
 

@@ -2,6 +2,7 @@
 
 #include "forms/admin/FRMTTX.h"
 #include "forms/admin/frmBackup.h"
+#include "forms/admin/frmSettings.h"
 #include "forms/cash/FrmRecovery.h"
 #include "forms/cash/RebuildWindow.h"
 #include "forms/cash/frmPayments.h"
@@ -51,6 +52,7 @@ void RegisterForms()
     MDIForm1::registerForm(QStringLiteral("muQueryGenator"), [own] { return own(new FRMTTX); });
     MDIForm1::registerForm(QStringLiteral("mnuBackup"), [own] { return own(new frmBackup); });
     MDIForm1::registerForm(QStringLiteral("mnuPayments"), [] { return new frmPayments; });
+    MDIForm1::registerForm(QStringLiteral("mnuSettings"), [] { return new frmSettings; });
     // The offers have bar buttons, no menu items of their own.
     MDIForm1::registerForm(QStringLiteral("Quotation"), [] { return new frmQuotation; });
     MDIForm1::registerForm(QStringLiteral("Maintaince"), [] { return new frmQuotationRepair; });

@@ -108,6 +108,10 @@ void registerDocumentLayouts()
     registerDefinition(QStringLiteral("Cr_Bill"), [] {
         return saleDocument(QStringLiteral("SALES INVOICE"), QStringLiteral("Invoice No"));
     });
+    // A sale return prints as what it is: goods taken back, owed back.
+    registerDefinition(QStringLiteral("Cr_BillReturn"), [] {
+        return saleDocument(QStringLiteral("SALE RETURN"), QStringLiteral("Invoice No"));
+    });
     registerDefinition(QStringLiteral("cr_Qout"), [] {
         return saleDocument(QStringLiteral("QUOTATION"), QStringLiteral("Quotation No"));
     });

@@ -207,6 +207,7 @@ QVector<Column> invoiceColumns()
     QVector<Column> c{Column::date(QStringLiteral("DAT"), QStringLiteral("Date"), 1.0),
                       invoice,
                       Column::text(QStringLiteral("CLNT"), QStringLiteral("Client"), 2.0),
+                      Column::text(QStringLiteral("TRANS"), QStringLiteral("Type"), 1.0),
                       Column::text(QStringLiteral("DIST"), QStringLiteral("District"), 1.1),
                       Column::number(QStringLiteral("TOTALBILL"), QStringLiteral("Total Bill"), 1.2, true),
                       Column::number(QStringLiteral("DISCOUT"), QStringLiteral("Discount"), 1.0, true),
@@ -215,7 +216,7 @@ QVector<Column> invoiceColumns()
                       Column::date(QStringLiteral("Clearon"), QStringLiteral("Cleared"), 1.0),
                       Column::text(QStringLiteral("RecoveryManualNo"), QStringLiteral("Receipt"), 0.8),
                       Column::text(QStringLiteral("ClearedBY"), QStringLiteral("By"), 0.8)};
-    for (int i = 8; i < 11; ++i)
+    for (int i = 9; i < 12; ++i)
         c[i].section = QStringLiteral("Received");
     return c;
 }
@@ -248,6 +249,8 @@ ReportDefinition invoicesByCustomer()
             return {};
         return double(dated.toDate().daysTo(core::today()));
     };
+    // What is still owed on each invoice (a return: what it takes off).
+    d.columns << Column::number(QStringLiteral("Owed"), QStringLiteral("Owed"), 1.1, true);
     Column days = Column::computed(age, QStringLiteral("Days"), 0.6);
     days.format = {0, false, false};
     d.columns << days;
@@ -260,7 +263,7 @@ ReportDefinition invoicesByCustomer()
                 const QVariant days = age(field);
                 if (days.isNull() || days.toDouble() < low || days.toDouble() > high)
                     return {};
-                return field(QStringLiteral("CREDIT")).toDouble();
+                return field(QStringLiteral("Owed")).toDouble();
             },
             QString::fromLatin1(headers[b]), 1.0, true);
         d.columns.last().format.blankZero = true;
@@ -327,6 +330,36 @@ ReportDefinition annual()
     return d;
 }
 
+// A period's trading result month by month: sales, what came back, the net
+// sale, the cost of the goods that left (less those returned) and the gross
+// profit, with the period's totals.
+ReportDefinition profitLoss()
+{
+    ReportDefinition d;
+    d.caption = QStringLiteral("Profit / Loss");
+    Column month = Column::text(QStringLiteral("DAT"), QStringLiteral("Month"), 1.4);
+    month.kind = Column::Kind::Month;
+    const auto netSales = [](const Column::FieldReader& field) {
+        return field(QStringLiteral("Sales")).toDouble() - field(QStringLiteral("Returns")).toDouble();
+    };
+    d.columns = {
+        month,
+        Column::number(QStringLiteral("Sales"), QStringLiteral("Sales"), 1.3, true),
+        Column::number(QStringLiteral("Returns"), QStringLiteral("Returns"), 1.3, true),
+        Column::computed([netSales](const Column::FieldReader& field) { return QVariant(netSales(field)); },
+                         QStringLiteral("Net Sales"), 1.3, true),
+        Column::number(QStringLiteral("Cost"), QStringLiteral("Cost of Goods Sold"), 1.5, true),
+        Column::computed(
+            [netSales](const Column::FieldReader& field) {
+                return QVariant(netSales(field) - field(QStringLiteral("Cost")).toDouble());
+            },
+            QStringLiteral("Gross Profit"), 1.4, true)};
+    d.sortBy = {QStringLiteral("Yer"), QStringLiteral("Mnth")};
+    d.reportTotal = true;
+    d.emptyText = QStringLiteral("No sale in this period.");
+    return d;
+}
+
 } // namespace
 
 void registerListingLayouts()
@@ -346,6 +379,7 @@ void registerListingLayouts()
     registerDefinition(QStringLiteral("Cr_BusinessCustomerWise"), invoicesByCustomer);
     registerDefinition(QStringLiteral("Cr_ItemSale"), itemSales);
     registerDefinition(QStringLiteral("Cr_Annual"), annual);
+    registerDefinition(QStringLiteral("Cr_ProfitLoss"), profitLoss);
 }
 
 } // namespace reports

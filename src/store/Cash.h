@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Money.h"
 #include "db/Gateway.h"
 
 #include <QString>
@@ -24,6 +25,27 @@ struct CashKind
     static const CashKind& payment();
 };
 
+using core::Money;
+
+// Where an invoice stands against the recoveries made on it.
+struct InvoiceStanding
+{
+    bool found = false;    // the bill is stored
+    bool isReturn = false; // a sale return: nothing is owed on it
+    Money credit;          // what the invoice put on the client's account
+    Money received;        // the amounts of its recoveries (money and tax withheld)
+    Money owed() const { return credit - received; }
+};
+
+// A recovery's amount settles that much of its invoice: the tax the client
+// withheld (a percent of it) and the money paid, which is the rest.
+struct RecoveryFigures
+{
+    Money tax;
+    Money paid;
+};
+RecoveryFigures recoveryFigures(Money amount, double taxPercent);
+
 // Loads and saves the rows of one kind. A save is one unit: the number,
 // the row, the account's ProcessBalance (by Id) and the older Clients
 // balance (by the account's name), and a recovery's clearing of its bill;
@@ -41,11 +63,24 @@ public:
     // A new row (number -1) takes the next free number inside the save; a
     // stored one is replaced. Returns the number saved under. Refuses
     // (Refusal) a recovery whose bill is gone or cleared by another.
+    // A recovery settles part or all of its invoice: it is refused when
+    // the invoice is a return, already settled, or owed less than the
+    // amount. The invoice's clearing columns are set once its recoveries
+    // cover it, and emptied again when a change or delete uncovers it.
     qint64 save(const QVariantMap& row, qint64 number = -1);
+    // Deletes a stored row and takes back what it moved (RecordGone when
+    // there is none).
+    void remove(qint64 number);
     qint64 proposedNumber() const;
 
+    // The invoice of that bill number, leaving out recovery `exceptRecovery`
+    // (the one being changed; -1 for none).
+    InvoiceStanding standing(const QVariant& bill, qint64 exceptRecovery) const;
+
 private:
-    void move(const QVariantMap& row, qint64 number, int direction);
+    void move(const QVariantMap& row, int direction);
+    void checkAgainstBill(const QVariantMap& row, qint64 number);
+    void settle(const QVariant& bill);
 
     const CashKind& m_kind;
     db::Gateway& m_gateway;

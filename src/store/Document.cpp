@@ -255,7 +255,9 @@ void DocumentStore::move(const Document& document, int direction)
         const QVariant account = fieldOf(document.header, m_kind.accountColumn);
         if (sign != 0 && amount != 0 && !account.isNull())
             m_gateway.execute(
-                QStringLiteral("update ac_subcodes set ProcessBalance = ProcessBalance + ? where Id = ?"),
+                // CurBal follows the processed balance, as the rebuild sets both.
+                QStringLiteral("update ac_subcodes set ProcessBalance = ProcessBalance + ?, CurBal = "
+                               "ProcessBalance where Id = ?"),
                 {sign * amount, account});
     }
     if (m_kind.ownMoves)

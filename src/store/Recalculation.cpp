@@ -39,7 +39,8 @@ const char* const kStock =
 } // namespace
 
 QVector<FigureChange> Recalculation::run(const QString& rebuiltSql, const QString& changesSql,
-                                         const QString& updateSql, const QStringList& turns, bool write)
+                                         const QString& updateSql, const QString& countSql,
+                                         const QStringList& turns, bool write)
 {
     QVector<FigureChange> changes;
     // Read committed: each statement sees what is committed when it runs,
@@ -59,8 +60,9 @@ QVector<FigureChange> Recalculation::run(const QString& rebuiltSql, const QStrin
         for (db::ResultSet rs = m_gateway.query(changesSql); !rs.eof(); rs.moveNext())
             changes << FigureChange{rs.field(0).toLongLong(), rs.text(1), rs.field(2).toDouble(),
                                     rs.field(3).toDouble()};
-        if (write && !changes.isEmpty())
+        if (write)
             m_gateway.execute(updateSql);
+        m_processed = m_gateway.query(countSql).field(0).toLongLong();
         m_gateway.execute(QStringLiteral("drop temporary table rebuilt_figures"));
     });
     return changes;
@@ -72,11 +74,12 @@ QVector<FigureChange> Recalculation::balances(bool write)
                QStringLiteral(
                    "select a.Id, a.SubAc, a.ProcessBalance, coalesce(r.v, 0) from ac_subcodes a left join "
                    "rebuilt_figures r on r.id = a.Id where coalesce(a.ProcessBalance, 0) <> coalesce(r.v, 0) "
-                   "or coalesce(a.CurBal, 0) <> coalesce(r.v, 0) order by a.Id"),
+                   "order by a.Id"),
                QStringLiteral(
                    "update ac_subcodes a left join rebuilt_figures r on r.id = a.Id set a.ProcessBalance = "
                    "coalesce(r.v, 0), a.CurBal = coalesce(r.v, 0) where coalesce(a.ProcessBalance, 0) <> "
                    "coalesce(r.v, 0) or coalesce(a.CurBal, 0) <> coalesce(r.v, 0)"),
+               QStringLiteral("select count(*) from ac_subcodes"),
                {QStringLiteral("billmain"), QStringLiteral("purmain"), QStringLiteral("recovery"),
                 QStringLiteral("adjustments")},
                write);
@@ -91,7 +94,8 @@ QVector<FigureChange> Recalculation::stock(bool write)
                        "order by i.itmID"),
         QStringLiteral("update items i left join rebuilt_figures r on r.id = i.itmID set i.PrcStk = "
                        "coalesce(r.v, 0) where coalesce(i.PrcStk, 0) <> coalesce(r.v, 0)"),
-        {QStringLiteral("billmain"), QStringLiteral("purmain")}, write);
+        QStringLiteral("select count(*) from items"), {QStringLiteral("billmain"), QStringLiteral("purmain")},
+        write);
 }
 
 } // namespace store

@@ -28,7 +28,8 @@ class Recalculation
 public:
     explicit Recalculation(db::Gateway& gateway = db::Gateway::shared()) : m_gateway(gateway) {}
 
-    // Every account's ProcessBalance (and CurBal): sales and vouchers'
+    // Every account's ProcessBalance (and CurBal, written equal to it; a
+    // CurBal alone out of step is set without being listed): sales and vouchers'
     // debits, purchase returns and payments owed, less sale returns,
     // recoveries, vouchers' credits and purchases. Opening balances and
     // quotations are left out. `write` false: the changes only, nothing
@@ -38,12 +39,15 @@ public:
     // stock out and purchase returns, by item name. Opening stock and
     // quotations are left out.
     QVector<FigureChange> stock(bool write);
+    // How many accounts or items the last run went through.
+    qint64 processed() const { return m_processed; }
 
 private:
     QVector<FigureChange> run(const QString& rebuiltSql, const QString& changesSql, const QString& updateSql,
-                              const QStringList& turns, bool write);
+                              const QString& countSql, const QStringList& turns, bool write);
 
     db::Gateway& m_gateway;
+    qint64 m_processed = 0;
 };
 
 } // namespace store

@@ -57,13 +57,23 @@ void findInvoice(FrmRecovery& f, const QString& number)
     click(&f, "cmdFind");
 }
 
-// Finds invoice 7, takes 10 % off the supplies and 5 % tax, and saves.
+// Finds invoice 7 (2000 owed), takes the amount from its lines less 10 %
+// off the supplies (1600), 5 % tax withheld, and saves: a part payment.
 void recoverInvoice(FrmRecovery& f)
 {
     findInvoice(f, QStringLiteral("7"));
     choose(&f, "cmbt1", QStringLiteral("10"));
+    click(&f, "cmdFromLines");
     choose(&f, "cmbTax", QStringLiteral("5"));
     setText(&f, "txtReceiptNo", QStringLiteral("501"));
+    click(&f, "CmdSave");
+}
+
+// Finds invoice 7 and receives what it still owes, as proposed.
+void recoverTheRest(FrmRecovery& f, const QString& receipt)
+{
+    findInvoice(f, QStringLiteral("7"));
+    setText(&f, "txtReceiptNo", receipt);
     click(&f, "CmdSave");
 }
 
@@ -82,7 +92,7 @@ private slots:
     void initTestCase();
     void init();
     void recoveryFigures();
-    void recoverySaveClearsBillAndLowersBalance();
+    void recoveriesSettleTheInvoiceInParts();
     void recoveryRefusals();
     void loadedRecoveryKeepsItsFigures();
     void recoveryBrowsingWraps();
@@ -132,24 +142,32 @@ void TestCash::recoveryFigures()
              (QStringList{"1000", "500", "200"})); // the "Repair" line counts nowhere
     QCOMPARE(text(&f, "txtSaleRs"), QStringLiteral("100"));
     QCOMPARE(text(&f, "txtTotalBill"), QStringLiteral("2000"));
-    QCOMPARE(text(&f, "txtAmnt"), QStringLiteral("1700"));
+    // What is still owed is proposed as the amount received.
+    QCOMPARE(text(&f, "txtOwed"), QStringLiteral("2000"));
+    QCOMPARE(text(&f, "txtAmnt"), QStringLiteral("2000"));
     choose(&f, "cmbt1", QStringLiteral("10"));
     choose(&f, "cmbt2", QStringLiteral("0"));
     QCOMPARE(text(&f, "txtA1"), QStringLiteral("900"));
+    QCOMPARE(text(&f, "txtAmnt"), QStringLiteral("2000")); // the helper fills it only when asked
+    click(&f, "cmdFromLines");
     QCOMPARE(text(&f, "txtAmnt"), QStringLiteral("1600"));
     choose(&f, "cmbTax", QStringLiteral("5"));
     QCOMPARE(text(&f, "txtTax"), QStringLiteral("80"));
     QCOMPARE(text(&f, "txtPaidAmount"), QStringLiteral("1520"));
-    // A typed amount is replaced by the components' sum; a tax entry that
-    // is no number counts 0.
-    setText(&f, "txtAmnt", QStringLiteral("5"));
-    QCOMPARE(text(&f, "txtAmnt"), QStringLiteral("1600"));
+    // A typed amount stands and the tax follows it, in cents; a tax entry
+    // that is no number counts 0.
+    setText(&f, "txtAmnt", QStringLiteral("1234.5"));
+    QCOMPARE(text(&f, "txtAmnt"), QStringLiteral("1234.5"));
+    QCOMPARE(text(&f, "txtTax"), QStringLiteral("61.73"));
+    QCOMPARE(text(&f, "txtPaidAmount"), QStringLiteral("1172.77"));
     choose(&f, "cmbTax", QStringLiteral("n/a"));
-    QCOMPARE(text(&f, "txtPaidAmount"), QStringLiteral("1600"));
+    QCOMPARE(text(&f, "txtPaidAmount"), QStringLiteral("1234.5"));
 }
 
-void TestCash::recoverySaveClearsBillAndLowersBalance()
+void TestCash::recoveriesSettleTheInvoiceInParts()
 {
+    const QString clearing =
+        QStringLiteral("select RecoveryID, RecoveryManualNo, ClearedBY, taxper from billmain");
     FrmRecovery f;
     QCOMPARE(text(&f, "txtRecID"), QStringLiteral("0"));
     recoverInvoice(f);
@@ -160,28 +178,47 @@ void TestCash::recoverySaveClearsBillAndLowersBalance()
     QCOMPARE((QStringList{r.text(0), FieldText(r, "Amnt"), FieldText(r, "PaidAmount"), FieldText(r, "TaxRs"),
                           r.text(4), r.text(5), r.text(6), r.text(7), r.text(8)}),
              (QStringList{"0", "1600", "1520", "80", "5", "1", "0", "501", "Acme"}));
-    const db::ResultSet b = Gateway::shared().query(QStringLiteral(
-        "select RecoveryID, RecoveryManualNo, ClearedBY, taxper from billmain where BillNo = 0"));
-    QCOMPARE((QStringList{b.text(0), b.text(1), b.text(2), b.text(3)}),
-             (QStringList{"0", "501", "ALI", "5"}));
+    // 400 is still owed: the invoice stays open.
+    QCOMPARE(rowsOf(clearing), QStringList{"RecoveryID=|RecoveryManualNo=|ClearedBY=|taxper="});
     QCOMPARE(balanceOf(1), 2000.0 - 1600.0);
     QCOMPARE(olderBalanceOf(QStringLiteral("Acme")), -1600.0);
     QCOMPARE(
         Gateway::shared().query(QStringLiteral("select Descr from logprofile order by AutoID desc")).text(0),
         QStringLiteral("Recovery Saved - 0 -- >Acme - 1600"));
+    // The rest, as proposed, settles it: the clearing names the last one.
+    findInvoice(f, QStringLiteral("7"));
+    QCOMPARE(text(&f, "txtOwed"), QStringLiteral("400"));
+    QCOMPARE(text(&f, "txtAmnt"), QStringLiteral("400"));
+    setText(&f, "txtReceiptNo", QStringLiteral("502"));
+    choose(&f, "cmbTax", QStringLiteral("5"));
+    click(&f, "CmdSave");
+    QCOMPARE(rowsOf(clearing), QStringList{"RecoveryID=1|RecoveryManualNo=502|ClearedBY=ALI|taxper=5"});
+    QCOMPARE(balanceOf(1), 0.0);
+    // Changing the last one to less re-opens the invoice; back to the rest
+    // settles it again.
+    f.FndNavMain(1);
+    QCOMPARE(text(&f, "txtOwed"), QStringLiteral("400"));
+    setText(&f, "txtAmnt", QStringLiteral("300"));
+    click(&f, "CmdSave");
+    QCOMPARE(rowsOf(clearing), QStringList{"RecoveryID=|RecoveryManualNo=|ClearedBY=|taxper="});
+    QCOMPARE(balanceOf(1), 100.0);
+    f.FndNavMain(1);
+    setText(&f, "txtAmnt", QStringLiteral("400"));
+    click(&f, "CmdSave");
+    QCOMPARE(rowsOf(clearing), QStringList{"RecoveryID=1|RecoveryManualNo=502|ClearedBY=ALI|taxper=5"});
     // The paid bill changed afterwards stays paid.
     store::DocumentStore bills(store::DocumentKind::bill());
     store::Document changed = bills.load(0);
     changed.header.remove(QStringLiteral("RecoveryID"));
     bills.save(changed);
-    QCOMPARE(rowsOf(QStringLiteral("select RecoveryID, RecoveryManualNo, ClearedBY, taxper from billmain")),
-             QStringList{"RecoveryID=0|RecoveryManualNo=501|ClearedBY=ALI|taxper=5"});
+    QCOMPARE(rowsOf(clearing), QStringList{"RecoveryID=1|RecoveryManualNo=502|ClearedBY=ALI|taxper=5"});
 }
 
 void TestCash::recoveryRefusals()
 {
     FrmRecovery f;
     findInvoice(f, QStringLiteral("99")); // no such invoice
+    setText(&f, "txtAmnt", QStringLiteral("10"));
     setText(&f, "txtReceiptNo", QStringLiteral("1"));
     click(&f, "CmdSave");
     findInvoice(f, QStringLiteral("x7"));
@@ -193,7 +230,17 @@ void TestCash::recoveryRefusals()
     click(&f, "CmdSave");
     QCOMPARE(Messenger::recordedTexts(), QStringList{"Receipt No must be a number, not \"R-1\"."});
     QCOMPARE(rowCount(QStringLiteral("recovery")), 0);
+    // More than is owed is refused, naming both figures.
+    Messenger::clearRecorded();
+    findInvoice(f, QStringLiteral("7"));
+    setText(&f, "txtAmnt", QStringLiteral("2000.01"));
+    setText(&f, "txtReceiptNo", QStringLiteral("500"));
+    click(&f, "CmdSave");
+    QCOMPARE(Messenger::recordedTexts(),
+             QStringList{"The amount 2000.01 is more than the 2000 still owed on this invoice."});
+    QCOMPARE(rowCount(QStringLiteral("recovery")), 0);
     recoverInvoice(f);
+    recoverTheRest(f, QStringLiteral("503"));
     Messenger::clearRecorded();
     // Cleared once: shown as paid and refused.
     findInvoice(f, QStringLiteral("7"));
@@ -201,7 +248,7 @@ void TestCash::recoveryRefusals()
     setText(&f, "txtReceiptNo", QStringLiteral("502"));
     click(&f, "CmdSave");
     QCOMPARE(Messenger::recordedTexts(), QStringList{"Invoice already paid"});
-    QCOMPARE(rowCount(QStringLiteral("recovery")), 1);
+    QCOMPARE(rowCount(QStringLiteral("recovery")), 2);
 }
 
 void TestCash::loadedRecoveryKeepsItsFigures()
@@ -220,7 +267,7 @@ void TestCash::loadedRecoveryKeepsItsFigures()
     QCOMPARE(rowsOf(sql), stored);
     QCOMPARE(balanceOf(1), 400.0);
     QCOMPARE(olderBalanceOf(QStringLiteral("Acme")), -1600.0);
-    QCOMPARE(numberOf(QStringLiteral("select RecoveryID from billmain")), 0.0);
+    QVERIFY(Gateway::shared().query(QStringLiteral("select RecoveryID from billmain")).isNull(0));
 }
 
 void TestCash::recoveryBrowsingWraps()
@@ -236,7 +283,7 @@ void TestCash::recoveryBrowsingWraps()
         click(&f, button);
         seen << text(&f, "txtRecID") + u'/' + text(&f, "txtAmnt");
     }
-    QCOMPARE(seen, (QStringList{"1/20", "0/10", "-1/0", "1/20", "0/10", "1/20"}));
+    QCOMPARE(seen, (QStringList{"1/20", "0/10", "-1/", "1/20", "0/10", "1/20"}));
 }
 
 void TestCash::paymentSavedAsDebitWithSlip()
@@ -295,9 +342,8 @@ void TestCash::failuresLeaveNothing()
 {
     Gateway& g = Gateway::shared();
     // The recovery row is written, then clearing its bill fails.
-    g.execute(QStringLiteral("create trigger refuse_clearing before update on billmain for each row begin "
-                             "if new.RecoveryID is not null then signal sqlstate '45000' set message_text = "
-                             "'bill locked'; end if; end"));
+    g.execute(QStringLiteral("create trigger refuse_clearing before update on billmain for each row "
+                             "signal sqlstate '45000' set message_text = 'bill locked'"));
     FrmRecovery r;
     recoverInvoice(r);
     g.execute(QStringLiteral("drop trigger refuse_clearing"));

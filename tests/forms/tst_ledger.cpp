@@ -100,7 +100,8 @@ void TestLedger::initTestCase()
 }
 
 // A sale and a purchase return are debits; a sale return, a purchase and
-// a recovery (paid, withholding tax, sale tax) credits; a payment a debit.
+// a recovery (paid and withholding tax) credits; a payment a debit. The
+// closing balance is the account's opening plus processed balance.
 void TestLedger::everyMovementOnItsSide()
 {
     forms::Rpt_Ac_Ledger w;
@@ -110,8 +111,11 @@ void TestLedger::everyMovementOnItsSide()
     QCOMPARE(client.detailCount(), 6);
     QCOMPARE(client.rows.first().kind, reports::TableRow::Kind::Opening);
     QCOMPARE(client.rows.first().values.last().toDouble(), 500.0);
-    // Opening 500 + sale 1000 − voucher 50 − return 100 − (760 + 40 + 12).
-    QCOMPARE(client.rows.last().values.last().toDouble(), 500 + 1000 - 50 - 100 - 812.0);
+    // Opening 500 + sale 1000 − voucher 50 − return 100 − (760 paid + 40
+    // withheld): the recovery's sale tax is in the sale already, a note.
+    QCOMPARE(client.rows.last().values.last().toDouble(), 500 + 1000 - 50 - 100 - 800.0);
+    QCOMPARE(client.rows.last().values.last().toDouble(),
+             500 + balanceOf(1) - 50);                   // the voucher is put in by hand
     if (qEnvironmentVariableIsSet("QUORBE_KEEP_PRINTS")) // to look at it
         w.viewer()->exportTo(QStringLiteral("PDF"),
                              qEnvironmentVariable("QUORBE_KEEP_PRINTS") + QStringLiteral("/ledger.pdf"));

@@ -196,10 +196,12 @@ void TestListings::purchaseReportAndProfitLoss()
     QCOMPARE(column(w, 5), QStringList{"2.000"});
     QVERIFY(w.viewer()->table()->title.endsWith(QStringLiteral(" Trancation Type : Purchase Return")));
 
-    // Profit / loss: the period's lines through the same layout.
+    // Profit / loss, as its second view: the period's purchase lines
+    // through the same layout.
     forms::rpt_ProfitLoss p;
     QCOMPARE(p.heading()->text(), QStringLiteral("POFIT / LOSS REPORT"));
     child<QDateEdit>(&p, "txtFrom")->setDate(today.addDays(-60));
+    child<QRadioButton>(&p, "optPurchaseMargin")->setChecked(true);
     p.search();
     keep(p, QStringLiteral("profitloss"));
     const reports::ComputedTable& t = *p.viewer()->table();
@@ -346,7 +348,7 @@ void TestListings::invoiceListing()
     child<QRadioButton>(&w, "optReceived")->setChecked(true);
     w.ShwReport();
     QCOMPARE(column(w, 1), QStringList{"102"});
-    QCOMPARE(column(w, 8), QStringList{"01-Dec-26"});
+    QCOMPARE(column(w, 9), QStringList{"01-Dec-26"});
 }
 
 // Uses the bills of invoiceListing.

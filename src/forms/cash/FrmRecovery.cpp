@@ -81,6 +81,9 @@ FrmRecovery::FrmRecovery(QWidget* parent)
     m_cmbTax = Named<QComboBox>(entry, "cmbTax");
     m_txtTax = readOnly(LineEdit(entry, "txtTax"));
     m_txtPaidAmount = readOnly(LineEdit(entry, "txtPaidAmount"));
+    m_txtOwed = readOnly(LineEdit(entry, "txtOwed"));
+    m_txtOwed->setFocusPolicy(Qt::NoFocus);
+    auto* fromLines = Button(entry, "cmdFromLines", QStringLiteral("From Lines"));
     m_lblPaid = Named<QLabel>(entry, "lblPaid");
     m_lblPaid->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
     m_txtRecID->hide();
@@ -107,7 +110,12 @@ FrmRecovery::FrmRecovery(QWidget* parent)
         split->addWidget(m_withholding[i], i, 2);
         split->addWidget(m_nets[i], i, 3);
     }
+    auto* helper = new QHBoxLayout;
+    helper->addStretch();
+    helper->addWidget(fromLines);
+    split->addLayout(helper, 3, 3);
     form->addRow(QString(), split);
+    form->addRow(QStringLiteral("Still Owed"), m_txtOwed);
     form->addRow(QStringLiteral("Amount"), m_txtAmnt);
     auto* tax = new QHBoxLayout;
     tax->addWidget(new QLabel(QStringLiteral("%")));
@@ -125,9 +133,9 @@ FrmRecovery::FrmRecovery(QWidget* parent)
     form->addRow(QString(), m_lblPaid);
     layOut(form, {m_save, clear, prev, nextButton}, 720);
 
-    SetTabOrder({m_txtBillInv, find, m_withholding[0], m_withholding[1], m_withholding[2], m_cmbTax, m_txtChq,
-                 m_CmbCatagory, m_txtDate, m_CmbMode, m_txtReceiptNo, m_TxtRemarks, m_save, clear, prev,
-                 nextButton});
+    SetTabOrder({m_txtBillInv, find, m_txtAmnt, m_cmbTax, m_withholding[0], m_withholding[1],
+                 m_withholding[2], fromLines, m_txtChq, m_CmbCatagory, m_txtDate, m_CmbMode, m_txtReceiptNo,
+                 m_TxtRemarks, m_save, clear, prev, nextButton});
     m_txtBillInv->installEventFilter(this);
 
     connect(find, &QPushButton::clicked, this, &FrmRecovery::find);
@@ -137,6 +145,7 @@ FrmRecovery::FrmRecovery(QWidget* parent)
     connect(nextButton, &QPushButton::clicked, this, &FrmRecovery::next);
     connect(m_txtBillInv, &QLineEdit::textChanged, this, &FrmRecovery::ClearFndInv);
     connect(m_txtAmnt, &QLineEdit::textChanged, this, &FrmRecovery::FndTax);
+    connect(fromLines, &QPushButton::clicked, this, &FrmRecovery::fillFromLines);
     for (QComboBox* list : {m_cmbTax, m_withholding[0], m_withholding[1], m_withholding[2]}) {
         connect(list, &QComboBox::currentIndexChanged, this, &FrmRecovery::FndTax);
         connect(list, &QComboBox::activated, this, &FrmRecovery::FndTax);
@@ -179,19 +188,18 @@ void FrmRecovery::ClearSub()
     fillTaxLists();
     FillPaymentModes(m_CmbMode);
     SetFixedList(m_CmbCatagory, db::RecoveryCategories());
-    for (QLineEdit* e :
-         {m_txtBillInv, m_txtClient, m_txtInvDated, m_txtChq, m_txtReceiptNo, m_TxtRemarks, m_nets[0],
-          m_nets[1], m_nets[2], m_txtTotalBill, m_txtSaleRs, m_txtTax, m_txtPaidAmount, m_txtBillNO})
+    for (QLineEdit* e : {m_txtBillInv, m_txtClient, m_txtInvDated, m_txtChq, m_txtReceiptNo, m_TxtRemarks,
+                         m_nets[0], m_nets[1], m_nets[2], m_txtTotalBill, m_txtSaleRs, m_txtTax,
+                         m_txtPaidAmount, m_txtBillNO, m_txtOwed})
         e->clear();
     m_lblPaid->clear();
-    // Emptying the amount recomputes it from the components, which stay.
     m_txtAmnt->clear();
     FndTax();
 }
 
 void FrmRecovery::ClearFndInv()
 {
-    for (QLineEdit* e : {m_txtClient, m_txtBillNO, m_txtInvDated})
+    for (QLineEdit* e : {m_txtClient, m_txtBillNO, m_txtInvDated, m_txtOwed})
         e->clear();
     m_txtAmnt->clear();
     m_lblPaid->clear();
@@ -231,11 +239,18 @@ void FrmRecovery::FndInvoiceDetail(double invoiceNo)
         m_txtBillNO->setText(rs.text(QStringLiteral("BillNo")));
         m_txtInvDated->setText(
             QLocale::c().toString(rs.field(QStringLiteral("DAT")).toDate(), QStringLiteral("dd-MMM-yyyy")));
-        if (!rs.isNull(QStringLiteral("RecoveryID")))
-            m_lblPaid->setText(QStringLiteral("Inoice is already Paid"));
         FndSaleTax();
         FndSrvAmounts();
-        m_txtAmnt->setText(figure(lenient(m_txtTotalBill->text()) - lenient(m_txtSaleRs->text())));
+        // What is still owed, leaving out the recovery being changed; it is
+        // proposed as the amount received.
+        const store::InvoiceStanding st =
+            store::CashStore(m_cash).standing(m_txtBillNO->text(), replacing(QStringLiteral("Update")));
+        m_txtOwed->setText(st.owed().text());
+        if (st.owed() <= store::Money())
+            m_lblPaid->setText(st.isReturn ? QStringLiteral("Sale Return: nothing is owed")
+                                           : QStringLiteral("Inoice is already Paid"));
+        else
+            m_txtAmnt->setText(st.owed().text());
     } catch (const db::DbError&) {
         // A failed look-up ends quietly; the boxes show what was found.
     }
@@ -263,27 +278,39 @@ void FrmRecovery::FndSrvAmounts()
     }
 }
 
+void FrmRecovery::FndNets()
+{
+    for (int i = 0; i < 3; ++i) {
+        if (!core::isStrictNumber(m_components[i]->text()))
+            m_components[i]->setText(QStringLiteral("0"));
+        const store::Money component = store::Money::fromText(m_components[i]->text());
+        m_nets[i]->setText((component - component.percent(percentOf(m_withholding[i]))).text());
+    }
+}
+
+void FrmRecovery::fillFromLines()
+{
+    // The helper: the invoice's lines by service type, less what is
+    // withheld on each, as the amount.
+    FndNets();
+    store::Money sum;
+    for (QLineEdit* net : m_nets)
+        sum += store::Money::fromText(net->text());
+    m_txtAmnt->setText(sum.text());
+}
+
 void FrmRecovery::FndTax()
 {
     if (m_loading)
         return; // a loaded recovery shows its stored figures
-    double sum = 0;
-    for (int i = 0; i < 3; ++i) {
-        if (!core::isStrictNumber(m_components[i]->text()))
-            m_components[i]->setText(QStringLiteral("0"));
-        const double component = lenient(m_components[i]->text());
-        const double net = component - component * (percentOf(m_withholding[i]) / 100);
-        m_nets[i]->setText(figure(net));
-        sum += lenient(m_nets[i]->text());
-    }
-    m_txtAmnt->setText(figure(sum));
-    m_txtTax->setText(QStringLiteral("0"));
-    if (m_txtAmnt->text().isEmpty())
-        m_txtAmnt->setText(QStringLiteral("0"));
+    FndNets();
+    // The amount is what the user typed (or was proposed); the tax the
+    // client withheld is a percent of it and the rest is the money paid.
     const double amount = core::isStrictNumber(m_txtAmnt->text()) ? core::strictNumber(m_txtAmnt->text()) : 0;
-    if (m_cmbTax->currentIndex() >= 0)
-        m_txtTax->setText(figure(amount * (percentOf(m_cmbTax) / 100)));
-    m_txtPaidAmount->setText(figure(amount - core::strictNumber(m_txtTax->text())));
+    const store::RecoveryFigures f = store::recoveryFigures(
+        store::Money::fromDouble(amount), m_cmbTax->currentIndex() >= 0 ? percentOf(m_cmbTax) : 0);
+    m_txtTax->setText(f.tax.text());
+    m_txtPaidAmount->setText(f.paid.text());
 }
 
 void FrmRecovery::save()
@@ -383,6 +410,11 @@ void FrmRecovery::FndNavMain(double number)
             m_txtTotalBill->setText(figure(lenient(field("BillWithoutSaleTax"))));
             m_loading = false;
             found = true;
+            // What the invoice owes besides this recovery.
+            const store::InvoiceStanding st =
+                store::CashStore(m_cash).standing(m_txtBillNO->text(), qint64(number));
+            if (st.found)
+                m_txtOwed->setText(st.owed().text());
         }
     } catch (const db::DbError& e) {
         m_loading = false;

@@ -11,8 +11,11 @@ class QPushButton;
 namespace forms {
 
 // Money received from a client against one invoice: the invoice is found
-// by its number, its lines split by service type, withholding and tax
-// applied, and saving clears the invoice and lowers the client's balance.
+// by its number and what it still owes is proposed as the amount; the
+// amount typed settles that much of it (the tax the client withheld and the
+// money paid). Its lines split by service type, less withholding, fill the
+// amount when asked. Saving lowers the client's balance, and clears the
+// invoice once its recoveries cover it.
 class FrmRecovery : public CashWindow
 {
     Q_OBJECT
@@ -26,6 +29,8 @@ public:
     void FndSaleTax();
     void FndSrvAmounts();
     void FndTax();
+    void FndNets();
+    void fillFromLines();
     void FndNavMain(double number) override;
 
     void find();
@@ -55,6 +60,7 @@ private:
     QComboBox* m_cmbTax;
     QLineEdit* m_txtTax;
     QLineEdit* m_txtPaidAmount;
+    QLineEdit* m_txtOwed; // what the invoice still owes, before this recovery
     QLabel* m_lblPaid;
     QLineEdit* m_txtBillNO;
     QVariant m_clientId;    // the client box's tag: the bill's account

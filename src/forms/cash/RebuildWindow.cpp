@@ -127,12 +127,14 @@ void RebuildWindow::start(bool write)
     Work work = m_work;
     QThread* thread = QThread::create([self, settings, work, write] {
         QVector<store::FigureChange> changes;
+        qint64 processed = 0;
         QString failure;
         try {
             db::Gateway gateway;
             gateway.open(settings);
             store::Recalculation r(gateway);
             changes = work(r, write);
+            processed = r.processed();
         } catch (const db::DbError& e) {
             failure = e.description();
         } catch (const store::Refusal& e) {
@@ -140,9 +142,9 @@ void RebuildWindow::start(bool write)
         }
         QMetaObject::invokeMethod(
             qApp,
-            [self, write, changes, failure] {
+            [self, write, changes, processed, failure] {
                 if (self)
-                    self->finished(write, changes, failure);
+                    self->finished(write, changes, processed, failure);
             },
             Qt::QueuedConnection);
     });
@@ -150,7 +152,8 @@ void RebuildWindow::start(bool write)
     thread->start();
 }
 
-void RebuildWindow::finished(bool write, const QVector<store::FigureChange>& changes, const QString& failure)
+void RebuildWindow::finished(bool write, const QVector<store::FigureChange>& changes, qint64 processed,
+                             const QString& failure)
 {
     setRunning(false);
     m_bar->setRange(0, 1);
@@ -184,7 +187,8 @@ void RebuildWindow::finished(bool write, const QVector<store::FigureChange>& cha
         start(true);
         return;
     }
-    const QString done = QStringLiteral("Process Completed.  ") + QString::number(changes.size()) +
+    // Every account or item was gone through, changed or already right.
+    const QString done = QStringLiteral("Process Completed.  ") + QString::number(processed) +
                          QStringLiteral("  ") + m_rowsWord + QStringLiteral(" Updated");
     m_progress->setText(done);
     Messenger::information(done, app::session().MessageTitle);

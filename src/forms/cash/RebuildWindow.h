@@ -35,7 +35,8 @@ protected:
 
 private:
     void start(bool write);
-    void finished(bool write, const QVector<store::FigureChange>& changes, const QString& failure);
+    void finished(bool write, const QVector<store::FigureChange>& changes, qint64 processed,
+                  const QString& failure);
     void setRunning(bool running);
 
     QString m_caption;

@@ -16,6 +16,7 @@
 #include "forms/reports/Rpt_Bill.h"
 #include "forms/shell/MDIForm1.h"
 #include "store/Refusal.h"
+#include "store/Totals.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -435,10 +436,28 @@ void DocumentForm::buildScreen()
     m_txtClientOrderNo = LineEdit(hidden, "txtClientOrderNo");
     m_CmbCondition = Named<QComboBox>(hidden, "CmbCondition");
     m_cmbBorker = Named<QComboBox>(hidden, "cmbBorker");
+    // A kind that shows its party's details has the transaction list on
+    // the row below them.
+    const int transactionRow = m_kind.showsPartyDetails ? 2 : 1;
     if (m_kind.transactionShown) {
         m_CmbTrans->setParent(main);
-        header->addWidget(caption(QStringLiteral("Transcation"), m_CmbTrans), 1, 0);
-        header->addWidget(m_CmbTrans, 1, 1);
+        header->addWidget(caption(QStringLiteral("Transcation"), m_CmbTrans), transactionRow, 0);
+        header->addWidget(m_CmbTrans, transactionRow, 1);
+    }
+    // Where the client stands: what he owed before, his limit and what he
+    // owes with this document, read-only, so credit is decided on sight.
+    if (m_kind.showsPosition) {
+        const QList<QPair<QString, QLineEdit*>> position{{QStringLiteral("Prev Balance"), m_txtPrvBal},
+                                                         {QStringLiteral("Credit Limit"), m_txtCrLm},
+                                                         {QStringLiteral("With this Bill"), m_txtCurBal}};
+        for (int i = 0; i < position.size(); ++i) {
+            QLineEdit* e = position[i].second;
+            e->setParent(main);
+            e->setReadOnly(true);
+            e->setFocusPolicy(Qt::NoFocus);
+            header->addWidget(caption(position[i].first, e), transactionRow + 1, 2 * i);
+            header->addWidget(e, transactionRow + 1, 2 * i + 1);
+        }
     }
 
     // Enter walks the line the way the shop enters a document; an empty
@@ -509,13 +528,18 @@ void DocumentForm::wireChanges()
     for (QLineEdit* f : m_expenses)
         on(f, &DocumentForm::FndTotal);
     on(m_txtDiscPer, &DocumentForm::FndDiscRs);
+    // A return moves the balance the other way.
+    connect(m_CmbTrans, &QComboBox::currentIndexChanged, this, [this] { FndTotal(); });
     on(m_txtComission, &DocumentForm::FndComision);
     // Only the bill counts the line GST here.
     for (QLineEdit* f : {m_txtQty, m_txtStock})
         connect(f, &QLineEdit::textChanged, this, [this] {
-            const double tax =
-                m_kind.tax == DocumentFormKind::Tax::LineAndBill ? lenient(m_lineRs->text()) : 0;
-            m_txtAmnt->setText(figure(lenient(m_txtPrice->text()) * lenient(m_txtQty->text()) + tax));
+            const store::LineFigures line =
+                store::lineFigures(lenient(m_txtQty->text()), lenient(m_txtPrice->text()), 0);
+            const core::Money tax = m_kind.tax == DocumentFormKind::Tax::LineAndBill
+                                        ? core::Money::fromText(m_lineRs->text())
+                                        : core::Money();
+            m_txtAmnt->setText((line.goods + tax).text());
         });
     // Choosing an entry, by hand or by setting the list's text, counts as a
     // click of the list.
@@ -629,9 +653,14 @@ void DocumentForm::FndItemDetail(const QString& name)
     if (!m_kind.showsCost)
         m_txtPurPrice->setText(QStringLiteral("1"));
     QVector<QPair<QString, QString>> fields = m_kind.itemFields;
-    if (fields.isEmpty())
+    if (fields.isEmpty()) {
         fields = {{QStringLiteral("PurpRICE"), QStringLiteral("txtPurPrice")},
                   {QStringLiteral("PrBundle"), QStringLiteral("txtPrBundle")}};
+        // The item's sale price is proposed as the rate; where the rate may
+        // not be typed it stands as proposed.
+        if (m_kind.sale)
+            fields.append({QStringLiteral("SalePrice"), QStringLiteral("txtPrice")});
+    }
     QStringList columns{QStringLiteral("OpStk"), QStringLiteral("PrcStk")};
     for (const auto& f : fields)
         columns << f.first;
@@ -653,17 +682,15 @@ void DocumentForm::FndW8andPrice()
 {
     tryStep([&] { m_txtQty->setText(figure(strict(m_txtW8PerPk->text()) * strict(m_txtNoofPack->text()))); });
     tryStep([&] { m_txtQty->setText(figure(strict(m_txtQty->text()) - strict(m_txtBardana->text()))); });
-    const double qtyTimesRate = lenient(m_txtQty->text()) * lenient(m_txtPrice->text());
+    const double qty = lenient(m_txtQty->text());
+    const double rate = lenient(m_txtPrice->text());
     if (!m_linePer) {
-        m_txtAmnt->setText(figure(qtyTimesRate));
+        m_txtAmnt->setText(store::lineFigures(qty, rate, 0).goods.text());
         return;
     }
-    const double r = lenient(m_txtPrice->text()) * (lenient(m_linePer->text()) / 100);
-    m_lineRs->setText(figure(lenient(m_txtQty->text()) * r));
-    if (m_kind.tax == DocumentFormKind::Tax::LineAndBill)
-        m_txtAmnt->setText(figure(qtyTimesRate + lenient(m_lineRs->text())));
-    else // the amount keeps its text while the GST amount is empty
-        tryStep([&] { m_txtAmnt->setText(figure(strict(m_lineRs->text()) + qtyTimesRate)); });
+    const store::LineFigures line = store::lineFigures(qty, rate, lenient(m_linePer->text()));
+    m_lineRs->setText(line.tax.text());
+    m_txtAmnt->setText(line.amount().text());
 }
 
 bool DocumentForm::FndDuplicateItem(const QString& name) const
@@ -751,14 +778,15 @@ void DocumentForm::writeLine(int line)
         if (m_kind.serviceAndNote)
             cells << QStringLiteral("cmbSrvType") << QStringLiteral("txtDescription");
     }
-    const double tax = m_lineRs ? lenient(m_lineRs->text()) : 0;
+    const core::Money tax = m_lineRs ? core::Money::fromText(m_lineRs->text()) : core::Money();
+    const core::Money amount =
+        store::lineFigures(lenient(m_txtQty->text()), lenient(m_txtPrice->text()), 0).goods + tax;
     for (int c = 0; c < cells.size() && c < m_grid->columnCount(); ++c) {
         const QString& from = cells[c];
         m_grid->setText(line, c,
-                        from == QLatin1String("#") ? figure(line)
-                        : from == QLatin1String("=")
-                            ? figure(lenient(m_txtQty->text()) * lenient(m_txtPrice->text()) + tax)
-                            : textOf(from));
+                        from == QLatin1String("#")   ? figure(line)
+                        : from == QLatin1String("=") ? amount.text()
+                                                     : textOf(from));
     }
 }
 
@@ -824,56 +852,42 @@ void DocumentForm::DelRow()
 
 void DocumentForm::FndAssessAmount()
 {
-    m_txtTotalExp->setText(QStringLiteral("0"));
-    QString sum = QStringLiteral("0");
+    core::Money sum;
     for (QLineEdit* e : m_expenses)
-        sum = figure(lenient(sum) + lenient(e->text()));
-    m_txtTotalExp->setText(sum);
+        sum += core::Money::fromText(e->text());
+    m_txtTotalExp->setText(sum.text());
 }
 
 void DocumentForm::FndTotal()
 {
+    using core::Money;
     const bool billGst = m_kind.tax == DocumentFormKind::Tax::LineAndBill;
-    m_txtTB->setText(QStringLiteral("0"));
-    m_txtNb->setText(QStringLiteral("0"));
-    if (!billGst)
-        m_txtCredit->setText(QStringLiteral("0"));
     FndW8andPrice();
-    if (billGst)
-        m_txtCredit->setText(QStringLiteral("0"));
     FndAssessAmount();
-    if (billGst)
-        m_txtTaxTotal->clear();
-    QString tb = m_txtTB->text();
-    QString taxTotal;
+    // Every figure comes from the one computation over the lines and the
+    // header's inputs, in whole cents; the fields show what it gives.
+    store::TotalsInput in;
     for (int line = 1; line <= m_grid->lineCount(); ++line) {
-        tb = figure(lenient(tb) + lenient(m_grid->text(line, 5)));
+        in.lineAmounts << Money::fromText(m_grid->text(line, 5));
         if (billGst)
-            taxTotal = figure(lenient(taxTotal) + lenient(m_grid->text(line, 12)));
+            in.lineTaxes << Money::fromText(m_grid->text(line, 12));
     }
-    m_txtTB->setText(tb);
+    in.discount = Money::fromText(m_txtDiscount->text());
+    in.freight = Money::fromText(m_txtFrght->text());
+    in.expenses = Money::fromText(m_txtTotalExp->text());
+    in.gstPercent = billGst ? lenient(m_txtGstPer->text()) : 0;
+    in.cash = Money::fromText(m_txtCash->text());
+    in.previousBalance = Money::fromText(m_txtPrvBal->text());
+    in.balanceSign = m_CmbTrans->currentText() == QLatin1String("Sale") ? 1 : -1;
+    const store::Totals t = store::computeTotals(in);
+    m_txtTB->setText(t.totalBill.text());
     if (billGst) {
-        m_txtTaxTotal->setText(taxTotal);
-        double base = 0;
-        tryStep([&] {
-            base = strict(m_txtTotalExp->text()) + ((lenient(m_txtTB->text()) + lenient(m_txtFrght->text())) -
-                                                    lenient(m_txtDiscount->text()));
-        });
-        const double gst = lenient(figure(base)) * (lenient(m_txtGstPer->text()) / 100);
-        m_txtGstRs->setText(figure(gst));
-        m_txtNb->setText(figure(lenient(figure(base)) + lenient(figure(lenient(m_txtGstRs->text())))));
-    } else {
-        tryStep([&] {
-            m_txtNb->setText(figure(
-                strict(m_txtTotalExp->text()) +
-                ((lenient(m_txtTB->text()) + lenient(m_txtFrght->text())) - lenient(m_txtDiscount->text()))));
-        });
+        m_txtTaxTotal->setText(t.lineTax.text());
+        m_txtGstRs->setText(t.gst.text());
     }
-    m_txtCredit->setText(figure(lenient(m_txtNb->text()) - lenient(m_txtCash->text())));
-    if (m_CmbTrans->currentText() == QLatin1String("Sale"))
-        m_txtCurBal->setText(figure(lenient(m_txtPrvBal->text()) + lenient(m_txtCredit->text())));
-    else
-        m_txtCurBal->setText(figure(lenient(m_txtPrvBal->text()) - lenient(m_txtCredit->text())));
+    m_txtNb->setText(t.netBill.text());
+    m_txtCredit->setText(t.credit.text());
+    m_txtCurBal->setText(t.withBill.text());
     FndDiscRs();
     FndComision();
 }
@@ -881,7 +895,8 @@ void DocumentForm::FndTotal()
 void DocumentForm::FndDiscRs()
 {
     tryStep([&] {
-        m_txtDiscount->setText(figure(strict(m_txtDiscPer->text()) * strict(m_txtTB->text()) / 100));
+        const double percent = strict(m_txtDiscPer->text());
+        m_txtDiscount->setText(core::Money::fromDouble(strict(m_txtTB->text())).percent(percent).text());
     });
 }
 
@@ -890,7 +905,8 @@ void DocumentForm::FndComision()
     if (m_txtComission->text().isEmpty())
         m_txtComission->setText(QStringLiteral("1"));
     tryStep([&] {
-        m_txtCommisionRs->setText(figure(strict(m_txtNb->text()) * (strict(m_txtComission->text()) / 100)));
+        const double percent = strict(m_txtComission->text());
+        m_txtCommisionRs->setText(core::Money::fromDouble(strict(m_txtNb->text())).percent(percent).text());
     });
 }
 
@@ -1022,14 +1038,30 @@ void DocumentForm::proposeUserNumber()
 
 void DocumentForm::FndTotalSides()
 {
+    // Over every document of the kind: what was billed and what the goods
+    // cost (quantity × unit cost), a return counting against both.
     const QString main = m_kind.store->mainTable;
-    m_txtTotalInvAmnt->setText(
-        figure(db::SelectAggregate(QStringLiteral("TOTALBILL"), main, {}, QStringLiteral("Sum"))));
+    const QString sign = m_kind.store->transColumn.isEmpty()
+                             ? QStringLiteral("1")
+                             : QStringLiteral("(case when m.%1 like '% Return' then -1 else 1 end)")
+                                   .arg(m_kind.store->transColumn);
+    quietly([&] {
+        const db::ResultSet totals = db::Gateway::shared().query(
+            QStringLiteral("select coalesce(sum(%1 * m.TOTALBILL), 0), count(m.TOTALBILL) from %2 m")
+                .arg(sign, main));
+        m_txtTotalInvAmnt->setText(figure(totals.field(0).toDouble()));
+        m_txtTotalNo->setText(figure(totals.field(1).toDouble()));
+    });
     if (!m_kind.sideCaptions.value(1).isEmpty())
-        m_txtTotCost->setText(figure(db::SelectAggregate(
-            QStringLiteral("PurpRICE"), m_kind.store->detailTable, {}, QStringLiteral("Sum"))));
-    m_txtTotalNo->setText(
-        figure(db::SelectAggregate(QStringLiteral("TOTALBILL"), main, {}, QStringLiteral("Count"))));
+        quietly([&] {
+            const db::ResultSet cost = db::Gateway::shared().query(
+                QStringLiteral(
+                    "select coalesce(sum(%1 * d.Qty * d.PurpRICE), 0) from %2 m join %3 d on d.%4 = "
+                    "m.%5")
+                    .arg(sign, main, m_kind.store->detailTable, m_kind.store->lineKeyColumn,
+                         m_kind.store->keyColumn));
+            m_txtTotCost->setText(figure(cost.field(0).toDouble()));
+        });
 }
 
 void DocumentForm::ClearClientInfo()

@@ -75,9 +75,10 @@ struct DocumentFormKind
     // none).
     QString accountIdColumn = QStringLiteral("ClientID");
     QString accountNameColumn = QStringLiteral("CLNT");
-    bool showsPartyDetails = true;                 // city, reference, incident and "<>"
-    bool transactionShown = false;                 // the transaction list in the header
-    QVector<GridColumn> columns;                   // the grid's columns
+    bool showsPartyDetails = true; // city, reference, incident and "<>"
+    bool transactionShown = false; // the transaction list in the header
+    bool showsPosition = false;    // previous balance, credit limit and balance with the document
+    QVector<GridColumn> columns;   // the grid's columns
     QVector<QPair<QString, QString>> editorFields; // caption, control
     QVector<QPair<QString, QStringList>> totalFields;
     QStringList lineCells; // per grid column: a control, "#" the line number, "=" the amount

@@ -17,6 +17,9 @@ const DocumentFormKind& FrmBill::kind()
         d.printKey = QStringLiteral("Rpt_Bill");
         d.tax = DocumentFormKind::Tax::LineAndBill;
         d.gridColumns = 15;
+        // "Sale" or "Sale Return", and where the client stands.
+        d.transactionShown = true;
+        d.showsPosition = true;
         using F = LineField;
         d.lineFields = {
             {"SrNo", 0, F::Number},       {"Descr", 1, F::Text},           {"Stock", 2, F::Number},

@@ -13,6 +13,7 @@
 #include "forms/documents/LineGrid.h"
 #include "forms/reports/DocumentPrints.h"
 #include "forms/shell/MDIForm1.h"
+#include "store/Totals.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -156,18 +157,21 @@ bool FrmPurchase::lineAccepted()
 
 void FrmPurchase::FndTotal()
 {
-    QString tb = QStringLiteral("0");
+    using core::Money;
+    store::TotalsInput in;
     for (int line = 1; line <= grid()->lineCount(); ++line)
-        tb = figure(lenient(tb) + lenient(grid()->text(line, 5)));
-    m_txtTB->setText(tb);
-    m_txtNb->setText(
-        figure(lenient(m_txtTB->text()) + lenient(m_txtFrght->text()) - lenient(m_txtDiscount->text())));
-    m_txtCredit->setText(figure(lenient(m_txtNb->text()) - lenient(m_txtCash->text())));
+        in.lineAmounts << Money::fromText(grid()->text(line, 5));
+    in.freight = Money::fromText(m_txtFrght->text());
+    in.discount = Money::fromText(m_txtDiscount->text());
+    in.cash = Money::fromText(m_txtCash->text());
+    in.previousBalance = Money::fromText(m_txtPrvBal->text());
     // What the vendor is owed falls by a purchase and rises by a return.
-    if (m_CmbTrans->currentText() == QLatin1String("Purchase Return"))
-        m_txtCurBal->setText(figure(lenient(m_txtPrvBal->text()) + lenient(m_txtCredit->text())));
-    else
-        m_txtCurBal->setText(figure(lenient(m_txtPrvBal->text()) - lenient(m_txtCredit->text())));
+    in.balanceSign = m_CmbTrans->currentText() == QLatin1String("Purchase Return") ? 1 : -1;
+    const store::Totals t = store::computeTotals(in);
+    m_txtTB->setText(t.totalBill.text());
+    m_txtNb->setText(t.netBill.text());
+    m_txtCredit->setText(t.credit.text());
+    m_txtCurBal->setText(t.withBill.text());
 }
 
 store::Document FrmPurchase::shownDocument() const

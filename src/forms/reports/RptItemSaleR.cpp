@@ -42,7 +42,12 @@ QString RptItemSaleR::statement()
     // made a month of lines take seconds to read).
     return QStringLiteral(
         "SELECT billmain.BillNo, billmain.DAT, billmain.TRANS, billmain.InvoiceNo, billdetail.SrNo, "
-        "billdetail.Descr, billdetail.SalePrice, billdetail.Qty, billdetail.Amount, billdetail.PurpRICE, "
+        "billdetail.Descr, billdetail.SalePrice, "
+        // A return's goods came back: its quantity and amount count against the item.
+        "CASE WHEN billmain.TRANS = 'Sale Return' THEN -billdetail.Qty ELSE billdetail.Qty END AS Qty, "
+        "CASE WHEN billmain.TRANS = 'Sale Return' THEN -billdetail.Amount ELSE billdetail.Amount END AS "
+        "Amount, "
+        "billdetail.PurpRICE, "
         "ac_subcodes.SubAc, ac_subcodes.Districts, items.ItmType, items.Language   FROM items INNER JOIN "
         "((ac_subcodes INNER JOIN billmain ON ac_subcodes.Id = billmain.ClientID) INNER JOIN billdetail ON "
         "billmain.BillNo = billdetail.MBillNo) ON items.ItmName = billdetail.Descr ");

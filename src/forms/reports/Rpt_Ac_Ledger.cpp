@@ -65,10 +65,12 @@ const LedgerPart kParts[] = {
      "'utf8') , 'W.H.TAX', 0, recovery.TaxRs,",
      kVoucherAccount, " FROM ac_subcodes LEFT JOIN recovery ON ac_subcodes.Id = recovery.ClientID",
      " Where ifnull(recovery.RcID,0) <> -2 And recovery.ClientID = "},
-    {" SELECT recovery.RcID, 0 , 'RECOVERY', 'REC', recovery.dat,CONVERT( CONCAT('',' ') USING 'utf8') , "
-     "'Sale Tax', 0, recovery.SaleTaxRs,",
+    // The sale tax a recovery's invoice carried is already in the bill's
+    // debit (its lines' amounts include it): a note, never a second credit.
+    {" SELECT recovery.RcID, 0 , 'RECOVERY', 'REC', recovery.dat,CONVERT( CONCAT('Sale Tax ', "
+     "format(recovery.SaleTaxRs, 2), ' in the bill') USING 'utf8') , 'Sale Tax', 0, 0,",
      kVoucherAccount, " FROM ac_subcodes LEFT JOIN recovery ON ac_subcodes.Id = recovery.ClientID",
-     " Where ifnull(recovery.RcID,0) <> -2 And recovery.ClientID = "},
+     " Where ifnull(recovery.RcID,0) <> -2 And ifnull(recovery.SaleTaxRs,0) <> 0 And recovery.ClientID = "},
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "forms/common/ReportViewer.h"
 #include "forms/reports/Feed.h"
+#include "reports/ProfitQueries.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -36,17 +37,12 @@ void Rpt_Annual::Clear()
 
 void Rpt_Annual::ShwReport()
 {
-    // The bill's tax percent is named with its table: the lines' own TaxPer
-    // would make a bare "taxper" ambiguous and the statement fail.
-    FeedReport(
-        viewer(), QStringLiteral("Cr_Annual"),
-        QStringLiteral(
-            "  SELECT sum(PurpRICE) as Cost, sum(Amount) as Sale, DAT,month(Dat) as Mnth,year(Dat) "
-            "as Yer   , IFNULL( SUM(TOTALBILL-(TOTALBILL*billmain.taxper/100)),0) AS TAX   FROM billmain "
-            "INNER JOIN billdetail ON billmain.BillNo = billdetail.MBillNo   Group by "
-            "month(Dat),year(Dat)   "),
-        {}, QStringLiteral("Annual Report"), {},
-        m_monthWise->isChecked() ? QStringList() : QStringList{QStringLiteral("Months")});
+    // Each bill's lines are summed first, so the bill's own figures count
+    // once per bill; cost is quantity × unit cost; a sale return counts
+    // against the month's sale and cost.
+    FeedReport(viewer(), QStringLiteral("Cr_Annual"), reports::annualStatement(), {},
+               QStringLiteral("Annual Report"), {},
+               m_monthWise->isChecked() ? QStringList() : QStringList{QStringLiteral("Months")});
     showChart();
 }
 

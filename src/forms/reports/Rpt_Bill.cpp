@@ -3,6 +3,7 @@
 #include "forms/reports/Feed.h"
 
 #include "app/Session.h"
+#include "db/Gateway.h"
 #include "forms/common/Controls.h"
 #include "forms/common/Messenger.h"
 
@@ -81,8 +82,14 @@ void Rpt_Bill::ShwReport()
                                                false, QStringLiteral("d.GstPer AS TaxPer, d.GstRs AS TaxRs"))
                                : saleStatement(QStringLiteral("repiarmain"), QStringLiteral("repiardetail"),
                                                false, QStringLiteral("0 AS TaxPer, 0 AS TaxRs"));
-    FeedReport(viewer(), k == Kind::Bill ? QStringLiteral("Cr_Bill") : QStringLiteral("cr_Qout"), sql,
-               {*number}, QString());
+    QString layout = k == Kind::Bill ? QStringLiteral("Cr_Bill") : QStringLiteral("cr_Qout");
+    if (k == Kind::Bill) {
+        const db::ResultSet trans = db::Gateway::shared().query(
+            QStringLiteral("SELECT TRANS FROM billmain WHERE BillNo = ?"), {*number});
+        if (!trans.eof() && trans.field(0).toString() == QLatin1String("Sale Return"))
+            layout = QStringLiteral("Cr_BillReturn");
+    }
+    FeedReport(viewer(), layout, sql, {*number}, QString());
 }
 
 } // namespace forms

@@ -65,11 +65,25 @@ void Rpt_Business::ShwReport()
     // client's columns made a large customer's listing take seconds to read).
     const QString sql =
         QStringLiteral(
-            "SELECT billmain.BillNo, billmain.DAT, billmain.TRANS, billmain.CLNT, billmain.TOTALBILL, "
-            "billmain.DISCOUT, billmain.NETBILL, billmain.CREDIT, Districts as DIST, InvoiceNo, "
-            "RecoveryManualNo, Clearon, ClearedBY, taxper, (select sum(PurpRICE)  from billdetail where "
-            "MBillNo = billmain.BillNo ) as cost  FROM ac_subcodes INNER JOIN billmain ON ac_subcodes.Id "
-            "= billmain.ClientID ") +
+            // A sale return shows as one, its figures against the client;
+            // cost is quantity × unit cost; Owed is what the recoveries
+            // on the invoice have not yet covered.
+            "SELECT billmain.BillNo, billmain.DAT, billmain.TRANS, billmain.CLNT, "
+            "billmain.TOTALBILL * (CASE WHEN billmain.TRANS = 'Sale Return' THEN -1 ELSE 1 END) AS "
+            "TOTALBILL, "
+            "billmain.DISCOUT * (CASE WHEN billmain.TRANS = 'Sale Return' THEN -1 ELSE 1 END) AS DISCOUT, "
+            "billmain.NETBILL * (CASE WHEN billmain.TRANS = 'Sale Return' THEN -1 ELSE 1 END) AS NETBILL, "
+            "billmain.CREDIT * (CASE WHEN billmain.TRANS = 'Sale Return' THEN -1 ELSE 1 END) AS CREDIT, "
+            "Districts as DIST, InvoiceNo, RecoveryManualNo, Clearon, ClearedBY, taxper, "
+            "(CASE WHEN billmain.TRANS = 'Sale Return' THEN -1 ELSE 1 END) * (select sum(Qty * PurpRICE) "
+            "from "
+            "billdetail where MBillNo = billmain.BillNo) as cost, "
+            "(CASE WHEN billmain.TRANS = 'Sale Return' THEN -billmain.CREDIT ELSE billmain.CREDIT - "
+            "coalesce(rc.got, 0) END) as Owed "
+            "FROM ac_subcodes INNER JOIN billmain ON ac_subcodes.Id = billmain.ClientID "
+            // The recoveries, summed once per bill they name.
+            "LEFT JOIN (SELECT cast(BillRef as signed) as bill, sum(Amnt) as got FROM recovery GROUP BY "
+            "cast(BillRef as signed)) rc ON rc.bill = billmain.BillNo ") +
         f.sql;
     // What is still receivable has not been cleared: its clearing columns
     // are left out.

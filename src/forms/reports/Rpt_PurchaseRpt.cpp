@@ -8,6 +8,10 @@
 #include "forms/common/ListFill.h"
 #include "forms/reports/Feed.h"
 #include "reports/Conditions.h"
+#include "reports/ProfitQueries.h"
+
+#include <QButtonGroup>
+#include <QRadioButton>
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -121,6 +125,30 @@ rpt_ProfitLoss::rpt_ProfitLoss(QWidget* parent)
     : Rpt_PurchaseRpt(QStringLiteral("rpt_ProfitLoss"), QStringLiteral("Profit / Loss"),
                       QStringLiteral("POFIT / LOSS REPORT"), false, parent)
 {
+    m_profit = Named<QRadioButton>(this, "optProfit");
+    m_profit->setText(tr("Gross Profit"));
+    m_margin = Named<QRadioButton>(this, "optPurchaseMargin");
+    m_margin->setText(tr("Purchase Margin"));
+    auto* views = new QButtonGroup(this);
+    views->addButton(m_profit);
+    views->addButton(m_margin);
+    m_profit->setChecked(true);
+    // After the period, before the stretch and the three buttons.
+    const int at = filters()->count() - 4;
+    filters()->insertWidget(at, m_profit);
+    filters()->insertWidget(at + 1, m_margin);
+}
+
+void rpt_ProfitLoss::search()
+{
+    if (m_margin->isChecked()) {
+        Rpt_PurchaseRpt::search();
+        return;
+    }
+    FeedReport(viewer(), QStringLiteral("Cr_ProfitLoss"), reports::profitStatement(),
+               {m_from->date(), m_to->date()},
+               QStringLiteral("Profit / Loss From ") + core::shortDate(m_from->date()) +
+                   QStringLiteral(" to ") + core::shortDate(m_to->date()));
 }
 
 } // namespace forms

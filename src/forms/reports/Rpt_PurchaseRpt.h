@@ -7,6 +7,7 @@
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
+class QRadioButton;
 
 namespace forms {
 
@@ -37,13 +38,19 @@ private:
     QLineEdit* m_serial = nullptr;
 };
 
-// The purchase lines of a period through the purchase layout, with the
-// margin it works out.
+// The period's profit: sales, returns, cost of goods sold and gross profit
+// month by month; or, as a second view, the purchase lines of the period
+// with the margin they would fetch at the sale price.
 class rpt_ProfitLoss : public Rpt_PurchaseRpt
 {
     Q_OBJECT
 public:
     explicit rpt_ProfitLoss(QWidget* parent = nullptr);
+    void search() override;
+
+private:
+    QRadioButton* m_profit;
+    QRadioButton* m_margin;
 };
 
 } // namespace forms

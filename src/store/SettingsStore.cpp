@@ -1,0 +1,73 @@
+#include "store/SettingsStore.h"
+
+#include "core/Numbers.h"
+#include "db/Schema.h"
+#include "db/Unit.h"
+#include "store/Refusal.h"
+
+namespace store {
+
+namespace {
+
+QString captionOf(const QString& group, const QString& name, bool* isSwitch)
+{
+    *isSwitch = true;
+    if (name == QLatin1String("EditSalePrice"))
+        return QStringLiteral("The rate may be typed on a bill (else the item's sale price stands)");
+    if (name == QLatin1String("SaveDuplicateItemInBill"))
+        return QStringLiteral("Refuse an item that is already on the bill");
+    if (name == QLatin1String("CargoInfo"))
+        return QStringLiteral("Show the cargo details (driver, vehicle) on a bill");
+    if (name == QLatin1String("ShowComission"))
+        return QStringLiteral("Show the commission on quotations");
+    *isSwitch = false;
+    if (name == QLatin1String("Comission%age"))
+        return QStringLiteral("Commission percent proposed on a new bill or quotation");
+    return group + QStringLiteral(" / ") + name;
+}
+
+} // namespace
+
+QVector<Setting> SettingsStore::all() const
+{
+    QVector<Setting> out;
+    for (const db::schema::SettingDefault& d : db::schema::settingDefaults()) {
+        Setting s{d.group, d.name, {}, true, d.value};
+        s.caption = captionOf(d.group, d.name, &s.isSwitch);
+        const db::ResultSet rs = m_gateway.query(
+            QStringLiteral("select sValue from settings where svalueFrom = ? and SetingType = ?"),
+            {d.group, d.name});
+        if (!rs.eof())
+            s.value = rs.text(0);
+        out << s;
+    }
+    return out;
+}
+
+void SettingsStore::save(const QVector<Setting>& settings)
+{
+    for (const Setting& s : settings)
+        if (!s.isSwitch && !core::isStrictNumber(s.value))
+            throw InvalidInput(QStringLiteral("%1 must be a number, not \"%2\".").arg(s.caption, s.value),
+                               {s.caption});
+    db::runUnit(m_gateway, [&] {
+        for (const Setting& s : settings) {
+            const QString value = s.isSwitch ? QString::number(s.value == QLatin1String("1") ? 1 : 0)
+                                             : core::exactDecimal(s.value);
+            if (m_gateway.execute(
+                    QStringLiteral("update settings set sValue = ? where svalueFrom = ? and SetingType = ?"),
+                    {value, s.group, s.name}) == 0 &&
+                m_gateway
+                        .query(QStringLiteral(
+                                   "select count(*) from settings where svalueFrom = ? and SetingType = ?"),
+                               {s.group, s.name})
+                        .field(0)
+                        .toInt() == 0)
+                m_gateway.execute(
+                    QStringLiteral("insert into settings (svalueFrom, SetingType, sValue) values (?, ?, ?)"),
+                    {s.group, s.name, value});
+        }
+    });
+}
+
+} // namespace store
