@@ -34,6 +34,9 @@ QVector<Setting> SettingsStore::all() const
     for (const db::schema::SettingDefault& d : db::schema::settingDefaults()) {
         Setting s{d.group, d.name, {}, true, d.value};
         s.caption = captionOf(d.group, d.name, &s.isSwitch);
+        // The documents' commission box holds two characters.
+        if (d.name == QLatin1String("Comission%age"))
+            s.maxLength = 2;
         const db::ResultSet rs = m_gateway.query(
             QStringLiteral("select sValue from settings where svalueFrom = ? and SetingType = ?"),
             {d.group, d.name});
@@ -47,8 +50,12 @@ QVector<Setting> SettingsStore::all() const
 void SettingsStore::save(const QVector<Setting>& settings)
 {
     for (const Setting& s : settings)
-        if (!s.isSwitch && !core::isStrictNumber(s.value))
-            throw InvalidInput(QStringLiteral("%1 must be a number, not \"%2\".").arg(s.caption, s.value),
+        if (!s.isSwitch &&
+            (!core::isStrictNumber(s.value) || (s.maxLength > 0 && s.value.size() > s.maxLength)))
+            throw InvalidInput(QStringLiteral("%1 must be a number of at most %2 characters, not \"%3\".")
+                                   .arg(s.caption)
+                                   .arg(s.maxLength > 0 ? s.maxLength : 20)
+                                   .arg(s.value),
                                {s.caption});
     db::runUnit(m_gateway, [&] {
         for (const Setting& s : settings) {

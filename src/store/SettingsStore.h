@@ -15,7 +15,8 @@ struct Setting
     QString name;  // SetingType
     QString caption;
     bool isSwitch = true;
-    QString value; // as stored; the default when the row is missing
+    QString value;     // as stored; the default when the row is missing
+    int maxLength = 0; // of a number: the box on the documents that takes it
 };
 
 // Reads and writes the settings rows the program works by.

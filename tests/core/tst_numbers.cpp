@@ -1,5 +1,7 @@
 #include "core/Dates.h"
+#include "core/Money.h"
 #include "core/Numbers.h"
+#include "store/Totals.h"
 
 #include <QTest>
 
@@ -19,6 +21,9 @@ private slots:
     void exact();
     void dbDateTime();
     void shownDates();
+    void money_data();
+    void money();
+    void documentTotals();
 };
 
 void TestNumbers::lenient_data()
@@ -158,6 +163,65 @@ void TestNumbers::exact()
     QFETCH(QString, text);
     QFETCH(QString, decimal);
     QCOMPARE(core::exactDecimal(text), decimal);
+}
+
+// Money is whole cents: a product or a percent is rounded once, half away
+// from zero, and the binary noise of a decimal (321.525 held as
+// 321.52499...) never decides the cent.
+void TestNumbers::money_data()
+{
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<double>("factor");
+    QTest::addColumn<QString>("times");
+    QTest::addColumn<QString>("percent"); // factor read as a percent
+    QTest::newRow("quantity x rate") << 128.61 << 2.5 << "321.53"
+                                     << "3.22";
+    QTest::newRow("half a cent up") << 0.05 << 0.5 << "0.03"
+                                    << "0";
+    QTest::newRow("negative half away") << -0.05 << 0.5 << "-0.03"
+                                        << "0";
+    QTest::newRow("whole") << 10.0 << 3.0 << "30"
+                           << "0.3";
+    QTest::newRow("noise of a sum") << 0.1 + 0.2 << 1.0 << "0.3"
+                                    << "0";
+    QTest::newRow("4.5 percent") << 1000.0 << 4.5 << "4500"
+                                 << "45";
+}
+
+void TestNumbers::money()
+{
+    QFETCH(double, amount);
+    QFETCH(double, factor);
+    QFETCH(QString, times);
+    QFETCH(QString, percent);
+    const Money m = Money::fromDouble(amount);
+    QCOMPARE(m.times(factor).text(), times);
+    QCOMPARE(m.percent(factor).text(), percent);
+}
+
+// A bill worked out as the shop reads it: every figure in cents.
+void TestNumbers::documentTotals()
+{
+    const store::LineFigures hammer = store::lineFigures(2, 150, 0);
+    const store::LineFigures nails = store::lineFigures(2.5, 128.61, 10);
+    QCOMPARE(nails.goods.text(), QStringLiteral("321.53"));
+    QCOMPARE(nails.tax.text(), QStringLiteral("32.15"));
+    store::TotalsInput in;
+    in.lineAmounts = {hammer.amount(), nails.amount()};
+    in.lineTaxes = {hammer.tax, nails.tax};
+    const Money total = hammer.amount() + nails.amount();
+    QCOMPARE(total.text(), QStringLiteral("653.68"));
+    in.discount = total.percent(5);
+    in.gstPercent = 17;
+    in.previousBalance = Money::fromDouble(500);
+    store::Totals t = store::computeTotals(in);
+    QCOMPARE((QStringList{t.totalBill.text(), in.discount.text(), t.gst.text(), t.netBill.text(),
+                          t.credit.text(), t.withBill.text(), t.lineTax.text()}),
+             (QStringList{"653.68", "32.68", "105.57", "726.57", "726.57", "1226.57", "32.15"}));
+    // A return lowers what is owed by the same credit.
+    in.balanceSign = -1;
+    t = store::computeTotals(in);
+    QCOMPARE(t.withBill.text(), QStringLiteral("-226.57"));
 }
 
 QTEST_GUILESS_MAIN(TestNumbers)

@@ -22,6 +22,8 @@ private slots:
     void missingBaseTableReportedAndRestGoesOn();
     void quotationMoneyKeepsDecimals();
     void urduItemNameSurvives();
+    void settingsSeededNeverOverwritten();
+    void taxPercentGetsDecimals();
 };
 
 namespace {
@@ -190,6 +192,40 @@ void TestBootstrap::urduItemNameSurvives()
     g.execute(QStringLiteral("INSERT INTO items (itmID, ItmName, iu) VALUES (0, 'Tea', ?)"), {name});
     QCOMPARE(g.query(QStringLiteral("SELECT Descr FROM RepiarDetail")).text(0), name);
     QCOMPARE(g.query(QStringLiteral("SELECT iu FROM items")).text(0), name);
+}
+
+// A new database gets every setting the program reads, with defaults a
+// shop can work with; a shop's own value is never touched again.
+void TestBootstrap::settingsSeededNeverOverwritten()
+{
+    Gateway& g = Gateway::shared();
+    db::schema::createMissingBaseTables(g);
+    g.execute(QStringLiteral("insert into settings values ('Invoice Setting', 'EditSalePrice', '0')"));
+    const QStringList added = db::schema::seedSettings(g);
+    QCOMPARE(added.size(), db::schema::settingDefaults().size() - 1);
+    QVERIFY(!added.contains(QStringLiteral("Invoice Setting/EditSalePrice")));
+    QCOMPARE(
+        g.query(QStringLiteral("select sValue from settings where SetingType = 'EditSalePrice'")).text(0),
+        QStringLiteral("0"));
+    QCOMPARE(
+        g.query(QStringLiteral("select sValue from settings where SetingType = 'Comission%age'")).text(0),
+        QStringLiteral("0"));
+    QVERIFY(db::schema::seedSettings(g).isEmpty());
+}
+
+// An older database kept the recovery's tax percent as a whole number:
+// 4.5 % came back as 4 (or 5).
+void TestBootstrap::taxPercentGetsDecimals()
+{
+    Gateway& g = Gateway::shared();
+    db::schema::createMissingBaseTables(g);
+    QVERIFY(db::schema::widenPercentColumns(g).isEmpty());
+    g.execute(QStringLiteral("alter table billmain modify taxper double(20,0) default NULL"));
+    QCOMPARE(db::schema::widenPercentColumns(g), QStringList{QStringLiteral("billmain")});
+    g.execute(QStringLiteral(
+        "insert into billmain (BillNo, DAT, drvrPhone, ClientOrderNo, Condtion, Broker, taxper) "
+        "values (0, '2026-12-13', '', '', '', '', 4.5)"));
+    QCOMPARE(g.query(QStringLiteral("select taxper from billmain")).field(0).toDouble(), 4.5);
 }
 
 QTEST_GUILESS_MAIN(TestBootstrap)

@@ -48,7 +48,7 @@ frmSettings::frmSettings(QWidget* parent) : QWidget(parent)
             field = box;
         } else {
             auto* edit = new QLineEdit(this);
-            edit->setMaxLength(10);
+            edit->setMaxLength(s.maxLength > 0 ? s.maxLength : 20);
             edit->setMaximumWidth(100);
             form->addRow(s.caption, edit);
             field = edit;
