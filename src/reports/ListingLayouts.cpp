@@ -348,7 +348,7 @@ ReportDefinition profitLoss()
         Column::number(QStringLiteral("Returns"), QStringLiteral("Returns"), 1.3, true),
         Column::computed([netSales](const Column::FieldReader& field) { return QVariant(netSales(field)); },
                          QStringLiteral("Net Sales"), 1.3, true),
-        Column::number(QStringLiteral("Cost"), QStringLiteral("Cost of Goods Sold"), 1.5, true),
+        Column::number(QStringLiteral("Cost"), QStringLiteral("Cost of Goods Sold"), 2.0, true),
         Column::computed(
             [netSales](const Column::FieldReader& field) {
                 return QVariant(netSales(field) - field(QStringLiteral("Cost")).toDouble());

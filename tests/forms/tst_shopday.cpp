@@ -212,6 +212,10 @@ void TestShopDay::aDayOfTradeAddsUpEverywhere()
                               text(&b, "txtNb"), text(&b, "txtCurBal")}),
                  (QStringList{"653.68", "32.68", "105.57", "726.57", "1226.57"}));
         noMoreThanTwoDecimals(&b);
+        if (qEnvironmentVariableIsSet("QUORBE_KEEP_PRINTS")) { // to look at it
+            b.resize(1280, 720);
+            b.grab().save(qEnvironmentVariable("QUORBE_KEEP_PRINTS") + QStringLiteral("/bill.png"));
+        }
         click(&b, "CmdSave");
         choose(&b, "CmbClients", QStringLiteral("Zeta"));
         enterLine(b, QStringLiteral("Hammer"), QStringLiteral("1"));
@@ -246,6 +250,10 @@ void TestShopDay::aDayOfTradeAddsUpEverywhere()
         setText(&r, "txtAmnt", QStringLiteral("500"));
         choose(&r, "cmbTax", QStringLiteral("5"));
         QCOMPARE(text(&r, "txtPaidAmount"), QStringLiteral("475"));
+        if (qEnvironmentVariableIsSet("QUORBE_KEEP_PRINTS")) {
+            r.resize(1100, 760);
+            r.grab().save(qEnvironmentVariable("QUORBE_KEEP_PRINTS") + QStringLiteral("/recovery.png"));
+        }
         setText(&r, "txtReceiptNo", QStringLiteral("1"));
         click(&r, "CmdSave");
         setText(&r, "txtBillInv", QStringLiteral("1"));
@@ -336,6 +344,9 @@ void TestShopDay::aDayOfTradeAddsUpEverywhere()
     child<QDateEdit>(&pl, "txtTo")->setDate(QDate::currentDate());
     pl.search();
     const reports::ComputedTable& profit = tableOf(pl.viewer());
+    if (qEnvironmentVariableIsSet("QUORBE_KEEP_PRINTS"))
+        pl.viewer()->exportTo(QStringLiteral("PDF"),
+                              qEnvironmentVariable("QUORBE_KEEP_PRINTS") + QStringLiteral("/profitloss.pdf"));
     QCOMPARE((QList<double>{totalOf(profit, 1), totalOf(profit, 2), totalOf(profit, 3), totalOf(profit, 4),
                             totalOf(profit, 5)}),
              (QList<double>{653.68 + 150, 150, sale, cost, sale - cost}));
