@@ -206,12 +206,19 @@ void TestCash::recoveriesSettleTheInvoiceInParts()
     setText(&f, "txtAmnt", QStringLiteral("400"));
     click(&f, "CmdSave");
     QCOMPARE(rowsOf(clearing), QStringList{"RecoveryID=1|RecoveryManualNo=502|ClearedBY=ALI|taxper=5"});
+    // Deleting it takes its money back and opens the invoice; saved again,
+    // it settles it once more.
+    store::CashStore(store::CashKind::recovery()).remove(1);
+    QCOMPARE(rowsOf(clearing), QStringList{"RecoveryID=|RecoveryManualNo=|ClearedBY=|taxper="});
+    QCOMPARE(balanceOf(1), 400.0);
+    recoverTheRest(f, QStringLiteral("502"));
+    QCOMPARE(balanceOf(1), 0.0); // no tax withheld this time: taxper 0
     // The paid bill changed afterwards stays paid.
     store::DocumentStore bills(store::DocumentKind::bill());
     store::Document changed = bills.load(0);
     changed.header.remove(QStringLiteral("RecoveryID"));
     bills.save(changed);
-    QCOMPARE(rowsOf(clearing), QStringList{"RecoveryID=1|RecoveryManualNo=502|ClearedBY=ALI|taxper=5"});
+    QCOMPARE(rowsOf(clearing), QStringList{"RecoveryID=1|RecoveryManualNo=502|ClearedBY=ALI|taxper=0"});
 }
 
 void TestCash::recoveryRefusals()
