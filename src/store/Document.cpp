@@ -232,6 +232,35 @@ qint64 DocumentStore::proposedNumber() const
     return rs.isNull(0) ? 0 : rs.field(0).toLongLong() + 1;
 }
 
+DocumentStore::SideTotals DocumentStore::sideTotals() const
+{
+    const QString sign =
+        m_kind.transColumn.isEmpty()
+            ? QStringLiteral("1")
+            : QStringLiteral("(case when m.%1 like '% Return' then -1 else 1 end)").arg(m_kind.transColumn);
+    SideTotals t;
+    const db::ResultSet totals = m_gateway.query(
+        QStringLiteral("select coalesce(sum(%1 * m.TOTALBILL), 0), count(m.TOTALBILL) from %2 m")
+            .arg(sign, m_kind.mainTable));
+    t.amount = totals.field(0).toDouble();
+    t.count = totals.field(1).toLongLong();
+    const db::ResultSet cost = m_gateway.query(
+        QStringLiteral("select coalesce(sum(%1 * d.Qty * d.PurpRICE), 0) from %2 m join %3 d on d.%4 = m.%5")
+            .arg(sign, m_kind.mainTable, m_kind.detailTable, m_kind.lineKeyColumn, m_kind.keyColumn));
+    t.cost = cost.field(0).toDouble();
+    return t;
+}
+
+QString DocumentStore::transactionOf(qint64 number) const
+{
+    if (m_kind.transColumn.isEmpty())
+        return {};
+    const db::ResultSet rs = m_gateway.query(QStringLiteral("select %1 from %2 where %3 = ?")
+                                                 .arg(m_kind.transColumn, m_kind.mainTable, m_kind.keyColumn),
+                                             {number});
+    return rs.eof() ? QString() : rs.field(0).toString();
+}
+
 void DocumentStore::move(const Document& document, int direction)
 {
     const QString trans = fieldOf(document.header, m_kind.transColumn).toString();

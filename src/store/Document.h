@@ -105,6 +105,21 @@ public:
     // The next number a new document would get now (a proposal).
     qint64 proposedNumber() const;
 
+    // Over every document of the kind: what was billed, what the goods cost
+    // (quantity × unit cost) and how many there are; a return ("... Return")
+    // counts against the figures.
+    struct SideTotals
+    {
+        double amount = 0;
+        double cost = 0;
+        qint64 count = 0;
+    };
+    SideTotals sideTotals() const;
+
+    // The transaction ("Sale", "Sale Return") of a stored document; empty
+    // when there is none of that number.
+    QString transactionOf(qint64 number) const;
+
 private:
     Document takeBack(qint64 number);
     void takeFreeUserNumber(Document& document);

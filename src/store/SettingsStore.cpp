@@ -61,18 +61,15 @@ void SettingsStore::save(const QVector<Setting>& settings)
         for (const Setting& s : settings) {
             const QString value = s.isSwitch ? QString::number(s.value == QLatin1String("1") ? 1 : 0)
                                              : core::exactDecimal(s.value);
-            if (m_gateway.execute(
-                    QStringLiteral("update settings set sValue = ? where svalueFrom = ? and SetingType = ?"),
-                    {value, s.group, s.name}) == 0 &&
-                m_gateway
-                        .query(QStringLiteral(
-                                   "select count(*) from settings where svalueFrom = ? and SetingType = ?"),
-                               {s.group, s.name})
-                        .field(0)
-                        .toInt() == 0)
-                m_gateway.execute(
-                    QStringLiteral("insert into settings (svalueFrom, SetingType, sValue) values (?, ?, ?)"),
-                    {s.group, s.name, value});
+            m_gateway.execute(
+                QStringLiteral("update settings set sValue = ? where svalueFrom = ? and SetingType = ?"),
+                {value, s.group, s.name});
+            // A row missing since the seeding (deleted by hand) is added.
+            m_gateway.execute(
+                QStringLiteral("insert into settings (svalueFrom, SetingType, sValue) select ?, ?, ? "
+                               "from dual where not exists (select 1 from settings where svalueFrom "
+                               "= ? and SetingType = ?)"),
+                {s.group, s.name, value, s.group, s.name});
         }
     });
 }

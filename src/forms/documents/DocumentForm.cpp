@@ -1038,30 +1038,13 @@ void DocumentForm::proposeUserNumber()
 
 void DocumentForm::FndTotalSides()
 {
-    // Over every document of the kind: what was billed and what the goods
-    // cost (quantity × unit cost), a return counting against both.
-    const QString main = m_kind.store->mainTable;
-    const QString sign = m_kind.store->transColumn.isEmpty()
-                             ? QStringLiteral("1")
-                             : QStringLiteral("(case when m.%1 like '% Return' then -1 else 1 end)")
-                                   .arg(m_kind.store->transColumn);
     quietly([&] {
-        const db::ResultSet totals = db::Gateway::shared().query(
-            QStringLiteral("select coalesce(sum(%1 * m.TOTALBILL), 0), count(m.TOTALBILL) from %2 m")
-                .arg(sign, main));
-        m_txtTotalInvAmnt->setText(figure(totals.field(0).toDouble()));
-        m_txtTotalNo->setText(figure(totals.field(1).toDouble()));
+        const store::DocumentStore::SideTotals t = store::DocumentStore(*m_kind.store).sideTotals();
+        m_txtTotalInvAmnt->setText(figure(t.amount));
+        if (!m_kind.sideCaptions.value(1).isEmpty())
+            m_txtTotCost->setText(figure(t.cost));
+        m_txtTotalNo->setText(figure(double(t.count)));
     });
-    if (!m_kind.sideCaptions.value(1).isEmpty())
-        quietly([&] {
-            const db::ResultSet cost = db::Gateway::shared().query(
-                QStringLiteral(
-                    "select coalesce(sum(%1 * d.Qty * d.PurpRICE), 0) from %2 m join %3 d on d.%4 = "
-                    "m.%5")
-                    .arg(sign, main, m_kind.store->detailTable, m_kind.store->lineKeyColumn,
-                         m_kind.store->keyColumn));
-            m_txtTotCost->setText(figure(cost.field(0).toDouble()));
-        });
 }
 
 void DocumentForm::ClearClientInfo()

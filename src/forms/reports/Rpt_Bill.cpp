@@ -3,9 +3,9 @@
 #include "forms/reports/Feed.h"
 
 #include "app/Session.h"
-#include "db/Gateway.h"
 #include "forms/common/Controls.h"
 #include "forms/common/Messenger.h"
+#include "store/Document.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -83,12 +83,10 @@ void Rpt_Bill::ShwReport()
                                : saleStatement(QStringLiteral("repiarmain"), QStringLiteral("repiardetail"),
                                                false, QStringLiteral("0 AS TaxPer, 0 AS TaxRs"));
     QString layout = k == Kind::Bill ? QStringLiteral("Cr_Bill") : QStringLiteral("cr_Qout");
-    if (k == Kind::Bill) {
-        const db::ResultSet trans = db::Gateway::shared().query(
-            QStringLiteral("SELECT TRANS FROM billmain WHERE BillNo = ?"), {*number});
-        if (!trans.eof() && trans.field(0).toString() == QLatin1String("Sale Return"))
-            layout = QStringLiteral("Cr_BillReturn");
-    }
+    // A sale return prints as one.
+    if (k == Kind::Bill && store::DocumentStore(store::DocumentKind::bill()).transactionOf(*number) ==
+                               QLatin1String("Sale Return"))
+        layout = QStringLiteral("Cr_BillReturn");
     FeedReport(viewer(), layout, sql, {*number}, QString());
 }
 
