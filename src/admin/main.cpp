@@ -14,6 +14,7 @@
 #include "store/UserStore.h"
 
 #include <QCoreApplication>
+#include <QRandomGenerator>
 #include <QTextStream>
 
 #include <cstdio>
@@ -38,12 +39,16 @@ QTextStream& err()
 
 int usage()
 {
-    err() << "usage: quorbe-admin check | init | create-user NAME | rebuild balances|stock [--dry-run]\n"
+    err() << "usage: quorbe-admin check | init | create-user NAME | add-reader [NAME]\n"
+             "                    | rebuild balances|stock [--dry-run]\n"
              "                    | backup FILE | restore FILE [--database NAME] [--force]\n"
              "  check        connect with the configuration and report what the server lacks\n"
              "  init         create the database's tables and run the bootstrap\n"
              "  create-user  add an administrator holding every right; the password is asked\n"
              "               for without echo, or read from standard input when it is no terminal\n"
+             "  add-reader   create the account typed queries run under (default quorbe_reader):\n"
+             "               it may read the shop's tables but not the logins; its password is\n"
+             "               made at random and written to the configuration\n"
              "  rebuild      set every account's balance or every item's stock to what the stored\n"
              "               documents add up to; prints the number of changed rows (with --dry-run\n"
              "               the changes, and writes nothing)\n"
@@ -190,6 +195,56 @@ int createUser(const QString& name)
     return 0;
 }
 
+int addReader(const QString& name)
+{
+    if (!db::isValidIdentifier(name) || name.size() > 32) {
+        err() << "an account name has 1 to 32 letters, digits or underscores\n";
+        return 2;
+    }
+    db::setNoticeSink([](const db::Notice& n) { err() << n.text << "\n"; });
+    try {
+        app::OpenConnection();
+        db::Gateway& gateway = db::Gateway::shared();
+        if (name.compare(gateway.settings().user, Qt::CaseInsensitive) == 0) {
+            err() << "the reader must be another account than the program's own\n";
+            return 2;
+        }
+        const QString host =
+            gateway.query(QStringLiteral("SELECT SUBSTRING_INDEX(CURRENT_USER(), '@', -1)")).text(0);
+        if (!db::isValidIdentifier(QString(host).remove(u'.').remove(u'%').remove(u'-').remove(u':'))) {
+            err() << "the program's account has a host this command cannot name: " << host << "\n";
+            return 1;
+        }
+        QString password;
+        static const char letters[] = "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789";
+        for (int i = 0; i < 24; ++i)
+            password +=
+                QChar::fromLatin1(letters[QRandomGenerator::system()->bounded(int(sizeof letters - 1))]);
+        // Account statements take no parameters: the name and host were
+        // checked above, the password is letters and digits only.
+        const QString account = QStringLiteral("'%1'@'%2'").arg(name, host);
+        gateway.execute(
+            QStringLiteral("CREATE USER IF NOT EXISTS %1 IDENTIFIED BY '%2'").arg(account, password));
+        gateway.execute(QStringLiteral("ALTER USER %1 IDENTIFIED BY '%2'").arg(account, password));
+        const QStringList granted = db::schema::grantReader(gateway, name);
+        if (granted.isEmpty()) {
+            err() << "the account " << account << " was made, but this account may not grant it SELECT on "
+                  << "the tables: grant it as the server's administrator, one table at a time, every table "
+                  << "but logins, loginrights and loginfailures\n";
+        }
+        if (!app::Config::writeReader(name, password)) {
+            err() << "cannot write the configuration " << app::Config::filePath() << "\n";
+            return 1;
+        }
+        out() << "account " << account << " reads " << granted.size() << " tables; written to "
+              << app::Config::filePath() << "\n";
+        return granted.isEmpty() ? 1 : 0;
+    } catch (const db::DbError& e) {
+        err() << e.description() << "\n";
+    }
+    return 1;
+}
+
 int rebuild(const QString& what, bool dryRun)
 {
     try {
@@ -256,6 +311,11 @@ int main(int argc, char** argv)
     const QStringList args = application.arguments().mid(1);
     if (args.isEmpty())
         return usage();
+    const QString configProblem = app::Config::problem();
+    if (!configProblem.isEmpty()) {
+        err() << configProblem << "\n";
+        return 1;
+    }
     app::InitSession();
     const QString command = args.first();
     if (command == QLatin1String("check"))
@@ -264,6 +324,8 @@ int main(int argc, char** argv)
         return init();
     if (command == QLatin1String("create-user") && args.size() == 2)
         return createUser(args.at(1));
+    if (command == QLatin1String("add-reader") && args.size() <= 2)
+        return addReader(args.size() == 2 ? args.at(1) : QStringLiteral("quorbe_reader"));
     if (command == QLatin1String("rebuild") && args.size() >= 2 &&
         (args.at(1) == QLatin1String("balances") || args.at(1) == QLatin1String("stock")) &&
         (args.size() == 2 || (args.size() == 3 && args.at(2) == QLatin1String("--dry-run"))))

@@ -1,8 +1,11 @@
 #include "app/Config.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStringDecoder>
 
 namespace app {
 
@@ -58,6 +61,10 @@ Config Config::load()
     c.database.user =
         envOr("QUORBE_DB_USER", ini.value(QStringLiteral("user"), QStringLiteral("quorbe")).toString());
     c.database.password = envOr("QUORBE_DB_PASSWORD", ini.value(QStringLiteral("password")).toString());
+    c.database.readerUser =
+        envOr("QUORBE_DB_READER_USER", ini.value(QStringLiteral("reader_user")).toString());
+    c.database.readerPassword =
+        envOr("QUORBE_DB_READER_PASSWORD", ini.value(QStringLiteral("reader_password")).toString());
     const int timeout =
         envOr("QUORBE_DB_TIMEOUT", ini.value(QStringLiteral("timeout"), c.database.timeout).toString())
             .toInt();
@@ -71,6 +78,58 @@ Config Config::load()
         envOr("QUORBE_BACKGROUND", ini.value(QStringLiteral("display/background")).toString());
     c.renameUser = ini.value(QStringLiteral("accounts/rename_user"), c.renameUser).toString();
     return c;
+}
+
+QString Config::problem()
+{
+    const QString path = filePath();
+    QFile file(path);
+    if (!file.exists())
+        return {};
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("The configuration file %1 cannot be read (%2). Nothing was connected.")
+            .arg(QDir::toNativeSeparators(path), file.errorString());
+    const QByteArray content = file.readAll();
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(content);
+    const bool binary = utf8.hasError() || content.contains('\0');
+    const QStringList lines = text.split(u'\n');
+    for (int i = 0; i < lines.size() && !binary; ++i) {
+        const QString line = lines[i].trimmed();
+        if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#') ||
+            (line.startsWith(u'[') && line.endsWith(u']')) || line.indexOf(u'=') > 0)
+            continue;
+        return QStringLiteral("The configuration file %1 cannot be understood: line %2 (\"%3\") is neither "
+                              "a [section] nor a key=value line. Nothing was connected.")
+            .arg(QDir::toNativeSeparators(path))
+            .arg(i + 1)
+            .arg(line.left(40));
+    }
+    if (binary)
+        return QStringLiteral("The configuration file %1 is not a text file. Nothing was connected.")
+            .arg(QDir::toNativeSeparators(path));
+    return {};
+}
+
+bool Config::writeReader(const QString& user, const QString& password)
+{
+    const QString path = filePath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (!QFile::exists(path)) {
+        QFile blank(path);
+        if (!blank.open(QIODevice::WriteOnly))
+            return false;
+        blank.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    {
+        QSettings ini(path, QSettings::IniFormat);
+        ini.setValue(QStringLiteral("database/reader_user"), user);
+        ini.setValue(QStringLiteral("database/reader_password"), password);
+        ini.sync();
+        if (ini.status() != QSettings::NoError)
+            return false;
+    }
+    return QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 } // namespace app

@@ -28,6 +28,14 @@ struct Config
     // The private server's default socket, used when nothing else is set.
     static QString defaultSocket();
     static Config load();
+    // Why the configuration file cannot be used (it is there but cannot be
+    // read, or a line of it is neither "[section]", "key=value" nor a
+    // comment), naming the file; empty when it can, or is not there.
+    static QString problem();
+    // Writes the reader account into [database] (reader_user,
+    // reader_password), keeping the rest; the file stays readable by its
+    // owner only. False when it cannot be written.
+    static bool writeReader(const QString& user, const QString& password);
 };
 
 } // namespace app

@@ -17,6 +17,9 @@ namespace app {
 
 void OpenConnection()
 {
+    const QString configProblem = Config::problem();
+    if (!configProblem.isEmpty())
+        throw db::DbError(configProblem);
     db::Gateway& gateway = db::Gateway::shared();
     gateway.open(Config::load().database);
     // Workstations starting together prepare the database in turns: the
@@ -32,6 +35,8 @@ void OpenConnection()
         db::schema::seedUnits(gateway);
         db::schema::widenPercentColumns(gateway);
         db::schema::seedSettings(gateway);
+        if (!gateway.settings().readerUser.isEmpty())
+            db::schema::grantReader(gateway, gateway.settings().readerUser);
     } catch (const db::DbError& e) {
         // A user without CREATE rights on a complete database still works.
         db::notifyError(e.description());

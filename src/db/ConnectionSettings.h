@@ -20,6 +20,10 @@ struct ConnectionSettings
     QString database = QStringLiteral("zorvane");
     QString user;
     QString password;
+    // The account typed queries run under: it may only read the program's
+    // tables (never the logins). Empty: typed queries are refused.
+    QString readerUser;
+    QString readerPassword;
     // Seconds a statement may wait for the server's answer (reading or
     // writing) before it fails with a message: a frozen server must not
     // freeze the workstation. Row locks give up well before this.
@@ -34,6 +38,15 @@ struct ConnectionSettings
         if (!socket.isEmpty())
             return QStringLiteral("socket ") + socket;
         return (host.isEmpty() ? QStringLiteral("localhost") : host) + u':' + QString::number(port);
+    }
+
+    // The same server and database, as the reader account.
+    ConnectionSettings asReader() const
+    {
+        ConnectionSettings r = *this;
+        r.user = readerUser;
+        r.password = readerPassword;
+        return r;
     }
 
     // One set of settings per server to try, in order.

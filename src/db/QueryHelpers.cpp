@@ -195,22 +195,6 @@ qint64 InsertNumbered(const QString& table, const QString& keyColumn, const QStr
     });
 }
 
-ResultSet ReadOnlyQuery(const QString& sql, Gateway& gateway)
-{
-    if (gateway.inTransaction())
-        throw DbError(QStringLiteral("A typed query cannot run inside another unit of work."));
-    gateway.execute(QStringLiteral("SET TRANSACTION READ ONLY"));
-    gateway.beginTransaction();
-    try {
-        ResultSet rs = gateway.query(sql);
-        gateway.rollback();
-        return rs;
-    } catch (...) {
-        gateway.rollback();
-        throw;
-    }
-}
-
 qint64 ListVersion(const QString& list, Gateway& gateway)
 {
     const ResultSet rs =

@@ -93,11 +93,6 @@ inline const QString ListAccounts = QStringLiteral("accounts");
 qint64 ListVersion(const QString& list, Gateway& gateway = Gateway::shared());
 void BumpListVersion(const QString& list, Gateway& gateway = Gateway::shared());
 
-// Runs a statement typed by a user to see what it returns, in a read-only
-// transaction that is always rolled back: a statement that would write
-// fails with the server's message and changes nothing.
-ResultSet ReadOnlyQuery(const QString& sql, Gateway& gateway = Gateway::shared());
-
 const QStringList& AccountTypes();
 const QStringList& PaymentModes();
 // The fixed categories of a recovery.

@@ -1,4 +1,6 @@
 #include "db/Schema.h"
+#include "db/TypedQuery.h"
+#include <QRegularExpression>
 
 #include "db/Gateway.h"
 
@@ -271,6 +273,13 @@ const QVector<Table>& baseTables()
                       {"Eby", kShort},
                       {"RowID", kRowId}},
                      {"PRIMARY KEY (`RowID`)", "KEY `ix_loginrights_user` (`updLogin`)"}});
+        // Failed logins of each name, for the growing wait between guesses.
+        t.push_back({QStringLiteral("loginfailures"),
+                     {{"Usr", "varchar(50) NOT NULL"},
+                      {"Failures", "int(11) NOT NULL default 0"},
+                      {"LastFailure", "datetime NOT NULL"},
+                      {"LastComp", "varchar(50) default NULL"}},
+                     {"PRIMARY KEY (`Usr`)"}});
         t.push_back({QStringLiteral("menuname"),
                      {{"DispName", "varchar(100) default NULL"},
                       {"ProgName", "varchar(100) default NULL"},
@@ -598,6 +607,47 @@ const QVector<SettingDefault>& settingDefaults()
         {QStringLiteral("Comission"), QStringLiteral("Comission%age"), QStringLiteral("0")},
     };
     return defaults;
+}
+
+QStringList grantReader(Gateway& gateway, const QString& user)
+{
+    static const QRegularExpression hostPattern(QStringLiteral("^[A-Za-z0-9.%_:-]{1,255}$"));
+    if (!isValidIdentifier(user))
+        return {};
+    const QString host =
+        gateway.query(QStringLiteral("SELECT SUBSTRING_INDEX(CURRENT_USER(), '@', -1)")).text(0);
+    if (!hostPattern.match(host).hasMatch())
+        return {};
+    // A GRANT must never create the account (it would have no password).
+    const QString mode = gateway.query(QStringLiteral("SELECT @@SESSION.sql_mode")).text(0);
+    bool modeSet = false;
+    try {
+        gateway.execute(QStringLiteral("SET SESSION sql_mode = ?"),
+                        {mode + QStringLiteral(",NO_AUTO_CREATE_USER")});
+        modeSet = true;
+    } catch (const DbError&) {
+        // A server without that mode never creates an account on GRANT.
+    }
+    QStringList granted;
+    try {
+        const QSet<QString> existing = existingTables(gateway);
+        for (const TableColumns& t : expectedTables()) {
+            if (!existing.contains(t.table) ||
+                tablesHiddenFromReader().contains(t.table, Qt::CaseInsensitive))
+                continue;
+            // Names checked above and the program's own table names: GRANT
+            // takes no parameters.
+            gateway.execute(QStringLiteral("GRANT SELECT ON `%1` TO '%2'@'%3'").arg(t.table, user, host));
+            granted << t.table;
+        }
+    } catch (const DbError&) {
+        // The program's account may not grant, or the reader account is not
+        // there: typed queries then say what is missing.
+        granted.clear();
+    }
+    if (modeSet)
+        gateway.execute(QStringLiteral("SET SESSION sql_mode = ?"), {mode});
+    return granted;
 }
 
 QStringList seedSettings(Gateway& gateway)

@@ -70,6 +70,12 @@ QStringList seedSettings(Gateway& gateway);
 // as whole numbers. Returns the tables changed.
 QStringList widenPercentColumns(Gateway& gateway);
 
+// Lets the reader account `user` (at the host the program's own account
+// connects from) read every table of the program but the login tables.
+// Returns the tables granted; none when the program's account may not grant
+// or the reader account does not exist (a GRANT never creates it).
+QStringList grantReader(Gateway& gateway, const QString& user);
+
 // Tables and columns the database lacks, as "table" or "table.column".
 QStringList missingTablesAndColumns(Gateway& gateway);
 

@@ -20,12 +20,17 @@ timeout=45
 [accounts]
 rename_user=Sana
 INI
-write_database_lines /new/sock zorvane quorbe secret
+DB_SOCKET=/new/sock DB_NAME=zorvane DB_USER=quorbe DB_PASSWORD=secret \
+  write_database_lines socket name user password
+# The reader account's lines join them later and change nothing else.
+DB_READER_USER=quorbe_reader DB_READER_PASSWORD='r=1 $x' write_database_lines reader_user reader_password
 expected='[company]
 address=12 Mall Road
 phone=042-111
 
 [database]
+reader_user=quorbe_reader
+reader_password=r=1 $x
 socket=/new/sock
 name=zorvane
 user=quorbe
@@ -39,6 +44,6 @@ if [ "$(cat "$config")" != "$expected" ]; then
 fi
 [ "$(stat -c %a "$config")" = 600 ] || { echo "mode is not 600"; exit 1; }
 rm "$config"
-write_database_lines /s db u p
+DB_SOCKET=/s DB_NAME=db DB_USER=u DB_PASSWORD=p write_database_lines socket name user password
 [ "$(head -1 "$config")" = "[database]" ] || { echo "a new file lacks [database]"; exit 1; }
 echo "ok"

@@ -28,6 +28,8 @@ db::ConnectionSettings serverSettings(const QString& database)
     s.user = qEnvironmentVariable("QUORBE_TEST_USER");
     s.password = qEnvironmentVariable("QUORBE_TEST_PASSWORD");
     s.database = database.isEmpty() ? QStringLiteral("mysql") : database;
+    s.readerUser = qEnvironmentVariable("QUORBE_TEST_READER_USER");
+    s.readerPassword = qEnvironmentVariable("QUORBE_TEST_READER_PASSWORD");
     return s;
 }
 
@@ -49,6 +51,8 @@ QString freshDatabase(const QString& suffix)
     qputenv("QUORBE_DB_NAME", name.toUtf8());
     qputenv("QUORBE_DB_USER", s.user.toUtf8());
     qputenv("QUORBE_DB_PASSWORD", s.password.toUtf8());
+    qputenv("QUORBE_DB_READER_USER", s.readerUser.toUtf8());
+    qputenv("QUORBE_DB_READER_PASSWORD", s.readerPassword.toUtf8());
     qunsetenv("QUORBE_DB_HOST");
     db::Gateway::shared().open(s);
     return name;
@@ -59,6 +63,7 @@ void createSchema()
     NoticeRecorder quiet;
     db::schema::createMissingBaseTables(db::Gateway::shared());
     db::Bootstrap(db::Gateway::shared()).run();
+    db::schema::grantReader(db::Gateway::shared(), db::Gateway::shared().settings().readerUser);
     if (!quiet.notices().isEmpty())
         throw db::DbError(QStringLiteral("schema: ") + quiet.texts().join(u'\n'));
 }

@@ -1,7 +1,8 @@
 #include "forms/admin/FRMTTX.h"
 
 #include "db/DbError.h"
-#include "db/QueryHelpers.h"
+#include "db/Gateway.h"
+#include "db/TypedQuery.h"
 #include "forms/common/Controls.h"
 #include "forms/common/Messenger.h"
 #include "forms/common/ReportViewer.h"
@@ -57,8 +58,11 @@ FRMTTX::FRMTTX(QWidget* parent) : QDialog(parent)
     m_command = Named<QPlainTextEdit>(this, "txtCmdLine");
     m_folder = LineEdit(this, "txtFolder");
     auto* pick = Button(this, "cmdFolder", QStringLiteral("..."));
-    auto* generateButton = Button(this, "CmdSave", QStringLiteral("Generate"));
-    auto* previewButton = Button(this, "cmdPreview", QStringLiteral("Preview"));
+    m_query = new db::TypedQuery(this);
+    m_generate = Button(this, "CmdSave", QStringLiteral("Generate"));
+    m_preview = Button(this, "cmdPreview", QStringLiteral("Preview"));
+    m_cancel = Button(this, "cmdCancel", QStringLiteral("Cancel"));
+    m_status = Named<QLabel>(this, "lblStatus");
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Name"), m_name);
     form->addRow(QStringLiteral("Command"), m_command);
@@ -68,21 +72,25 @@ FRMTTX::FRMTTX(QWidget* parent) : QDialog(parent)
     form->addRow(QStringLiteral("Folder"), folder);
     layout->addLayout(form);
     auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(previewButton);
-    buttons->addWidget(generateButton);
+    buttons->addWidget(m_status, 1);
+    buttons->addWidget(m_preview);
+    buttons->addWidget(m_generate);
+    buttons->addWidget(m_cancel);
     layout->addLayout(buttons);
     m_viewer = new ReportViewer(this);
     layout->addWidget(m_viewer, 1);
     resize(8100 / 15 + 300, 4950 / 15 + 300);
-    connect(generateButton, &QPushButton::clicked, this, [this] { generate(); });
-    connect(previewButton, &QPushButton::clicked, this, &FRMTTX::preview);
+    connect(m_generate, &QPushButton::clicked, this, [this] { generate(); });
+    connect(m_preview, &QPushButton::clicked, this, [this] { preview(); });
+    connect(m_cancel, &QPushButton::clicked, this, &FRMTTX::cancel);
+    connect(m_query, &db::TypedQuery::finished, this, &FRMTTX::queryEnded);
     connect(pick, &QPushButton::clicked, this, [this] {
         const QString dir =
             QFileDialog::getExistingDirectory(this, tr("Folder of the definition files"), m_folder->text());
         if (!dir.isEmpty())
             m_folder->setText(dir);
     });
+    setRunning(false);
     Clear();
 }
 
@@ -115,19 +123,92 @@ QString FRMTTX::targetPath(const QString& folder, const QString& name, QString* 
 bool FRMTTX::generate()
 {
     QString why;
-    const QString path = targetPath(m_folder->text(), m_name->text(), &why);
-    if (path.isEmpty()) {
+    m_path = targetPath(m_folder->text(), m_name->text(), &why);
+    if (m_path.isEmpty()) {
         Messenger::information(why, QStringLiteral("Query"));
         return false;
     }
-    db::ResultSet rs;
-    try {
-        rs = db::ReadOnlyQuery(m_command->toPlainText());
-    } catch (const db::DbError& e) {
-        Messenger::error(e.description());
+    return startQuery(true);
+}
+
+bool FRMTTX::preview()
+{
+    return startQuery(false);
+}
+
+bool FRMTTX::startQuery(bool forFile)
+{
+    if (running())
         return false;
+    m_forFile = forFile;
+    setRunning(true);
+    // The file needs the columns only.
+    const db::TypedQuery::Limits limits{kQuerySeconds, forFile ? 0 : kPreviewRows};
+    m_query->start(db::Gateway::shared().settingsInUse(), m_command->toPlainText(), limits);
+    return true;
+}
+
+void FRMTTX::cancel()
+{
+    if (running()) {
+        m_status->setText(QStringLiteral("Cancelling…"));
+        m_query->cancel();
     }
-    QSaveFile file(path); // an existing file is replaced whole
+}
+
+bool FRMTTX::running() const
+{
+    return m_query->isRunning();
+}
+
+bool FRMTTX::waitDone(int ms)
+{
+    return m_query->wait(ms);
+}
+
+void FRMTTX::setRunning(bool running)
+{
+    m_generate->setEnabled(!running);
+    m_preview->setEnabled(!running);
+    m_command->setReadOnly(running);
+    m_cancel->setEnabled(running);
+    m_status->setText(running ? QStringLiteral("Running… (Cancel stops it)") : QString());
+}
+
+void FRMTTX::reject()
+{
+    // Closing stops the query first: nothing runs on without its window.
+    if (running()) {
+        m_query->cancel();
+        m_query->wait(5000);
+    }
+    QDialog::reject();
+}
+
+void FRMTTX::queryEnded()
+{
+    setRunning(false);
+    const db::TypedQueryOutcome out = m_query->outcome();
+    if (out.state != db::TypedQueryOutcome::State::Rows) {
+        if (out.state == db::TypedQueryOutcome::State::Cancelled)
+            m_status->setText(out.message);
+        else
+            Messenger::error(out.message);
+        return;
+    }
+    if (m_forFile) {
+        writeDefinition();
+        return;
+    }
+    m_viewer->showReport(plainTable(out.rows, m_name->text()));
+    m_status->setText(out.truncated ? QStringLiteral("The first %1 rows are shown.").arg(kPreviewRows)
+                                    : QStringLiteral("%1 rows.").arg(out.rows.rowCount()));
+}
+
+void FRMTTX::writeDefinition()
+{
+    const db::ResultSet rs = m_query->outcome().rows;
+    QSaveFile file(m_path); // an existing file is replaced whole
     bool ok = file.open(QIODevice::WriteOnly | QIODevice::Text);
     if (ok) {
         for (int i = 0; i < rs.columnCount(); ++i)
@@ -138,21 +219,11 @@ bool FRMTTX::generate()
     }
     if (!ok) {
         Messenger::critical(QStringLiteral("Failed  to create ttx file!"), QString());
-        return false;
+        return;
     }
-    Messenger::information(QStringLiteral("File ") + QDir::toNativeSeparators(path) +
+    Messenger::information(QStringLiteral("File ") + QDir::toNativeSeparators(m_path) +
                                QStringLiteral("  created  successfully"),
                            QStringLiteral("Success!"));
-    return true;
-}
-
-void FRMTTX::preview()
-{
-    try {
-        m_viewer->showReport(plainTable(db::ReadOnlyQuery(m_command->toPlainText()), m_name->text()));
-    } catch (const db::DbError& e) {
-        Messenger::error(e.description());
-    }
 }
 
 } // namespace forms
