@@ -47,6 +47,12 @@ QString RightsType(const QString& controlName)
         return QStringLiteral("Menu");
     if (head == QLatin1String("RPT"))
         return QStringLiteral("Reports");
+    // Any other item of the catalogue that opens something is a menu right
+    // of its own too (the query generator): nothing opens without one.
+    for (const MenuItem& item : MenuCatalogue())
+        if (controlName == QLatin1String(item.controlName) &&
+            QLatin1String(item.caption) != QLatin1String("-"))
+            return QStringLiteral("Menu");
     return {};
 }
 

@@ -18,7 +18,8 @@ struct MenuItem
 
 const QVector<MenuItem>& MenuCatalogue();
 
-// "Menu" for names beginning MNU, "Reports" for RPT (any letter case), else
+// "Reports" for names beginning RPT (any letter case); "Menu" for those
+// beginning MNU and every other item of the catalogue but separators; else
 // empty: only those are subject to rights.
 QString RightsType(const QString& controlName);
 

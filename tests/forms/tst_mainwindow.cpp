@@ -14,6 +14,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSet>
 #include <QTest>
 
 using db::Gateway;
@@ -29,6 +30,7 @@ private slots:
     void grantedCaptionEnablesEveryItemSoCaptioned();
     void subItemNeedsItsMenu();
     void loginItemOnlyWhenGranted();
+    void everyWayInNeedsARight();
     void statusBar();
     void keyboardWayOut();
 
@@ -78,8 +80,8 @@ void TestMainWindow::noRightsOnlyFile()
             enabled << a->objectName();
     QCOMPARE(enabled, QStringList{QStringLiteral("mnuFile")});
     QVERIFY(!w.canOpen(QStringLiteral("mnuLogins")));
-    QVERIFY(!w.canOpen(QStringLiteral("muQueryGenator"))); // enabled itself, but Admin is not
-    QVERIFY(w.item(QStringLiteral("muQueryGenator"))->isEnabled());
+    QVERIFY(!w.canOpen(QStringLiteral("muQueryGenator")));
+    QVERIFY(!w.item(QStringLiteral("muQueryGenator"))->isEnabled()); // a right of its own
     // No bar button opens anything.
     for (QAction* a : w.findChildren<QAction*>()) {
         if (!a->objectName().startsWith(QStringLiteral("cmd")))
@@ -135,6 +137,42 @@ void TestMainWindow::loginItemOnlyWhenGranted()
     QVERIFY(w.canOpen(QStringLiteral("mnuLogins")));
     w.item(QStringLiteral("mnuLogins"))->trigger();
     QCOMPARE(w.mdiArea()->subWindowList().size(), 1);
+}
+
+// Every menu item and bar button that opens a window is in the rights
+// catalogue: with every menu of the bar granted but none of their items,
+// triggering each one opens nothing.
+void TestMainWindow::everyWayInNeedsARight()
+{
+    QStringList menus;
+    for (const app::MenuItem& mi : app::MenuCatalogue()) {
+        const QString name = QString::fromLatin1(mi.controlName);
+        if (QLatin1String(mi.caption) != QLatin1String("-"))
+            QVERIFY2(!app::RightsType(name).isEmpty(), qPrintable(name));
+        if (!*mi.parent)
+            menus << QString::fromLatin1(mi.caption);
+        MDIForm1::registerForm(name, [name] {
+            auto* w = new QWidget;
+            w->setObjectName(name);
+            return w;
+        });
+    }
+    grant(menus);
+    MDIForm1 w;
+    const QSet<QString> wayOut{QStringLiteral("actExit"), QStringLiteral("actCloseWindow"),
+                               QStringLiteral("actCloseAll")};
+    int tried = 0;
+    for (QAction* a : w.findChildren<QAction*>()) {
+        const QString name = a->objectName();
+        if (a->isSeparator() || a->menu() || wayOut.contains(name) || name.isEmpty())
+            continue;
+        a->trigger();
+        ++tried;
+        QVERIFY2(w.mdiArea()->subWindowList().isEmpty(), qPrintable(name + QStringLiteral(" opened")));
+        QVERIFY2(QApplication::topLevelWidgets().size() <= 2 || !QApplication::activeModalWidget(),
+                 qPrintable(name));
+    }
+    QVERIFY(tried >= 30);
 }
 
 void TestMainWindow::statusBar()
