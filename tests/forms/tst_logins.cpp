@@ -305,7 +305,7 @@ void TestLogins::enterAllMenu()
     QCOMPARE(rs.field(2).toInt(), 23); // Settings and Query Generator among them
     QCOMPARE(rs.field(3).toInt(), 7);
     QCOMPARE(rs.field(4).toInt(), 1); // top-level menus are items too
-    QCOMPARE(rs.field(5).toInt(), 0);
+    QCOMPARE(rs.field(5).toInt(), 1); // a right of its own
     auto* again = qobject_cast<frmLogins*>(main.openForm(QStringLiteral("mnuLogins")));
     QVERIFY(box(*again, QStringLiteral("Clients"), 1));
 }
