@@ -56,7 +56,11 @@ void WriteAuditLog(const QString& text, const QString& author)
             {QStringLiteral("Comp"), QStringLiteral("Eby"), QStringLiteral("Edate"), QStringLiteral("Descr")},
             {ComputerName(), (author.isEmpty() ? s.CurrentUser : author).left(50), when, text});
     } catch (const db::DbError&) {
-        // The audit never stops the action that called it.
+        // Inside a unit the entry belongs to the change it records: without
+        // it the unit stores nothing (and runs again after a conflict).
+        // Alone, the audit never stops the action that called it.
+        if (db::Gateway::shared().inTransaction())
+            throw;
     }
 }
 

@@ -10,8 +10,10 @@ namespace app {
 void OpenConnection();
 
 // Appends one entry to the audit log, by `author` (the logged-in user when
-// empty). Never fails the caller: a failure is silent. Two workstations
-// writing at once both keep their entry.
+// empty). Inside a unit of work it is part of the unit: a failure to write
+// it fails the unit (DbError), so a stored change always has its entry.
+// Outside one it never fails the caller. Two workstations writing at once
+// both keep their entry.
 void WriteAuditLog(const QString& text, const QString& author = {});
 
 // The workstation's name: COMPUTERNAME when set, else the host name.

@@ -2,6 +2,7 @@
 
 #include "app/MenuCatalogue.h"
 #include "app/Passwords.h"
+#include "app/Services.h"
 #include "app/Session.h"
 #include "db/Gateway.h"
 #include "db/QueryHelpers.h"
@@ -156,6 +157,89 @@ QString VerifyLogin(const QString& name, const QString& password)
         return rs.text(QStringLiteral("Usr"));
     }
     return {};
+}
+
+int LoginWait(int failures)
+{
+    if (failures < kFreeFailures)
+        return 0;
+    const int doublings = failures - kFreeFailures;
+    return doublings >= 6 ? kLongestWait : qMin(kLongestWait, 1 << doublings);
+}
+
+namespace {
+
+// Names are compared without regard to case, as the logins table does.
+QString lockKey(const QString& name)
+{
+    return name.trimmed().toUpper().left(50);
+}
+
+} // namespace
+
+LoginAttempt AttemptLogin(const QString& name, const QString& password, const QString& workstation)
+{
+    db::Gateway& g = gateway();
+    const QString key = lockKey(name);
+    LoginAttempt out;
+    // The server's clock, so that every workstation counts alike.
+    const db::ResultSet before = g.query(
+        QStringLiteral("select Failures, TIMESTAMPDIFF(SECOND, LastFailure, NOW()) from loginfailures "
+                       "where Usr = ?"),
+        {key});
+    if (!before.eof()) {
+        out.failures = before.field(0).toInt();
+        const int left = LoginWait(out.failures) - before.field(1).toInt();
+        if (left > 0) {
+            out.wait = left;
+            out.refused = true;
+            return out;
+        }
+    }
+    out.user = VerifyLogin(name, password);
+    if (!out.user.isEmpty()) {
+        if (out.failures > 0)
+            g.execute(QStringLiteral("delete from loginfailures where Usr = ?"), {key});
+        out.failures = 0;
+        return out;
+    }
+    db::runUnit(g, [&] {
+        g.execute(QStringLiteral("insert into loginfailures (Usr, Failures, LastFailure, LastComp) "
+                                 "values (?, 1, NOW(), ?) on duplicate key update Failures = Failures + 1, "
+                                 "LastFailure = NOW(), LastComp = ?"),
+                  {key, workstation.left(50), workstation.left(50)});
+        out.failures = g.query(QStringLiteral("select Failures from loginfailures where Usr = ?"), {key})
+                           .field(0)
+                           .toInt();
+        app::WriteAuditLog(QStringLiteral("Login failed - ") + name.left(50), name.left(50));
+    });
+    out.wait = LoginWait(out.failures);
+    return out;
+}
+
+QVector<LoginLock> LoginLocks()
+{
+    QVector<LoginLock> out;
+    db::ResultSet rs = gateway().query(QStringLiteral(
+        "select Usr, Failures, LastFailure, LastComp, TIMESTAMPDIFF(SECOND, LastFailure, NOW()) "
+        "from loginfailures order by LastFailure desc, Usr"));
+    for (; !rs.eof(); rs.moveNext()) {
+        LoginLock l{rs.text(0), rs.field(1).toInt(), rs.field(2).toDateTime(), rs.text(3), 0};
+        l.wait = qMax(0, LoginWait(l.failures) - rs.field(4).toInt());
+        out << l;
+    }
+    return out;
+}
+
+bool ClearLoginLock(const QString& name)
+{
+    return db::runUnit(gateway(), [&] {
+        const bool cleared =
+            gateway().execute(QStringLiteral("delete from loginfailures where Usr = ?"), {lockKey(name)}) > 0;
+        if (cleared)
+            app::WriteAuditLog(QStringLiteral("Login lock cleared - ") + lockKey(name));
+        return cleared;
+    });
 }
 
 } // namespace store

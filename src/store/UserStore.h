@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -30,6 +31,40 @@ int CreateLogin(const QString& name, const QString& password, const QStringList&
 // when there is none (taking as long as a wrong password). A password an
 // older row kept as typed is replaced by its hash.
 QString VerifyLogin(const QString& name, const QString& password);
+
+// Guessing passwords is slowed per login name, on every workstation alike:
+// after kFreeFailures failed logins of a name each further attempt must
+// wait, 1 second, then 2, 4 … up to kLongestWait, until one succeeds or an
+// administrator clears the name.
+inline constexpr int kFreeFailures = 5;
+inline constexpr int kLongestWait = 60;
+// The seconds an attempt must wait after `failures` failed ones.
+int LoginWait(int failures);
+
+struct LoginAttempt
+{
+    QString user;         // the stored name when the login succeeded
+    int failures = 0;     // failed attempts of the name so far
+    int wait = 0;         // seconds before the name may be tried again
+    bool refused = false; // tried too soon: the password was not checked
+};
+// Checks a login from `workstation`: too soon after failures it is refused
+// unchecked; a failure is counted and audited ("Login failed - name", by the
+// name tried, from the workstation); a success clears the name's count.
+LoginAttempt AttemptLogin(const QString& name, const QString& password, const QString& workstation);
+
+struct LoginLock
+{
+    QString name;
+    int failures = 0;
+    QDateTime last;
+    QString workstation;
+    int wait = 0; // seconds still to wait now
+};
+// Names with failed logins counted, most recent first.
+QVector<LoginLock> LoginLocks();
+// Forgets a name's failed logins (audited); false when none were counted.
+bool ClearLoginLock(const QString& name);
 
 // Adds a user who holds every menu and report right (the "Login" item
 // included) and, when the grantable catalogue is empty, fills it from the

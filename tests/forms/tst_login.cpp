@@ -1,11 +1,13 @@
 #include "app/MenuCatalogue.h"
 #include "app/Passwords.h"
+#include "app/Services.h"
 #include "app/Session.h"
 #include "db/Gateway.h"
 #include "forms/common/Messenger.h"
 #include "forms/shell/FrmFirstAdmin.h"
 #include "forms/shell/FrmLogo.h"
 #include "forms/shell/Program.h"
+#include "forms/shell/frmLogins.h"
 #include "store/Refusal.h"
 #include "store/UserStore.h"
 #include "support/TestDb.h"
@@ -17,6 +19,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 using db::Gateway;
 using forms::Messenger;
@@ -37,6 +40,8 @@ private slots:
     void unreachableDatabaseOneMessage();
     void passphraseTypedWhole();
     void messagesBelongToTheLoginWindow();
+    void waitGrowsWithFailures();
+    void guessingIsSlowedAuditedAndCleared();
 
 private:
     bool attempt(forms::FrmLogo& login, const QString& user, const QString& pass);
@@ -120,7 +125,10 @@ void TestLogin::refusals()
     QVERIFY(login.isVisible());
     QCOMPARE(login.findChild<QLineEdit*>(QStringLiteral("txtUserName"))->text(), user); // boxes as typed
     Gateway::shared().open(testing::serverSettings(qEnvironmentVariable("QUORBE_DB_NAME")));
-    QCOMPARE(testing::rowCount(QStringLiteral("logprofile")), 0);
+    // The one audit entry is the failure, by the name tried, as typed.
+    QCOMPARE(testing::rowCount(QStringLiteral("logprofile")), 1);
+    QCOMPARE(Gateway::shared().query(QStringLiteral("select Descr from logprofile")).text(0),
+             QStringLiteral("Login failed - ") + user.left(50));
     QCOMPARE(testing::rowCount(QStringLiteral("logins")), 1);
 }
 
@@ -262,6 +270,75 @@ void TestLogin::messagesBelongToTheLoginWindow()
     QCOMPARE(Messenger::recorded().size(), 1);
     QCOMPARE(Messenger::recorded()[0].parent, login.data());
     login->hide(); // closing it would end the program
+}
+
+void TestLogin::waitGrowsWithFailures()
+{
+    const QVector<QPair<int, int>> cases{{0, 0},   {4, 0},   {5, 1},   {6, 2},   {7, 4},
+                                         {10, 32}, {11, 60}, {12, 60}, {400, 60}};
+    for (const auto& [failures, wait] : cases)
+        QVERIFY2(store::LoginWait(failures) == wait, qPrintable(QString::number(failures)));
+}
+
+// Five wrong passwords are audited one by one; the fifth says the next try
+// waits. Too soon, even the right password is refused unchecked; once the
+// wait is over it logs in and the count is gone. An administrator clears a
+// name in the logins window.
+void TestLogin::guessingIsSlowedAuditedAndCleared()
+{
+    Gateway& g = Gateway::shared();
+    forms::FrmLogo login;
+    for (int i = 1; i <= store::kFreeFailures; ++i)
+        QVERIFY(!attempt(login, QStringLiteral("admin"), QStringLiteral("guess%1").arg(i)));
+    QStringList said = Messenger::recordedTexts();
+    QCOMPARE(said.size(), store::kFreeFailures);
+    QCOMPARE(said.first(), QStringLiteral("Invalid User Name / Password"));
+    QCOMPARE(said.last(), QStringLiteral("Invalid User Name / Password\n\nToo many failed logins for this "
+                                         "name: the next try waits 1 seconds."));
+    db::ResultSet audit = g.query(QStringLiteral(
+        "select count(*), min(Descr), min(Eby), min(Comp) from logprofile where Descr like 'Login failed%'"));
+    QCOMPARE(audit.field(0).toInt(), store::kFreeFailures);
+    QCOMPARE(audit.text(1), QStringLiteral("Login failed - admin"));
+    QCOMPARE(audit.text(2), QStringLiteral("admin"));
+    QCOMPARE(audit.text(3), app::ComputerName());
+
+    // Two more failures, just now: the next try waits 4 seconds.
+    g.execute(QStringLiteral("update loginfailures set Failures = 7, LastFailure = NOW()"));
+    Messenger::clearRecorded();
+    QVERIFY(!attempt(login, QStringLiteral("ADMIN"), QStringLiteral("s3cret")));
+    QVERIFY2(Messenger::recordedTexts().value(0).startsWith(
+                 QStringLiteral("Too many failed logins for \"ADMIN\": try again in ")),
+             qPrintable(Messenger::recordedTexts().value(0)));
+    QCOMPARE(g.query(QStringLiteral("select Failures from loginfailures")).field(0).toInt(), 7);
+
+    // The administrator sees the name and clears it.
+    app::session().CurrentUser = QStringLiteral("ADMIN");
+    {
+        forms::frmLogins logins;
+        logins.fillLocks();
+        auto* list = logins.findChild<QTreeWidget*>(QStringLiteral("lstLocks"));
+        QCOMPARE(list->topLevelItemCount(), 1);
+        QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("ADMIN"));
+        QCOMPARE(list->topLevelItem(0)->text(1), QStringLiteral("7"));
+        list->setCurrentItem(list->topLevelItem(0));
+        Messenger::clearRecorded();
+        logins.clearLock();
+        QCOMPARE(list->topLevelItemCount(), 0);
+    }
+    QCOMPARE(testing::rowCount(QStringLiteral("loginfailures")), 0);
+    QCOMPARE(
+        g.query(QStringLiteral("select count(*) from logprofile where Descr = 'Login lock cleared - ADMIN'"))
+            .field(0)
+            .toInt(),
+        1);
+
+    // A wait that is over: the right password logs in and the count goes.
+    app::session().CurrentUser.clear();
+    g.execute(
+        QStringLiteral("insert into loginfailures values ('ADMIN', 6, NOW() - INTERVAL 3 SECOND, 'x')"));
+    Messenger::clearRecorded();
+    QVERIFY(attempt(login, QStringLiteral("Admin"), QStringLiteral("s3cret")));
+    QCOMPARE(testing::rowCount(QStringLiteral("loginfailures")), 0);
 }
 
 QTEST_MAIN(TestLogin)

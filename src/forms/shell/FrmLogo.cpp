@@ -188,13 +188,27 @@ bool FrmLogo::VrfLogin()
             offerFirstAdministrator(false);
             return false;
         }
-        const QString user = store::VerifyLogin(m_user->text(), m_pass->text());
-        if (user.isEmpty()) {
-            Messenger::information(QStringLiteral("Invalid User Name / Password"), s.MessageTitle);
+        const store::LoginAttempt attempt =
+            store::AttemptLogin(m_user->text(), m_pass->text(), app::ComputerName());
+        if (attempt.user.isEmpty()) {
+            if (attempt.refused)
+                Messenger::information(QStringLiteral("Too many failed logins for \"%1\": try again in %2 "
+                                                      "seconds.")
+                                           .arg(m_user->text())
+                                           .arg(attempt.wait),
+                                       s.MessageTitle);
+            else if (attempt.wait > 0)
+                Messenger::information(
+                    QStringLiteral("Invalid User Name / Password\n\nToo many failed logins "
+                                   "for this name: the next try waits %1 seconds.")
+                        .arg(attempt.wait),
+                    s.MessageTitle);
+            else
+                Messenger::information(QStringLiteral("Invalid User Name / Password"), s.MessageTitle);
             g.close();
             return false;
         }
-        s.CurrentUser = user.toUpper();
+        s.CurrentUser = attempt.user.toUpper();
         LastClosingDate();
         app::WriteAuditLog(QStringLiteral("Login Sucess"));
         emit loggedIn();

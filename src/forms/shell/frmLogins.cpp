@@ -31,6 +31,7 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace forms {
@@ -108,8 +109,28 @@ frmLogins::frmLogins(QWidget* parent) : QWidget(parent)
     updButtons->addWidget(enterAll, 2, 0, 1, 2);
     updForm->addRow(updButtons);
 
+    // Names whose passwords were guessed wrong: how often, from where, and
+    // how long a next try must wait; an administrator clears a name.
+    auto* lockTab = new QWidget;
+    m_locks = new QTreeWidget(lockTab);
+    m_locks->setObjectName(QStringLiteral("lstLocks"));
+    m_locks->setRootIsDecorated(false);
+    m_locks->setHeaderLabels({QStringLiteral("Login Name"), QStringLiteral("Failures"),
+                              QStringLiteral("Last Failure"), QStringLiteral("Workstation"),
+                              QStringLiteral("Wait (s)")});
+    auto* clearLock = Button(lockTab, "cmdClearLock", QStringLiteral("Clear &Lock"));
+    auto* lockLayout = new QVBoxLayout(lockTab);
+    lockLayout->addWidget(m_locks, 1);
+    lockLayout->addWidget(clearLock);
+
     tabs->addTab(newTab, QStringLiteral("New logins"));
     tabs->addTab(updTab, QStringLiteral("Update logins"));
+    tabs->addTab(lockTab, QStringLiteral("Failed logins"));
+    connect(tabs, &QTabWidget::currentChanged, this, [this, tabs, lockTab] {
+        if (tabs->currentWidget() == lockTab)
+            fillLocks();
+    });
+    connect(clearLock, &QPushButton::clicked, this, &frmLogins::clearLock);
 
     m_menus = new QRadioButton(QStringLiteral("Menus"), this);
     m_menus->setObjectName(QStringLiteral("optMenus"));
@@ -404,6 +425,40 @@ void frmLogins::closeWindow()
         sub->close();
     else
         close();
+}
+
+void frmLogins::fillLocks()
+{
+    m_locks->clear();
+    try {
+        for (const store::LoginLock& l : store::LoginLocks())
+            m_locks->addTopLevelItem(
+                new QTreeWidgetItem({l.name, QString::number(l.failures),
+                                     QLocale::c().toString(l.last, QStringLiteral("dd/MM/yyyy hh:mm:ss")),
+                                     l.workstation, QString::number(l.wait)}));
+    } catch (const db::DbError& e) {
+        Messenger::error(e.description());
+    }
+}
+
+void frmLogins::clearLock()
+{
+    const QTreeWidgetItem* chosen = m_locks->currentItem();
+    if (!chosen) {
+        Messenger::information(QStringLiteral("Select the login name to clear first."), title());
+        return;
+    }
+    const QString name = chosen->text(0);
+    try {
+        if (store::ClearLoginLock(name))
+            Messenger::information(QStringLiteral("The failed logins of %1 are cleared: it may log in again "
+                                                  "at once.")
+                                       .arg(name),
+                                   title());
+    } catch (const db::DbError& e) {
+        Messenger::error(e.description());
+    }
+    fillLocks();
 }
 
 } // namespace forms

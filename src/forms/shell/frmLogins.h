@@ -9,6 +9,7 @@ class QLabel;
 class QLineEdit;
 class QRadioButton;
 class QStackedWidget;
+class QTreeWidget;
 
 namespace forms {
 
@@ -40,6 +41,10 @@ public:
 
     QList<QCheckBox*> rightsBoxes() const;
 
+    // The failed logins tab: the names counted, and clearing the chosen one.
+    void fillLocks();
+    void clearLock();
+
 private:
     void fillLogins();
     void loadBoxes(const QString& type, QWidget* area, QGridLayout* grid);
@@ -62,6 +67,7 @@ private:
     QWidget* m_reportArea;
     QGridLayout* m_menuGrid;
     QGridLayout* m_reportGrid;
+    QTreeWidget* m_locks;
 };
 
 } // namespace forms
