@@ -9,6 +9,7 @@
 #include "db/Gateway.h"
 #include "db/Notice.h"
 #include "db/Schema.h"
+#include "db/Unit.h"
 #include "store/Recalculation.h"
 #include "store/Refusal.h"
 #include "store/UserStore.h"
@@ -180,10 +181,13 @@ int createUser(const QString& name)
             err() << "a login named \"" << name << "\" already exists\n";
             return 1;
         }
-        const int id = store::CreateAdministrator(name, password);
-        app::WriteAuditLog(
-            QStringLiteral("Saved - New logins - ") + name,
-            QStringLiteral("quorbe-admin (%1)").arg(qEnvironmentVariable("USER", QStringLiteral("?"))));
+        const int id = db::runUnit(db::Gateway::shared(), [&] {
+            const int created = store::CreateAdministrator(name, password);
+            app::WriteAuditLog(
+                QStringLiteral("Saved - New logins - ") + name,
+                QStringLiteral("quorbe-admin (%1)").arg(qEnvironmentVariable("USER", QStringLiteral("?"))));
+            return created;
+        });
         out() << "created login \"" << name << "\" (" << id << ") with every right\n";
     } catch (const db::DbError& e) {
         err() << e.description() << "\n";

@@ -3,6 +3,7 @@
 #include "app/Session.h"
 #include "db/Gateway.h"
 #include "db/QueryHelpers.h"
+#include "db/Unit.h"
 #include "support/TestDb.h"
 
 #include <QDir>
@@ -84,7 +85,21 @@ void TestServices::auditKeepsQuotesAndFailsSilently()
              QStringLiteral("Saved - O'Brien Traders"));
     Gateway::shared().execute(QStringLiteral("RENAME TABLE logprofile TO logprofile_away"));
     app::WriteAuditLog(QStringLiteral("lost"));
+    // Inside a unit the entry is part of the change: without it the change
+    // is not stored either.
+    bool failed = false;
+    try {
+        db::runUnit(Gateway::shared(), [] {
+            Gateway::shared().execute(
+                QStringLiteral("insert into districts (DisID, DisName) values (7, 'X')"));
+            app::WriteAuditLog(QStringLiteral("District Saved - X"));
+        });
+    } catch (const db::DbError&) {
+        failed = true;
+    }
     Gateway::shared().execute(QStringLiteral("RENAME TABLE logprofile_away TO logprofile"));
+    QVERIFY(failed);
+    QCOMPARE(testing::rowCount(QStringLiteral("districts where DisID = 7")), 0);
     QCOMPARE(notices.notices().size(), 0);
     QCOMPARE(testing::rowCount(QStringLiteral("logprofile")), 1);
 }

@@ -19,8 +19,10 @@
 #include <QRandomGenerator>
 #include <QTest>
 #include <QThread>
+#include <atomic>
 #include <csignal>
 #include <functional>
+#include <thread>
 
 using db::DbError;
 using db::Gateway;
@@ -36,6 +38,7 @@ private slots:
     void frozenServerAnswersWithinTimeout();
     void billFormThroughAnOutage();
     void billFormOnAReadOnlyServer();
+    void everyStoredBillHasItsAuditEntry();
 
 private:
     // The shared connection the forms use, on a fresh database of the
@@ -272,6 +275,56 @@ void TestOutage::billFormOnAReadOnlyServer()
     saveFailsOnceThenWorks(
         f, [&] { admin.execute(QStringLiteral("SET GLOBAL read_only = 1")); }, {QStringLiteral("read-only")},
         [&] { admin.execute(QStringLiteral("SET GLOBAL read_only = 0")); });
+}
+
+// Bills saved one after another through the window while the server is
+// killed and started again: whatever was stored has its audit entry, and
+// nothing else has one.
+void TestOutage::everyStoredBillHasItsAuditEntry()
+{
+    openFormsDatabase();
+    Gateway::shared().execute(QStringLiteral("update items set PrcStk = 100000"));
+    // This server trades durability for speed; a kill must not take back
+    // what it said was committed.
+    Gateway::shared().execute(QStringLiteral("SET GLOBAL innodb_flush_log_at_trx_commit = 1"));
+    Gateway::shared().execute(QStringLiteral("FLUSH TABLES"));
+    forms::FrmBill f;
+    std::atomic<bool> killed{false};
+    std::thread killer([&] {
+        QThread::msleep(300 + QRandomGenerator::global()->bounded(400));
+        ::kill(serverPid(), SIGKILL);
+        killed = true;
+        // Killed, it may linger unreaped: its pid file would read as running.
+        QThread::msleep(500);
+        QFile::remove(dir() + QStringLiteral("/mysqld.pid"));
+        localdb(QStringLiteral("start"));
+    });
+    int failures = 0;
+    QString last;
+    QElapsedTimer clock;
+    clock.start();
+    for (int saved = 0; (saved < 60 || !killed) && clock.elapsed() < 60000;) {
+        if (testing::child<forms::LineGrid>(&f, "Fgrid")->lineCount() == 0)
+            enterLine(f);
+        forms::Messenger::clearRecorded();
+        testing::click(&f, "CmdSave");
+        testing::closeWindows<forms::Rpt_Bill>();
+        if (forms::Messenger::recordedTexts().contains(QStringLiteral("Record is Saved")))
+            ++saved;
+        else if (++failures, forms::Messenger::recordedTexts().join(u'|') != last)
+            qInfo("not saved: %s", qPrintable(last = forms::Messenger::recordedTexts().join(u'|')));
+    }
+    killer.join();
+    Gateway::shared().open(Gateway::shared().settings());
+    const int stored = int(testing::rowCount(QStringLiteral("billmain")));
+    const int audited =
+        Gateway::shared()
+            .query(QStringLiteral("select count(*) from logprofile where Descr like 'Bill %'"))
+            .field(0)
+            .toInt();
+    qInfo("bills stored=%d audited=%d failed saves=%d", stored, audited, failures);
+    QVERIFY(stored > 0);
+    QCOMPARE(audited, stored);
 }
 
 QTEST_MAIN(TestOutage)

@@ -3,6 +3,8 @@
 #include "app/Services.h"
 #include "app/Session.h"
 #include "db/DbError.h"
+#include "db/Gateway.h"
+#include "db/Unit.h"
 #include "forms/common/Messenger.h"
 #include "forms/common/StoreCalls.h"
 
@@ -96,15 +98,20 @@ void frmSettings::save()
             changed[i].value = edit->text().trimmed();
     }
     const QString title = app::session().MessageTitle;
-    if (!RunWrite([&](bool) { store::SettingsStore().save(changed); }, {}, title))
-        return;
     QStringList said;
     for (int i = 0; i < changed.size(); ++i)
         if (changed[i].value != m_settings[i].value)
             said << changed[i].name + u'=' + changed[i].value;
+    const auto saveAudited = [&](bool) {
+        db::runUnit(db::Gateway::shared(), [&] {
+            store::SettingsStore().save(changed);
+            app::WriteAuditLog(QStringLiteral("Settings changed: ") +
+                               (said.isEmpty() ? QStringLiteral("-") : said.join(u' ')));
+        });
+    };
+    if (!RunWrite(saveAudited, {}, title))
+        return;
     m_settings = changed;
-    app::WriteAuditLog(QStringLiteral("Settings changed: ") +
-                       (said.isEmpty() ? QStringLiteral("-") : said.join(u' ')));
     Messenger::information(QStringLiteral("Record is Saved"), title);
 }
 

@@ -8,6 +8,7 @@
 #include "db/DbError.h"
 #include "db/Gateway.h"
 #include "db/QueryHelpers.h"
+#include "db/Unit.h"
 #include "forms/common/Controls.h"
 #include "forms/common/Figures.h"
 #include "forms/common/FormHelpers.h"
@@ -365,14 +366,20 @@ void FrmRecovery::save()
     const qint64 replaced = replacing(QStringLiteral("Update"));
     const bool change = replaced >= 0;
     qint64 number = -1;
-    if (!RunWrite([&](bool) { number = store::CashStore(m_cash).save(row, replaced); }, {}, title))
-        return;
     const QString tail = QStringLiteral(" -- >") + m_txtClient->text() + QStringLiteral(" - ") +
                          figure(core::strictNumber(amount));
-    if (change)
-        app::WriteAuditLog(QStringLiteral("Update Record - ") + figure(double(number)) + tail);
+    const auto saveAudited = [&](bool) {
+        // The audit entries are stored with the recovery or not at all.
+        db::runUnit(db::Gateway::shared(), [&] {
+            number = store::CashStore(m_cash).save(row, replaced);
+            if (change)
+                app::WriteAuditLog(QStringLiteral("Update Record - ") + figure(double(number)) + tail);
+            app::WriteAuditLog(QStringLiteral("Recovery Saved - ") + figure(double(number)) + tail);
+        });
+    };
+    if (!RunWrite(saveAudited, {}, title))
+        return;
     Messenger::information(QStringLiteral("Record is Saved"), QStringLiteral("QUORBE"));
-    app::WriteAuditLog(QStringLiteral("Recovery Saved - ") + figure(double(number)) + tail);
     Clear();
     m_txtClient->setFocus();
 }

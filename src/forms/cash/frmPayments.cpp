@@ -5,7 +5,9 @@
 #include "core/Clock.h"
 #include "core/Numbers.h"
 #include "db/DbError.h"
+#include "db/Gateway.h"
 #include "db/QueryHelpers.h"
+#include "db/Unit.h"
 #include "forms/common/Controls.h"
 #include "forms/common/Figures.h"
 #include "forms/common/FormHelpers.h"
@@ -178,11 +180,17 @@ void frmPayments::save()
                           {QStringLiteral("Eby"), app::session().CurrentUser}};
     const qint64 replaced = replacing(QStringLiteral("&Update"));
     qint64 number = -1;
-    if (!RunWrite([&](bool) { number = store::CashStore(m_cash).save(row, replaced); }, {}, title))
+    const auto saveAudited = [&](bool) {
+        // The audit entry is stored with the payment or not at all.
+        db::runUnit(db::Gateway::shared(), [&] {
+            number = store::CashStore(m_cash).save(row, replaced);
+            app::WriteAuditLog(QStringLiteral("Adjustments Saved - ") + figure(double(number)) +
+                               QStringLiteral(" -- >") + m_CmbClient->currentText() + QStringLiteral(" - ") +
+                               figure(paid));
+        });
+    };
+    if (!RunWrite(saveAudited, {}, title))
         return;
-    app::WriteAuditLog(QStringLiteral("Adjustments Saved - ") + figure(double(number)) +
-                       QStringLiteral(" -- >") + m_CmbClient->currentText() + QStringLiteral(" - ") +
-                       figure(paid));
     m_CurrentPaymentId = double(number);
     Messenger::information(QStringLiteral("Record is Saved"), QStringLiteral("QUORBE"));
     Clear();

@@ -5,7 +5,9 @@
 #include "core/Clock.h"
 #include "core/Numbers.h"
 #include "db/DbError.h"
+#include "db/Gateway.h"
 #include "db/QueryHelpers.h"
+#include "db/Unit.h"
 #include "forms/common/Controls.h"
 #include "forms/common/Figures.h"
 #include "forms/common/FormHelpers.h"
@@ -1400,12 +1402,19 @@ void DocumentForm::save()
     const QString shownNumber = m_txtClnID->text();
     const QString shownInvoice = m_txtInvoiceNo->text();
     store::Document saved;
+    const QString type = m_CmbType->currentText();
     const bool written = RunWrite(
         [&](bool) {
             store::Document d = shownDocument();
             d.number = update ? m_loadedNumber : -1;
-            saved =
-                store::DocumentStore(*m_kind.store).save(d, !update && shownInvoice == m_proposedInvoiceNo);
+            // The audit entry is stored with the document or not at all.
+            db::runUnit(db::Gateway::shared(), [&] {
+                saved = store::DocumentStore(*m_kind.store)
+                            .save(d, !update && shownInvoice == m_proposedInvoiceNo);
+                app::WriteAuditLog(m_kind.auditWord + QStringLiteral(" ") + figure(double(saved.number)) +
+                                   QStringLiteral(" - ") + type + QStringLiteral("  ") +
+                                   QStringLiteral(" -->  ") + QStringLiteral(" - "));
+            });
         },
         {}, title());
     if (!written)
@@ -1413,9 +1422,6 @@ void DocumentForm::save()
 
     m_printDocNo = double(saved.number);
     const QString number = figure(m_printDocNo);
-    app::WriteAuditLog(m_kind.auditWord + QStringLiteral(" ") + number + QStringLiteral(" - ") +
-                       m_CmbType->currentText() + QStringLiteral("  ") + QStringLiteral(" -->  ") +
-                       QStringLiteral(" - "));
     const QString invoice = valueText(store::columnValue(saved.header, m_kind.store->userNumberColumn));
     // The number typed as "-0" or "007" is stored as 0 or 7: the same number.
     bool typedNumber = false;
@@ -1446,10 +1452,15 @@ void DocumentForm::deleteShown()
         return;
     const qint64 number = m_loadedNumber;
     const QString type = m_CmbType->currentText();
-    if (!RunWrite([&](bool) { store::DocumentStore(*m_kind.store).remove(number); }, {}, title()))
+    const auto removeAudited = [&](bool) {
+        db::runUnit(db::Gateway::shared(), [&] {
+            store::DocumentStore(*m_kind.store).remove(number);
+            app::WriteAuditLog(m_kind.auditWord + QStringLiteral(" ") + figure(double(number)) +
+                               QStringLiteral(" - ") + type + QStringLiteral(" deleted"));
+        });
+    };
+    if (!RunWrite(removeAudited, {}, title()))
         return;
-    app::WriteAuditLog(m_kind.auditWord + QStringLiteral(" ") + figure(double(number)) +
-                       QStringLiteral(" - ") + type + QStringLiteral(" deleted"));
     Messenger::information(QStringLiteral("Record is deleted"), title());
     Clear();
 }

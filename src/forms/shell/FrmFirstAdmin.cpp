@@ -3,6 +3,8 @@
 #include "app/Services.h"
 #include "app/Session.h"
 #include "db/DbError.h"
+#include "db/Gateway.h"
+#include "db/Unit.h"
 #include "forms/common/FormHelpers.h"
 #include "forms/common/Messenger.h"
 #include "store/Refusal.h"
@@ -77,8 +79,10 @@ void FrmFirstAdmin::create()
             Messenger::information(QStringLiteral("A login of this name already exists."), title);
             return;
         }
-        store::CreateAdministrator(userName(), m_pass->text());
-        app::WriteAuditLog(QStringLiteral("Saved - New logins - ") + userName(), userName().toUpper());
+        db::runUnit(db::Gateway::shared(), [&] {
+            store::CreateAdministrator(userName(), m_pass->text());
+            app::WriteAuditLog(QStringLiteral("Saved - New logins - ") + userName(), userName().toUpper());
+        });
     } catch (const db::DbError& e) {
         Messenger::error(e.description());
         return;

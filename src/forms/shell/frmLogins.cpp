@@ -9,6 +9,7 @@
 #include "db/DbError.h"
 #include "db/Gateway.h"
 #include "db/QueryHelpers.h"
+#include "db/Unit.h"
 #include "forms/common/Controls.h"
 #include "forms/common/FormHelpers.h"
 #include "forms/common/ListFill.h"
@@ -351,10 +352,13 @@ void frmLogins::saveNewLogin()
         if (!ConfirmSave())
             return;
         // The number is taken again at save time, under the users' turn.
-        const int id = store::CreateLogin(name, m_newPass->text(), checkedRights());
+        const int id = db::runUnit(db::Gateway::shared(), [&] {
+            const int created = store::CreateLogin(name, m_newPass->text(), checkedRights());
+            app::WriteAuditLog(QStringLiteral("Saved - New logins - ") + name);
+            return created;
+        });
         m_id->setText(QString::number(id));
         fillLogins();
-        app::WriteAuditLog(QStringLiteral("Saved - New logins - ") + name);
         ShowSaved();
         Clear();
     } catch (const db::DbError& e) {
@@ -378,8 +382,11 @@ void frmLogins::updateLogin()
     if (!ConfirmSave())
         return;
     try {
-        store::UpdateLogin(name, m_password->text(), m_disable->currentText() == QLatin1String("Yes"),
-                           checkedRights());
+        db::runUnit(db::Gateway::shared(), [&] {
+            store::UpdateLogin(name, m_password->text(), m_disable->currentText() == QLatin1String("Yes"),
+                               checkedRights());
+            app::WriteAuditLog(QStringLiteral("Updated - logins Rights - ") + name);
+        });
     } catch (const db::DbError& e) {
         Messenger::error(e.description());
         return;
@@ -389,7 +396,6 @@ void frmLogins::updateLogin()
     }
     Messenger::information(QStringLiteral("Record is Updated"), title());
     fillLogins();
-    app::WriteAuditLog(QStringLiteral("Updated - logins Rights - ") + name);
     UpdClear();
     ClearChkBoxes();
 }
