@@ -55,7 +55,8 @@ double SelectMin(const QString& column, const QString& table, const Clause& clau
             gateway.query(aggregateSql(QStringLiteral("MIN"), column, table, clause), clause.params);
         for (; !rs.eof(); rs.moveNext())
             value = rs.isNull(0) ? 0 : rs.field(0).toDouble();
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
+        notifyError(e.description());
     }
     return value;
 }

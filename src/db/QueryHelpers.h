@@ -37,7 +37,9 @@ double SelectAggregate(const QString& column, const QString& table, const Clause
 // The largest value, -1 when no row matches (so numbering starts at 0).
 double SelectMax(const QString& column, const QString& table, const Clause& clause = {},
                  Gateway& gateway = Gateway::shared());
-// The smallest value, 0 when no row matches; failures are silent.
+// The smallest value, 0 when no row matches. A failure is shown (as for
+// SelectMax) and the fallback returned: never use either to find a record
+// to load (StepKey throws instead).
 double SelectMin(const QString& column, const QString& table, const Clause& clause = {},
                  Gateway& gateway = Gateway::shared());
 // The first row's field as text, "0" when there is no row or it is null.

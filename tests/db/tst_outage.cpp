@@ -8,6 +8,7 @@
 #include "forms/common/Messenger.h"
 #include "forms/documents/FrmBill.h"
 #include "forms/documents/LineGrid.h"
+#include "forms/master/frmMislenus.h"
 #include "forms/reports/Rpt_Bill.h"
 #include "support/Figures.h"
 #include "support/FormDriver.h"
@@ -39,6 +40,7 @@ private slots:
     void billFormThroughAnOutage();
     void billFormOnAReadOnlyServer();
     void everyStoredBillHasItsAuditEntry();
+    void steppingDuringAnOutageInventsNothing();
 
 private:
     // The shared connection the forms use, on a fresh database of the
@@ -325,6 +327,32 @@ void TestOutage::everyStoredBillHasItsAuditEntry()
     qInfo("bills stored=%d audited=%d failed saves=%d", stored, audited, failures);
     QVERIFY(stored > 0);
     QCOMPARE(audited, stored);
+}
+
+// ">>" while the server is away says so and leaves the window a new entry:
+// once the server is back, what is typed is saved as a new row, and the
+// stored ones are untouched.
+void TestOutage::steppingDuringAnOutageInventsNothing()
+{
+    openFormsDatabase();
+    Gateway::shared().execute(QStringLiteral("insert into miscdesc (autoid, descripton, typ, ProdITem, "
+                                             "dsable) values (0, 'Cash', 'Accounts Head', 0, 0)"));
+    forms::frmMislenus w;
+    localdb(QStringLiteral("stop"));
+    forms::Messenger::clearRecorded();
+    testing::click(&w, "AMButton3");
+    QCOMPARE(forms::Messenger::recorded().size(), 1);
+    QVERIFY2(forms::Messenger::recordedTexts().first().contains(QStringLiteral("cannot be reached")),
+             qPrintable(forms::Messenger::recordedTexts().first()));
+    QCOMPARE(testing::child<QPushButton>(&w, "CmdSave")->text(), QStringLiteral("Save"));
+    localdb(QStringLiteral("start"));
+    testing::setText(&w, "txtdesc", QStringLiteral("Rent"));
+    testing::choose(&w, "CmbType", QStringLiteral("Accounts Head"));
+    forms::Messenger::clearRecorded();
+    testing::click(&w, "CmdSave");
+    QCOMPARE(forms::Messenger::recordedTexts(), QStringList{"Record is Saved"});
+    QCOMPARE(testing::rowsOf(QStringLiteral("select autoid, descripton from miscdesc order by autoid")),
+             QStringList({"autoid=0|descripton=Cash", "autoid=1|descripton=Rent"}));
 }
 
 QTEST_MAIN(TestOutage)

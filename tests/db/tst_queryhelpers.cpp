@@ -90,12 +90,12 @@ void TestQueryHelpers::selectFieldFailureGoesToCaller()
     testing::NoticeRecorder notices;
     QVERIFY_THROWS_EXCEPTION(db::DbError, db::SelectField(QStringLiteral("x"), QStringLiteral("no_table")));
     QCOMPARE(notices.notices().size(), 0);
-    // SelectMax shows the description and gives -1; SelectMin stays silent.
+    // SelectMax and SelectMin show the description and give -1 and 0.
     QCOMPARE(db::SelectMax(QStringLiteral("x"), QStringLiteral("no_table")), -1.0);
     QCOMPARE(notices.notices().size(), 1);
     QVERIFY(notices.texts().first().contains(QStringLiteral("no_table")));
     QCOMPARE(db::SelectMin(QStringLiteral("x"), QStringLiteral("no_table")), 0.0);
-    QCOMPARE(notices.notices().size(), 1);
+    QCOMPARE(notices.notices().size(), 2);
 }
 
 void TestQueryHelpers::updateFieldKinds()

@@ -205,7 +205,8 @@ void TestItems::steppingWrapsThroughEmptyRecord()
     QCOMPARE(at(), QStringLiteral("2/b"));
     click(&f, "CmdPrevious");
     QCOMPARE(at(), QStringLiteral("-1/"));
-    QCOMPARE(child<QPushButton>(&f, "CmdSave")->text(), QStringLiteral("&Update"));
+    // No item is shown there: what is typed is a new one.
+    QCOMPARE(child<QPushButton>(&f, "CmdSave")->text(), QStringLiteral("&Save"));
     click(&f, "CmdPrevious");
     QCOMPARE(at(), QStringLiteral("9/d"));
     click(&f, "CmdNext"); // past the last: key 0, no such item

@@ -97,7 +97,8 @@ void TestMisc::steppingWrapsThroughEmptyRecord()
     QCOMPARE(at(), qMakePair(QStringLiteral("0"), QStringLiteral("a")));
     click(&f, "AMButton2"); // below the first: the empty record
     QCOMPARE(at(), qMakePair(QStringLiteral("-1"), QString()));
-    QCOMPARE(child<QPushButton>(&f, "CmdSave")->text(), QStringLiteral("Update"));
+    // No record is shown there: what is typed is a new entry.
+    QCOMPARE(child<QPushButton>(&f, "CmdSave")->text(), QStringLiteral("Save"));
     click(&f, "AMButton2"); // and round to the last
     QCOMPARE(at(), qMakePair(QStringLiteral("2"), QStringLiteral("c")));
     click(&f, "AMButton3"); // past the last: 0, here the first entry

@@ -79,15 +79,20 @@ QVariant FieldNumber(const QString& text, bool* ok)
 
 SteppedKey StepKey(const QString& column, const QString& table, const QString& from, bool back)
 {
-    const auto unbounded = [&] { return back ? db::SelectMax(column, table) : db::SelectMin(column, table); };
+    // A failed read is thrown: an invented key must never be loaded. No key
+    // reads as -1 going back and 0 going forward, as before.
+    const auto ask = [&](const QString& clause, const QVariantList& params) {
+        const db::ResultSet rs = db::Gateway::shared().query(
+            QStringLiteral("select %1(%2) from %3 %4").arg(back ? "max" : "min", column, table, clause),
+            params);
+        return rs.eof() || rs.isNull(0) ? (back ? -1.0 : 0.0) : rs.field(0).toDouble();
+    };
     if (!core::isStrictNumber(from))
-        return {unbounded(), false};
+        return {ask({}, {}), false};
     const double key = core::strictNumber(from);
     if (key == -1)
-        return {unbounded(), true};
-    const double found = back ? db::SelectMax(column, table, db::Clause(" where " + column + " < ?", {key}))
-                              : db::SelectMin(column, table, db::Clause(" where " + column + " > ?", {key}));
-    return {found, true};
+        return {ask({}, {}), true};
+    return {ask(QStringLiteral("where %1 %2 ?").arg(column, back ? "<" : ">"), {key}), true};
 }
 
 void StepRecords(QLineEdit* numberBox, const QString& column, const QString& table, bool back,

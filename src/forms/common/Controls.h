@@ -47,7 +47,7 @@ QVariant FieldNumber(const QString& text, bool* ok);
 // Stepping through records in key order ("<<" and ">>"): the nearest key
 // below (`back`) or above `from`; from -1 the largest or smallest key. When
 // `from` is not a number the largest or smallest key is returned with
-// `show` false: it is set, not loaded.
+// `show` false: it is set, not loaded. A failed read throws DbError.
 struct SteppedKey
 {
     double key;

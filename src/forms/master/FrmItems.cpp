@@ -256,11 +256,13 @@ void FrmItems::LoadItem(const QString& key)
             m_curStock->setText(core::numberText(rs.field(QStringLiteral("OpStk")).toDouble() +
                                                  rs.field(QStringLiteral("PrcStk")).toDouble()));
         }
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        Messenger::error(e.description());
     }
     m_frame->markEntryClean();
     m_frame->showEntry();
-    m_save->setText(QStringLiteral("&Update"));
+    // Only a loaded item is updated; otherwise the entry stays a new one.
+    m_save->setText(m_version.isEmpty() ? QStringLiteral("&Save") : QStringLiteral("&Update"));
 }
 
 void FrmItems::save()

@@ -172,17 +172,28 @@ void frmMislenus::FndNavMain(qint64 number)
             m_desc->setText(rs.text(QStringLiteral("descripton")));
             m_type->setCurrentIndex(m_type->findText(rs.text(QStringLiteral("typ")), Qt::MatchFixedString));
             m_prod->setChecked(rs.field(QStringLiteral("ProdITem")).toInt() != 0);
+            m_save->setText(QStringLiteral("Update"));
+            return;
         }
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        Messenger::error(e.description());
     }
-    m_save->setText(QStringLiteral("Update"));
+    // Nothing was loaded: what is typed next is a new entry, never an
+    // update of a record that was not shown.
+    m_save->setText(QStringLiteral("Save"));
 }
 
 void frmMislenus::step(bool back)
 {
     // An empty number steps from the ends, like -1.
     const QString from = m_autoId->text().isEmpty() ? QStringLiteral("-1") : m_autoId->text();
-    const SteppedKey to = StepKey(QStringLiteral("autoid"), QStringLiteral("miscdesc"), from, back);
+    SteppedKey to{};
+    try {
+        to = StepKey(QStringLiteral("autoid"), QStringLiteral("miscdesc"), from, back);
+    } catch (const db::DbError& e) {
+        Messenger::error(e.description());
+        return;
+    }
     m_autoId->setText(core::numberText(to.key));
     if (to.show)
         FndNavMain(qint64(to.key));
