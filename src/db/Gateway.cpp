@@ -3,6 +3,7 @@
 #include "db/DbError.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlField>
@@ -573,12 +574,21 @@ void Gateway::holdNamedLock(const QString& name, int waitSeconds)
 SessionLock::SessionLock(Gateway& gateway, const QString& name, int waitSeconds)
     : m_gateway(gateway), m_name(name.left(64))
 {
-    if (!m_gateway.tryLock(m_name, waitSeconds))
-        throw DbError(
-            QStringLiteral("Another workstation is preparing the database and did not finish within %1 "
-                           "seconds: try again.")
-                .arg(waitSeconds),
-            kLockWaitTimeout);
+    // The wait is asked for in slices well within the read timeout, so a
+    // long wait ends with this message, never as a lost connection.
+    const int slice = qMax(1, m_gateway.settings().effectiveTimeout() / 2);
+    const QDeadlineTimer deadline{qint64(waitSeconds) * 1000};
+    for (;;) {
+        const int left = int((deadline.remainingTime() + 999) / 1000);
+        if (m_gateway.tryLock(m_name, qBound(0, left, slice)))
+            return;
+        if (deadline.hasExpired())
+            break;
+    }
+    throw DbError(QStringLiteral("Another workstation is preparing the database and did not finish within %1 "
+                                 "seconds: try again.")
+                      .arg(waitSeconds),
+                  kLockWaitTimeout);
 }
 
 SessionLock::~SessionLock()

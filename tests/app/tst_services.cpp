@@ -40,6 +40,7 @@ private slots:
     void auditKeepsQuotesAndFailsSilently();
     void concurrentWritersLoseNothing();
     void openConnectionPreparesDatabase();
+    void unusableConfigurationIsNamed();
     void computerNameFallsBack();
     void deleteTempFilesTouchesOnlyOwnFolder();
     void rollbackPendingWithoutTransaction();
@@ -123,6 +124,43 @@ void TestServices::concurrentWritersLoseNothing()
     QCOMPARE(rs.field(1).toInt(), kWriters * kEntriesEach);
     QCOMPARE(rs.field(2).toInt(), 0);
     QCOMPARE(rs.field(3).toInt(), kWriters * kEntriesEach - 1);
+}
+
+// A configuration file that is there but is not one is named in one
+// message, and nothing is connected with defaults instead.
+void TestServices::unusableConfigurationIsNamed()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("quorbe.ini"));
+    const QByteArray kept = qgetenv("QUORBE_CONFIG");
+    qputenv("QUORBE_CONFIG", path.toUtf8());
+    const auto write = [&](const QByteArray& content) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    };
+    const QVector<QPair<QByteArray, QString>> cases{
+        {"[database]\nname=shop\n; a comment\n\n[company]\naddress=x=y\n", QString()},
+        {QByteArray("\x1f\x8b\x08\x00\xff\xfe\x00garbage", 14), QStringLiteral("is not a text file")},
+        {"[database]\nname shop\n", QStringLiteral("line 2 (\"name shop\")")},
+    };
+    for (const auto& [content, said] : cases) {
+        write(content);
+        const QString problem = app::Config::problem();
+        if (said.isEmpty()) {
+            QCOMPARE(problem, QString());
+            continue;
+        }
+        QVERIFY2(problem.contains(said) && problem.contains(path), qPrintable(problem));
+        try {
+            app::OpenConnection();
+            QFAIL("connected with an unusable configuration");
+        } catch (const db::DbError& e) {
+            QCOMPARE(e.description(), problem);
+        }
+    }
+    qputenv("QUORBE_CONFIG", kept);
+    Gateway::shared().open(testing::serverSettings(qEnvironmentVariable("QUORBE_DB_NAME")));
 }
 
 void TestServices::openConnectionPreparesDatabase()

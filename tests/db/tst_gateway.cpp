@@ -27,6 +27,7 @@ private slots:
     void refusals();
     void droppedConnectionReopened();
     void lostUnitRunsAgainCommitNeverResent();
+    void longLockWaitSaysWhoIsPreparing();
 };
 
 void TestGateway::initTestCase()
@@ -225,6 +226,27 @@ void TestGateway::lostUnitRunsAgainCommitNeverResent()
     QCOMPARE(runs, 2);
     QCOMPARE(db::failOvers() - before, 1);
     QCOMPARE(testing::rowCount(QStringLiteral("sample WHERE Id = 8")), 1);
+}
+
+// Waiting for the schema lock longer than a statement may take to answer
+// ends with the message about the other workstation, not a lost connection.
+void TestGateway::longLockWaitSaysWhoIsPreparing()
+{
+    db::ConnectionSettings quick = Gateway::shared().settings();
+    quick.timeout = 2;
+    Gateway holder, waiter;
+    holder.open(quick);
+    waiter.open(quick);
+    QVERIFY(holder.tryLock(QStringLiteral("quorbe.test.schema"), 0));
+    try {
+        db::SessionLock turn(waiter, QStringLiteral("quorbe.test.schema"), 5);
+        QFAIL("the lock was taken twice");
+    } catch (const db::DbError& e) {
+        QVERIFY2(e.description().startsWith(QStringLiteral("Another workstation is preparing the database")),
+                 qPrintable(e.description()));
+    }
+    holder.releaseLock(QStringLiteral("quorbe.test.schema"));
+    db::SessionLock turn(waiter, QStringLiteral("quorbe.test.schema"), 5);
 }
 
 QTEST_GUILESS_MAIN(TestGateway)
