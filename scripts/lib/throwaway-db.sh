@@ -26,11 +26,9 @@ pw=$(head -c 24 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 20)
 rpw=$(head -c 24 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 20)
 for d in db cs out; do
   [ -f "$tmp/$d/my.cnf" ] || continue
-  # The reader gets SELECT on each test database's tables as they are made.
   mariadb --defaults-file="$tmp/$d/my.cnf" -uroot <<SQL
 CREATE USER IF NOT EXISTS 'tester'@'localhost' IDENTIFIED BY '$pw';
 GRANT ALL PRIVILEGES ON *.* TO 'tester'@'localhost' WITH GRANT OPTION;
-CREATE USER IF NOT EXISTS 'reader'@'localhost' IDENTIFIED BY '$rpw';
 SQL
 done
 
@@ -40,7 +38,7 @@ export QUORBE_TEST_OUTAGE_DIR="$tmp/out"
 export QUORBE_LOCALDB="$root/scripts/localdb"
 export QUORBE_TEST_USER=tester
 export QUORBE_TEST_PASSWORD="$pw"
-export QUORBE_TEST_READER_USER=reader
+# Each test database gets a reader account of its own with this password.
 export QUORBE_TEST_READER_PASSWORD="$rpw"
 export QUORBE_CONFIG="$tmp/quorbe.ini"   # never the user's own configuration
 export QT_QPA_PLATFORM=offscreen

@@ -1,6 +1,5 @@
 // quorbe-admin: the installer's companion. Checks that the configured server
 // suits the program and prepares the database on it.
-#include "app/Backup.h"
 #include "app/Config.h"
 #include "app/Services.h"
 #include "app/Session.h"
@@ -10,6 +9,7 @@
 #include "db/Notice.h"
 #include "db/Schema.h"
 #include "db/Unit.h"
+#include "store/Backup.h"
 #include "store/Recalculation.h"
 #include "store/Refusal.h"
 #include "store/UserStore.h"
@@ -55,8 +55,10 @@ int usage()
              "               the changes, and writes nothing)\n"
              "  backup       write a consistent, compressed dump of the database to FILE while\n"
              "               workstations keep working\n"
-             "  restore      load such a dump into the configured database or the one named; a\n"
-             "               database holding tables is refused unless --force\n"
+             "  restore      load such a dump into the configured database or the one named: it is\n"
+             "               loaded and checked aside first, and replaces the tables only when\n"
+             "               whole; a database holding tables, or a dump whose figures the rebuild\n"
+             "               would change, is refused unless --force\n"
              "configuration: "
           << app::Config::filePath() << "\n";
     return 2;
@@ -274,11 +276,11 @@ int backup(const QString& file)
 {
     try {
         const db::ConnectionSettings settings = app::Config::load().database;
-        const qint64 size = app::Backup(settings, file);
+        const qint64 size = store::Backup(settings, file);
         out() << "database \"" << settings.database << "\" written to " << file << " (" << size
               << " bytes)\n";
         return 0;
-    } catch (const app::BackupError& e) {
+    } catch (const store::BackupError& e) {
         err() << e.text() << "\n";
     }
     return 1;
@@ -298,10 +300,10 @@ int restore(const QStringList& args)
             return usage();
     }
     try {
-        app::Restore(settings, args.at(1), database, force);
-        out() << args.at(1) << " restored into database \"" << database << "\"\n";
+        const QString restored = store::Restore(settings, args.at(1), database, force);
+        out() << args.at(1) << " restored into database \"" << database << "\" (" << restored << ")\n";
         return 0;
-    } catch (const app::BackupError& e) {
+    } catch (const store::BackupError& e) {
         err() << e.text() << "\n";
     }
     return 1;

@@ -2,14 +2,18 @@
 // the same stores the windows use.
 #include "db/Gateway.h"
 #include "db/Transaction.h"
+#include "store/Backup.h"
 #include "store/Recalculation.h"
 #include "support/Figures.h"
 #include "support/TestDb.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
 #include <memory>
@@ -32,6 +36,7 @@ private slots:
     void billsFromFourStationsAddUp();
     void purchasesFromTwoStationsAddUp();
     void backupWhileWorkingAndRestore();
+    void badDumpsLeaveTheTargetAsItWas();
 
 private:
     struct Totals
@@ -386,6 +391,118 @@ void TestWorkstations::backupWhileWorkingAndRestore()
     g.execute(QStringLiteral("drop database `%1`").arg(copy));
     QFile::remove(during);
     QFile::remove(after);
+}
+
+namespace {
+
+QByteArray run(const QString& program, const QStringList& args, const QByteArray& input = {})
+{
+    QProcess p;
+    p.start(program, args);
+    p.write(input);
+    p.closeWriteChannel();
+    p.waitForFinished(60000);
+    return p.readAllStandardOutput();
+}
+
+void writeFile(const QString& path, const QByteArray& content)
+{
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(content);
+}
+
+} // namespace
+
+// A dump that is cut off, damaged or of another database is refused with
+// its cause, and the database it was to replace is exactly as it was, even
+// with --force. Backups are readable by their owner only, and an option
+// file a killed run left behind is gone after the next run.
+void TestWorkstations::badDumpsLeaveTheTargetAsItWas()
+{
+    Gateway& g = Gateway::shared();
+    for (int i = 0; i < 50; ++i)
+        g.execute(QStringLiteral("insert into items (itmID, ItmName, PrcStk) values (?, ?, 0)"),
+                  {i, QStringLiteral("Item %1").arg(i)});
+    QTemporaryDir dir;
+    const QString stale = store::PrivateFolder() + QStringLiteral("/client-999999999-x.cnf");
+    writeFile(stale, "[client]\npassword=\"left\"\n");
+    const QString good = dir.filePath(QStringLiteral("good.sql.gz"));
+    QString said;
+    QCOMPARE(admin({QStringLiteral("backup"), good}, &said), 0);
+    QVERIFY(!QFile::exists(stale));
+    QCOMPARE(QFileInfo(good).permissions() &
+                 (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+             QFile::Permissions());
+
+    const QString target = g.databaseName() + QStringLiteral("_target");
+    g.execute(QStringLiteral("drop database if exists `%1`").arg(target));
+    QVERIFY2(admin({QStringLiteral("restore"), good, QStringLiteral("--database"), target}, &said) == 0,
+             qPrintable(said));
+    QVERIFY2(said.contains(QStringLiteral(" rows)")), qPrintable(said));
+    const QStringList before = checksums(g, target);
+
+    // Bad files made from the good one.
+    const QByteArray sql = run(QStringLiteral("gzip"), {QStringLiteral("-dc"), good});
+    const QString cut = dir.filePath(QStringLiteral("cut.sql.gz"));
+    writeFile(cut, run(QStringLiteral("gzip"), {QStringLiteral("-c")}, sql.left(sql.size() / 2)));
+    QFile goodFile(good);
+    QVERIFY(goodFile.open(QIODevice::ReadOnly));
+    QByteArray bytes = goodFile.readAll();
+    for (qsizetype i = bytes.size() / 3; i < bytes.size() / 3 + 64; ++i)
+        bytes[i] = char(bytes[i] ^ 0x5a);
+    const QString damaged = dir.filePath(QStringLiteral("damaged.sql.gz"));
+    writeFile(damaged, bytes);
+    const QString foreign = dir.filePath(QStringLiteral("foreign.sql.gz"));
+    {
+        const QString other = g.databaseName() + QStringLiteral("_other");
+        g.execute(QStringLiteral("drop database if exists `%1`").arg(other));
+        g.execute(QStringLiteral("create database `%1`").arg(other));
+        g.execute(QStringLiteral("create table `%1`.notes (Id int primary key)").arg(other));
+        store::Backup(testing::serverSettings(other), foreign);
+        g.execute(QStringLiteral("drop database `%1`").arg(other));
+    }
+    const QString statements = dir.filePath(QStringLiteral("statements.sql.gz"));
+    writeFile(statements, run(QStringLiteral("gzip"), {QStringLiteral("-c")},
+                              sql + "\nDROP TABLE items;\n-- Dump completed on 2026-01-01\n"));
+
+    const QString elsewhere = dir.filePath(QStringLiteral("elsewhere.sql.gz"));
+    writeFile(elsewhere, run(QStringLiteral("gzip"), {QStringLiteral("-c")},
+                             "\\! touch /tmp/quorbe-shell\nuse mysql;\n" + sql));
+    const QVector<QPair<QString, QString>> cases{
+        {elsewhere, QStringLiteral("is not a dump of one database")},
+        {cut, QStringLiteral("is cut off")},
+        {damaged, QStringLiteral("is damaged or not a backup (gzip: ")},
+        {foreign, QStringLiteral("is not of a shop's database")},
+        {statements, QStringLiteral("left out the tables items")},
+    };
+    for (const auto& [file, cause] : cases) {
+        QElapsedTimer clock;
+        clock.start();
+        const int code = admin({QStringLiteral("restore"), file, QStringLiteral("--database"), target,
+                                QStringLiteral("--force")},
+                               &said);
+        qInfo("%s refused after %lld ms", qPrintable(QFileInfo(file).fileName()), clock.elapsed());
+        QCOMPARE(code, 1);
+        QVERIFY2(said.contains(cause) && said.contains(QStringLiteral("Nothing was restored")),
+                 qPrintable(said));
+        QCOMPARE(checksums(g, target), before);
+        QCOMPARE(g.query(QStringLiteral("select count(*) from information_schema.SCHEMATA where SCHEMA_NAME "
+                                        "like ?"),
+                         {target + QStringLiteral("\\_%")})
+                     .field(0)
+                     .toInt(),
+                 0);
+    }
+    QVERIFY(!QFile::exists(QStringLiteral("/tmp/quorbe-shell")));
+    // The good one still replaces it whole.
+    g.execute(QStringLiteral("delete from `%1`.items where itmID < 10").arg(target));
+    QCOMPARE(admin({QStringLiteral("restore"), good, QStringLiteral("--database"), target,
+                    QStringLiteral("--force")},
+                   &said),
+             0);
+    QCOMPARE(checksums(g, target), before);
+    g.execute(QStringLiteral("drop database `%1`").arg(target));
 }
 
 QTEST_GUILESS_MAIN(TestWorkstations)

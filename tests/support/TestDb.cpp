@@ -28,7 +28,9 @@ db::ConnectionSettings serverSettings(const QString& database)
     s.user = qEnvironmentVariable("QUORBE_TEST_USER");
     s.password = qEnvironmentVariable("QUORBE_TEST_PASSWORD");
     s.database = database.isEmpty() ? QStringLiteral("mysql") : database;
-    s.readerUser = qEnvironmentVariable("QUORBE_TEST_READER_USER");
+    // Each test database has a reader account of its own: one that could
+    // read another database would be refused.
+    s.readerUser = database.isEmpty() ? QString() : QStringLiteral("rd_") + database.left(60);
     s.readerPassword = qEnvironmentVariable("QUORBE_TEST_READER_PASSWORD");
     return s;
 }
@@ -44,6 +46,10 @@ QString freshDatabase(const QString& suffix)
     admin.execute(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(name));
     admin.execute(
         QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci").arg(name));
+    const db::ConnectionSettings reader = serverSettings(name);
+    admin.execute(QStringLiteral("DROP USER IF EXISTS '%1'@'localhost'").arg(reader.readerUser));
+    admin.execute(QStringLiteral("CREATE USER '%1'@'localhost' IDENTIFIED BY '%2'")
+                      .arg(reader.readerUser, reader.readerPassword));
     admin.close();
 
     const db::ConnectionSettings s = serverSettings(name);

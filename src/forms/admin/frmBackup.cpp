@@ -1,10 +1,10 @@
 #include "forms/admin/frmBackup.h"
 
-#include "app/Backup.h"
 #include "app/Services.h"
 #include "app/Session.h"
 #include "db/Gateway.h"
 #include "forms/common/Messenger.h"
+#include "store/Backup.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -90,8 +90,8 @@ void frmBackup::startBackup()
         qint64 size = 0;
         QString failure;
         try {
-            size = app::Backup(settings, file);
-        } catch (const app::BackupError& e) {
+            size = store::Backup(settings, file);
+        } catch (const store::BackupError& e) {
             failure = e.text();
         }
         QMetaObject::invokeMethod(

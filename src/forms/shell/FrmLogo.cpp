@@ -1,5 +1,6 @@
 #include "forms/shell/FrmLogo.h"
 #include "core/Clock.h"
+#include "store/Backup.h"
 #include "store/UserStore.h"
 
 #include "app/Passwords.h"
@@ -115,6 +116,7 @@ FrmLogo::FrmLogo(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWind
     Clear();
     m_banner->setText(app::session().CompanyTitle);
     app::DeleteTempFiles();
+    store::RemoveStaleOptionFiles(); // left by a backup or restore that was killed
 }
 
 void FrmLogo::Clear()
