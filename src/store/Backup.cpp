@@ -231,9 +231,9 @@ DumpInspection inspect(const QString& file)
     if (failed(gunzip)) {
         const QString text = said.text();
         throw BackupError(
-            QStringLiteral("The backup file %1 is damaged or not a backup (gzip: %2). Nothing "
+            QStringLiteral("The backup file %1 is damaged or not a backup (%2). Nothing "
                            "was restored.")
-                .arg(file, text.isEmpty() ? QStringLiteral("code %1").arg(gunzip.exitCode()) : text));
+                .arg(file, text.isEmpty() ? QStringLiteral("gzip: code %1").arg(gunzip.exitCode()) : text));
     }
     tail += carry;
     out.complete = tail.contains("-- Dump completed");
