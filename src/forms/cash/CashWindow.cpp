@@ -2,12 +2,14 @@
 
 #include "db/DbError.h"
 #include "forms/common/Controls.h"
+#include "forms/common/EntryWatch.h"
 #include "forms/common/Figures.h"
 #include "forms/common/FormHelpers.h"
 #include "forms/common/MasterFrame.h"
 #include "store/Cash.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -67,6 +69,8 @@ void CashWindow::proposeNumber()
         m_txtRecID->setText(figure(double(store::CashStore(m_cash).proposedNumber())));
     } catch (const db::DbError&) {
     }
+    if (m_watch)
+        m_watch->clean();
 }
 
 void CashWindow::loaded(qint64 number, bool found, const QString& saveCaption)
@@ -74,6 +78,16 @@ void CashWindow::loaded(qint64 number, bool found, const QString& saveCaption)
     m_loadedNumber = found ? number : -1;
     m_txtRecID->setReadOnly(false);
     m_save->setText(saveCaption);
+    if (m_watch)
+        m_watch->clean();
+}
+
+void CashWindow::closeEvent(QCloseEvent* event)
+{
+    if (m_watch && !m_watch->mayClose(windowTitle(), [this] { saveEntry(); }))
+        event->ignore();
+    else
+        QWidget::closeEvent(event);
 }
 
 qint64 CashWindow::replacing(const QString& changeCaption) const

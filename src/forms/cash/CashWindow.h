@@ -30,6 +30,10 @@ public:
 protected:
     CashWindow(const char* objectName, const QString& caption, const store::CashKind& kind, QWidget* parent);
     void showEvent(QShowEvent* event) override;
+    // With typing unsaved, asks Save / Discard / Cancel first.
+    void closeEvent(QCloseEvent* event) override;
+    // The entry's Save button.
+    virtual void saveEntry() = 0;
 
     // The entry panel: the fields' form, then the buttons in a row, no
     // wider than `width`.
@@ -41,6 +45,7 @@ protected:
     // The number a save replaces, -1 for a new entry.
     qint64 replacing(const QString& changeCaption) const;
 
+    class EntryWatch* m_watch = nullptr;
     const store::CashKind& m_cash;
     MasterFrame* m_frame;
     QLineEdit* m_txtRecID;

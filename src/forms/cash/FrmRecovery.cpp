@@ -10,6 +10,7 @@
 #include "db/QueryHelpers.h"
 #include "db/Unit.h"
 #include "forms/common/Controls.h"
+#include "forms/common/EntryWatch.h"
 #include "forms/common/Figures.h"
 #include "forms/common/FormHelpers.h"
 #include "forms/common/ListFill.h"
@@ -152,6 +153,7 @@ FrmRecovery::FrmRecovery(QWidget* parent)
         connect(list, &QComboBox::activated, this, &FrmRecovery::FndTax);
     }
     m_firstField = m_txtBillInv;
+    m_watch = new EntryWatch(this);
     Clear();
 }
 

@@ -35,6 +35,7 @@ public:
 
     void find();
     void save();
+    void saveEntry() override { save(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

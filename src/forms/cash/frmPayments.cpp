@@ -9,6 +9,7 @@
 #include "db/QueryHelpers.h"
 #include "db/Unit.h"
 #include "forms/common/Controls.h"
+#include "forms/common/EntryWatch.h"
 #include "forms/common/Figures.h"
 #include "forms/common/FormHelpers.h"
 #include "forms/common/ListFill.h"
@@ -87,6 +88,7 @@ frmPayments::frmPayments(QWidget* parent)
     connect(m_CmbClient, &QComboBox::currentIndexChanged, this, vendor);
     connect(m_CmbClient, &QComboBox::activated, this, vendor);
     m_firstField = m_CmbClient;
+    m_watch = new EntryWatch(this);
     Clear();
 }
 

@@ -24,6 +24,7 @@ public:
     void PrintBill();
 
     void save();
+    void saveEntry() override { save(); }
     double currentPaymentId() const { return m_CurrentPaymentId; }
 
 protected:

@@ -11,6 +11,7 @@ struct State
 {
     bool recording = false;
     QVector<bool> answers;
+    QVector<Messenger::Choice> choices;
     QVector<Messenger::Message> recorded;
     QPointer<QWidget> fallbackParent;
 };
@@ -97,6 +98,36 @@ bool Messenger::question(const QString& text, const QString& title, Icon icon)
     return present({icon, text, title, true, false});
 }
 
+Messenger::Choice Messenger::saveDiscardCancel(const QString& text, const QString& title)
+{
+    State& s = state();
+    Message message{Icon::Question, text, title, true, false};
+    message.parent = parentForMessage();
+    if (s.recording) {
+        const Choice c = s.choices.isEmpty() ? Choice::Discard : s.choices.takeFirst();
+        message.answer = c == Choice::Save;
+        s.recorded << message;
+        return c;
+    }
+    QMessageBox box(QMessageBox::Question, title, text,
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, message.parent);
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return Choice::Save;
+    case QMessageBox::Discard:
+        return Choice::Discard;
+    default:
+        return Choice::Cancel;
+    }
+}
+
+void Messenger::setNextChoices(const QVector<Choice>& choices)
+{
+    state().choices = choices;
+}
+
 void Messenger::show(const db::Notice& notice)
 {
     Icon icon = Icon::None;
@@ -116,6 +147,7 @@ void Messenger::startRecording()
 {
     state().recording = true;
     state().answers.clear();
+    state().choices.clear();
     state().recorded.clear();
 }
 

@@ -35,6 +35,13 @@ public:
     static void error(const QString& description);
     // Yes/No; true for Yes.
     static bool question(const QString& text, const QString& title, Icon icon = Icon::Information);
+    // Save / Discard / Cancel, for typing about to be thrown away; Cancel
+    // when the box is closed.
+    enum class Choice { Save, Discard, Cancel };
+    static Choice saveDiscardCancel(const QString& text, const QString& title);
+    // Recording mode: the answers of the next such boxes, in order; once
+    // used up, Discard.
+    static void setNextChoices(const QVector<Choice>& choices);
     static void show(const db::Notice& notice);
 
     // The window a message belongs to when no window of the program is

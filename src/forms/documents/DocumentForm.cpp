@@ -9,6 +9,7 @@
 #include "db/QueryHelpers.h"
 #include "db/Unit.h"
 #include "forms/common/Controls.h"
+#include "forms/common/EntryWatch.h"
 #include "forms/common/Figures.h"
 #include "forms/common/FormHelpers.h"
 #include "forms/common/ListFill.h"
@@ -21,6 +22,7 @@
 #include "store/Totals.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
@@ -127,6 +129,7 @@ DocumentForm::DocumentForm(const DocumentFormKind& kind, QWidget* parent) : QWid
     setWindowTitle(kind.caption);
     buildScreen();
     wireChanges();
+    m_watch = new EntryWatch(this);
 }
 
 DocumentForm::~DocumentForm() = default;
@@ -797,6 +800,7 @@ void DocumentForm::Add2Grid()
     const int line = m_grid->appendLine();
     writeLine(line);
     m_editMode = 0;
+    m_watch->touch();
 }
 
 void DocumentForm::AddEditedRow()
@@ -805,6 +809,7 @@ void DocumentForm::AddEditedRow()
     // The line number stays the row's own.
     m_grid->setText(m_editRow, 0, figure(m_editRow));
     m_editMode = 0;
+    m_watch->touch();
 }
 
 void DocumentForm::EditSelRow(int line)
@@ -845,6 +850,7 @@ void DocumentForm::DelRow()
     }
     m_grid->removeLine(m_editRow);
     m_editMode = 0;
+    m_watch->touch();
     for (int line = 1; line <= m_grid->lineCount(); ++line)
         m_grid->setText(line, 0, figure(line));
     FndTotal();
@@ -929,6 +935,7 @@ void DocumentForm::Clear()
         m_txtGstPer->clear();
         m_txtGstRs->clear();
     }
+    m_watch->clean();
 }
 
 void DocumentForm::ClearSub()
@@ -1173,6 +1180,15 @@ void DocumentForm::FndNavMain(double number)
     }
     m_CmdSave->setText(QStringLiteral("Update"));
     m_txtClnID->setReadOnly(false);
+    m_watch->clean();
+}
+
+void DocumentForm::closeEvent(QCloseEvent* event)
+{
+    if (!m_watch->mayClose(m_kind.caption, [this] { save(); }))
+        event->ignore();
+    else
+        QWidget::closeEvent(event);
 }
 
 void DocumentForm::AddGridRows(const store::Document& d)

@@ -13,6 +13,7 @@ class QPushButton;
 
 namespace forms {
 
+class EntryWatch;
 class LineGrid;
 
 // A line column as stored: which grid column holds it and how its text
@@ -149,6 +150,8 @@ public:
     double printDocNo() const { return m_printDocNo; }
 
 protected:
+    // With typing unsaved, asks Save / Discard / Cancel first.
+    void closeEvent(QCloseEvent* event) override;
     DocumentForm(const DocumentFormKind& kind, QWidget* parent);
     // Run by each kind's constructor once it is whole: the first Clear.
     void start();
@@ -249,6 +252,7 @@ protected:
     QWidget* m_hidden;
 
 private:
+    EntryWatch* m_watch = nullptr;
     void buildScreen();
     void wireChanges();
     void step(bool back);

@@ -10,6 +10,7 @@
 #include "db/QueryHelpers.h"
 #include "forms/common/Controls.h"
 #include "forms/common/DataGrid.h"
+#include "forms/common/EntryWatch.h"
 #include "forms/common/FormHelpers.h"
 #include "forms/common/ListFill.h"
 #include "forms/common/MasterFrame.h"
@@ -18,6 +19,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -214,7 +216,15 @@ AccountForm::AccountForm(const AccountKind& kind, QWidget* parent) : QWidget(par
     if (m_delete)
         connect(m_delete, &QPushButton::clicked, this, &AccountForm::deleteAccount);
 
+    m_watch = new EntryWatch(this);
     Clear();
+}
+void AccountForm::closeEvent(QCloseEvent* event)
+{
+    if (!m_watch->mayClose(windowTitle(), [this] { save(); }))
+        event->ignore();
+    else
+        QWidget::closeEvent(event);
 }
 
 bool AccountForm::eventFilter(QObject* watched, QEvent* event)
@@ -278,6 +288,7 @@ void AccountForm::ClearSub()
     m_country->setText(QStringLiteral("Pakistan"));
     proposeNumber();
     m_frame->markEntryClean();
+    m_watch->clean();
 }
 
 void AccountForm::LoadAccount(qint64 id)
@@ -318,6 +329,7 @@ void AccountForm::LoadAccount(qint64 id)
         Messenger::error(e.description());
     }
     m_frame->markEntryClean();
+    m_watch->clean();
     m_frame->showEntry();
     m_save->setText(QStringLiteral("&Update"));
 }

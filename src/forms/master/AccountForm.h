@@ -55,9 +55,12 @@ public:
     void deleteAccount();
 
 protected:
+    // With typing unsaved, asks Save / Discard / Cancel first.
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    class EntryWatch* m_watch = nullptr;
     void saveNew();
     store::Account shownAccount() const;
     void proposeNumber();

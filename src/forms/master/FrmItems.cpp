@@ -8,6 +8,7 @@
 #include "db/QueryHelpers.h"
 #include "forms/common/Controls.h"
 #include "forms/common/DataGrid.h"
+#include "forms/common/EntryWatch.h"
 #include "forms/common/FormHelpers.h"
 #include "forms/common/ListFill.h"
 #include "forms/common/MasterFrame.h"
@@ -15,6 +16,7 @@
 #include "forms/common/StoreCalls.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -143,7 +145,15 @@ FrmItems::FrmItems(QWidget* parent) : QWidget(parent)
     connect(prev, &QPushButton::clicked, this, &FrmItems::previous);
     connect(nextButton, &QPushButton::clicked, this, &FrmItems::next);
 
+    m_watch = new EntryWatch(this);
     Clear();
+}
+void FrmItems::closeEvent(QCloseEvent* event)
+{
+    if (!m_watch->mayClose(windowTitle(), [this] { save(); }))
+        event->ignore();
+    else
+        QWidget::closeEvent(event);
 }
 
 bool FrmItems::eventFilter(QObject* watched, QEvent* event)
@@ -220,6 +230,7 @@ void FrmItems::ClearSub()
     m_stockNo->setText(
         core::numberText(db::SelectMax(QStringLiteral("ItmCod+0"), QStringLiteral("items")) + 1));
     m_frame->markEntryClean();
+    m_watch->clean();
 }
 
 void FrmItems::LoadItem(const QString& key)
@@ -260,6 +271,7 @@ void FrmItems::LoadItem(const QString& key)
         Messenger::error(e.description());
     }
     m_frame->markEntryClean();
+    m_watch->clean();
     m_frame->showEntry();
     // Only a loaded item is updated; otherwise the entry stays a new one.
     m_save->setText(m_version.isEmpty() ? QStringLiteral("&Save") : QStringLiteral("&Update"));

@@ -36,9 +36,12 @@ public:
     void next();
 
 protected:
+    // With typing unsaved, asks Save / Discard / Cancel first.
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    class EntryWatch* m_watch = nullptr;
     void step(bool back);
     bool saveNew();
     store::Item shownItem() const;

@@ -9,11 +9,13 @@
 #include "db/QueryHelpers.h"
 #include "forms/common/Controls.h"
 #include "forms/common/DataGrid.h"
+#include "forms/common/EntryWatch.h"
 #include "forms/common/FormHelpers.h"
 #include "forms/common/Messenger.h"
 #include "forms/common/StoreCalls.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -95,7 +97,15 @@ frmMislenus::frmMislenus(QWidget* parent) : QWidget(parent)
     connect(m_grid, &DataGrid::rowDoubleClicked, this,
             [this](int row) { FndNavMain(core::lenientNumber(m_grid->text(row, 4))); });
 
+    m_watch = new EntryWatch(this);
     Clear();
+}
+void frmMislenus::closeEvent(QCloseEvent* event)
+{
+    if (!m_watch->mayClose(windowTitle(), [this] { save(); }))
+        event->ignore();
+    else
+        QWidget::closeEvent(event);
 }
 
 void frmMislenus::FormActivate()
@@ -110,6 +120,7 @@ void frmMislenus::Clear()
     m_autoId->setText(
         core::numberText(db::SelectMax(QStringLiteral("autoid"), QStringLiteral("miscdesc")) + 1));
     FillGird();
+    m_watch->clean();
 }
 
 void frmMislenus::ClearSub()
@@ -173,6 +184,7 @@ void frmMislenus::FndNavMain(qint64 number)
             m_type->setCurrentIndex(m_type->findText(rs.text(QStringLiteral("typ")), Qt::MatchFixedString));
             m_prod->setChecked(rs.field(QStringLiteral("ProdITem")).toInt() != 0);
             m_save->setText(QStringLiteral("Update"));
+            m_watch->clean();
             return;
         }
     } catch (const db::DbError& e) {

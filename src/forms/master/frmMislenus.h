@@ -33,7 +33,12 @@ public:
     void previous();
     void next();
 
+protected:
+    // With typing unsaved, asks Save / Discard / Cancel first.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
+    class EntryWatch* m_watch = nullptr;
     store::Description shownDescription() const;
     store::RowVersion m_version; // the description as it was loaded
     void step(bool back);

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMdiArea>
@@ -196,6 +197,16 @@ void MDIForm1::buildMenus()
     };
     fillWindowMenu();
     connect(window, &QMenu::aboutToShow, this, fillWindowMenu);
+}
+
+void MDIForm1::closeEvent(QCloseEvent* event)
+{
+    m_area->closeAllSubWindows();
+    if (!m_area->subWindowList().isEmpty()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
 }
 
 QString MDIForm1::rightsCaption(const QAction* action)

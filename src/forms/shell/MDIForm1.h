@@ -50,6 +50,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Every open window is closed first; one whose typing the user keeps
+    // (Cancel) keeps the program open.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildMenus();
