@@ -259,7 +259,8 @@ void TestPurchase::reloadSaveAndDelete()
     click(&f, "cmdDelete");
     QCOMPARE(rowCount(QStringLiteral("purmain")), 1);
     click(&f, "cmdDelete");
-    QCOMPARE(Messenger::recorded().first().text, QStringLiteral("         Are You sure to delete\n0"));
+    QCOMPARE(Messenger::recorded().first().text,
+             QStringLiteral("         Are You sure to delete\nPurchase 0 - Steel Co"));
     QCOMPARE(Messenger::recorded().first().title, QStringLiteral("Delete"));
     QCOMPARE(Messenger::recordedTexts().last(), QStringLiteral("Record is deleted"));
     QCOMPARE(rowCount(QStringLiteral("purmain")), 0);

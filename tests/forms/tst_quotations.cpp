@@ -291,9 +291,18 @@ void TestQuotations::steppingSearchingAndDeleting()
     setText(f.get(), "txtSearch", QStringLiteral("1"));
     click(f.get(), "cmdShow");
     QCOMPARE(f->grid()->text(1, 1), QStringLiteral("Nut"));
+    // Asked first, naming the quotation: No deletes nothing, Yes deletes it.
+    Messenger::clearRecorded();
+    Messenger::setNextAnswers({false});
+    click(f.get(), "cmdDelete");
+    QCOMPARE(Messenger::recorded().size(), 1);
+    QVERIFY(Messenger::recorded().first().question);
+    QVERIFY2(Messenger::recordedTexts().first().contains(QStringLiteral("\nQuotation 1 - ")),
+             qPrintable(Messenger::recordedTexts().first()));
+    QCOMPARE(rowCount(QStringLiteral("qoutmain")), 2);
     Messenger::clearRecorded();
     click(f.get(), "cmdDelete");
-    QCOMPARE(Messenger::recordedTexts(), QStringList{"Record is deleted"});
+    QCOMPARE(Messenger::recordedTexts().last(), QStringLiteral("Record is deleted"));
     QCOMPARE(rowCount(QStringLiteral("qoutmain")), 1);
     QCOMPARE(rowCount(QStringLiteral("qoutdetail")), 1);
 }

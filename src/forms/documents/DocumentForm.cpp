@@ -1462,9 +1462,11 @@ void DocumentForm::deleteShown()
             QStringLiteral("No saved %1 is shown: nothing was deleted.").arg(m_kind.documentWord), title());
         return;
     }
-    if (m_kind.confirmDelete && !Messenger::question(QStringLiteral("         Are You sure to delete") +
-                                                         u'\n' + m_txtInvoiceNo->text(),
-                                                     QStringLiteral("Delete")))
+    // Every document is deleted only when the user says so, named as shown.
+    const QString named = m_kind.documentWord.left(1).toUpper() + m_kind.documentWord.mid(1) + u' ' +
+                          m_txtInvoiceNo->text() + QStringLiteral(" - ") + m_CmbClients->currentText();
+    if (!Messenger::question(QStringLiteral("         Are You sure to delete") + u'\n' + named,
+                             QStringLiteral("Delete")))
         return;
     const qint64 number = m_loadedNumber;
     const QString type = m_CmbType->currentText();

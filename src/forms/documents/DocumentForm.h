@@ -89,7 +89,6 @@ struct DocumentFormKind
     QVector<QPair<QString, QString>> enterChain; // from, to; to empty: enter the line
     QStringList sideCaptions{QStringLiteral("Total Invoice Amount"), QStringLiteral("Total Invoice Cost"),
                              QStringLiteral("Total Invoice No")}; // empty: not shown
-    bool confirmDelete = false;
     bool creditWarning = false;
 };
 

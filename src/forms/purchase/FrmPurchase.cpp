@@ -76,7 +76,6 @@ const DocumentFormKind& FrmPurchase::kind()
                         {"txtQty", "txtserialno"}, {"txtserialno", ""},     {"txtRemarks", "txtDiscount"},
                         {"txtFrght", "txtFrght"}};
         d.sideCaptions = {QStringLiteral("Total PO Amount"), QString(), QStringLiteral("Total PO No")};
-        d.confirmDelete = true;
         d.creditWarning = true;
         return d;
     }();
