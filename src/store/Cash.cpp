@@ -1,5 +1,7 @@
 #include "store/Cash.h"
 
+#include "store/Rows.h"
+
 #include "db/QueryHelpers.h"
 #include "db/Unit.h"
 #include "store/Document.h"
@@ -145,7 +147,7 @@ RecoveryFigures recoveryFigures(Money amount, double taxPercent)
     return f;
 }
 
-qint64 CashStore::save(const QVariantMap& row, qint64 number)
+qint64 CashStore::save(const QVariantMap& row, qint64 number, const QVariantMap& loaded, bool overwrite)
 {
     return db::runUnit(m_gateway, [&] {
         db::TakeTurn(m_kind.table, m_gateway);
@@ -159,6 +161,8 @@ qint64 CashStore::save(const QVariantMap& row, qint64 number)
                                    "workstation.")
                         .arg(m_kind.name)
                         .arg(key));
+            if (!overwrite && !loaded.isEmpty() && earlier != loaded)
+                throw changedElsewhere(QStringLiteral("This %1").arg(m_kind.name.toLower()), earlier);
             earlierBill = columnValue(earlier, QStringLiteral("BillRef"));
             move(earlier, -1);
             m_gateway.execute(QStringLiteral("delete from %1 where RcID = ?").arg(m_kind.table), {key});

@@ -67,7 +67,11 @@ public:
     // the invoice is a return, already settled, or owed less than the
     // amount. The invoice's clearing columns are set once its recoveries
     // cover it, and emptied again when a change or delete uncovers it.
-    qint64 save(const QVariantMap& row, qint64 number = -1);
+    // A stored one that is no longer `loaded` (as shown when it was read;
+    // empty: not checked) is refused with who changed it and when
+    // (ChangedElsewhere), unless `overwrite`.
+    qint64 save(const QVariantMap& row, qint64 number = -1, const QVariantMap& loaded = {},
+                bool overwrite = false);
     // Deletes a stored row and takes back what it moved (RecordGone when
     // there is none).
     void remove(qint64 number);

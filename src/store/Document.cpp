@@ -216,12 +216,26 @@ Document DocumentStore::load(qint64 number) const
         return d;
     d.number = number;
     d.header = rowAsMap(main);
+    d.version.values = main.rows().first();
     db::ResultSet lines =
         m_gateway.query(QStringLiteral("select * from %1 where %2 = ? order by %3")
                             .arg(m_kind.detailTable, m_kind.lineKeyColumn, m_kind.lineOrderColumn),
                         {number});
     for (; !lines.eof(); lines.moveNext())
         d.lines << rowAsMap(lines);
+    // The lines in an order of their own, so that lines of one number read
+    // in another order still make the same version (a line's RowID, where
+    // the table has one, is new at every save).
+    QStringList lineTexts;
+    for (const QVariantList& row : lines.rows()) {
+        QStringList cells;
+        for (const QVariant& v : row)
+            cells << (v.isNull() ? QStringLiteral("\x01") : v.toString());
+        lineTexts << cells.join(u'\x02');
+    }
+    lineTexts.sort();
+    for (const QString& t : lineTexts)
+        d.version.values << t;
     return d;
 }
 
@@ -319,12 +333,18 @@ qint64 DocumentStore::save(const Document& document)
     return save(document, false).number;
 }
 
-Document DocumentStore::save(const Document& document, bool userNumberProposed)
+Document DocumentStore::save(const Document& document, bool userNumberProposed, bool overwrite)
 {
     return db::runUnit(m_gateway, [&] {
         Document stored = document;
         db::TakeTurn(m_kind.mainTable, m_gateway);
         qint64 number = document.number;
+        if (number >= 0 && !overwrite && !document.version.isEmpty()) {
+            // Under the kind's turn: nobody saves this kind meanwhile.
+            const Document now = load(number);
+            if (now.number >= 0 && now.version.values != document.version.values)
+                throw changedElsewhere(QStringLiteral("This %1").arg(m_kind.name.toLower()), now.header);
+        }
         if (number >= 0) {
             const Document earlier = takeBack(number);
             for (const QString& c : m_kind.keptColumns)

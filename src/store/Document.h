@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/Gateway.h"
+#include "store/Rows.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,6 +19,9 @@ struct Document
     qint64 number = -1;
     QVariantMap header;
     QVector<QVariantMap> lines;
+    // As loaded: a save that replaces it is refused when the stored
+    // document is no longer this (empty: not checked).
+    RowVersion version;
 };
 
 // A field of a stored row or a document's header or line, by column name
@@ -96,7 +100,9 @@ public:
     // (`userNumberProposed`): when another document took that number since
     // it was proposed, the save takes the next free one. Returns the
     // document as stored: its number and its header with the user number.
-    Document save(const Document& document, bool userNumberProposed);
+    // A loaded one that changed since (its `version`) is refused
+    // (ChangedElsewhere, naming who changed it and when) unless `overwrite`.
+    Document save(const Document& document, bool userNumberProposed, bool overwrite = false);
 
     // Deletes a stored document and takes back its movements. RecordGone
     // when there is none of that number.

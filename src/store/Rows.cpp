@@ -2,6 +2,8 @@
 
 #include "store/Refusal.h"
 
+#include <QLocale>
+
 namespace store {
 
 namespace {
@@ -33,6 +35,30 @@ void checkUnchanged(const QString& table, const QString& keyColumn, const QVaria
     if (!overwrite && !loaded.isEmpty() && versionOf(now).values != loaded.values)
         throw ChangedElsewhere(
             QStringLiteral("%1 was changed on another workstation after it was shown here.").arg(what));
+}
+
+ChangedElsewhere changedElsewhere(const QString& what, const QVariantMap& now)
+{
+    const auto field = [&](const QStringList& names) {
+        for (auto it = now.cbegin(); it != now.cend(); ++it)
+            for (const QString& n : names)
+                if (it.key().compare(n, Qt::CaseInsensitive) == 0 && !it.value().toString().isEmpty())
+                    return it.value();
+        return QVariant();
+    };
+    const QVariant who = field({QStringLiteral("Eby")});
+    const QVariant when = field({QStringLiteral("Edate")});
+    QString by;
+    if (who.isValid())
+        by += QStringLiteral(" by %1").arg(who.toString());
+    if (when.isValid())
+        by += QStringLiteral(" on %1").arg(
+            when.typeId() == QMetaType::QDateTime
+                ? QLocale::c().toString(when.toDateTime(), QStringLiteral("dd/MM/yyyy hh:mm"))
+                : when.toString());
+    return ChangedElsewhere(
+        QStringLiteral("%1 was changed on another workstation%2 after it was shown here. Nothing was saved.")
+            .arg(what, by));
 }
 
 } // namespace store

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "db/Gateway.h"
+
 #include "db/ResultSet.h"
+#include <QVariantMap>
 
 #include <QVariantList>
 
@@ -32,5 +34,11 @@ LoadedRow loadRow(const QString& table, const QString& keyColumn, const QVariant
 void checkUnchanged(const QString& table, const QString& keyColumn, const QVariant& key,
                     const RowVersion& loaded, bool overwrite, const QString& what,
                     db::Gateway& gateway = db::Gateway::shared());
+
+// The refusal of a save over a change made elsewhere since `what` was
+// shown, naming who made it and when from the row as it is now (its Eby /
+// Edate columns, when it has them).
+class ChangedElsewhere;
+ChangedElsewhere changedElsewhere(const QString& what, const QVariantMap& now);
 
 } // namespace store

@@ -4,7 +4,12 @@
 #include "db/Gateway.h"
 #include "forms/Registry.h"
 #include "forms/common/Messenger.h"
+#include "forms/documents/FrmBill.h"
+#include "forms/reports/Rpt_Bill.h"
 #include "forms/shell/MDIForm1.h"
+#include "store/Cash.h"
+#include "store/Document.h"
+#include "store/Refusal.h"
 #include "support/Figures.h"
 #include "support/FormDriver.h"
 #include "support/TestDb.h"
@@ -29,6 +34,8 @@ private slots:
     void typingIsKeptOrDiscardedAsChosen();
     void saveChosenStoresTheBill();
     void exitKeepsTheProgramOpenOnCancel();
+    void secondUpdateOfOneBillIsToldAndKept();
+    void secondUpdateOfOnePaymentIsRefused();
 };
 
 void TestClosing::initTestCase()
@@ -153,6 +160,70 @@ void TestClosing::exitKeepsTheProgramOpenOnCancel()
     QCOMPARE(main.mdiArea()->subWindowList().size(), 1);
     Messenger::setNextChoices({Messenger::Choice::Discard});
     QVERIFY(main.close());
+}
+
+// Two workstations open bill 0; the first saves a change. The second's save
+// is refused with who changed it: No keeps its typing on screen and stores
+// nothing; Yes saves it over the change.
+void TestClosing::secondUpdateOfOneBillIsToldAndKept()
+{
+    forms::FrmBill first, second;
+    chooseData(&first, "CmbClients", 1);
+    choose(&first, "CmbItem", QStringLiteral("Bolt"));
+    setText(&first, "txtNoofPack", QStringLiteral("2"));
+    auto* price = child<QLineEdit>(&first, "txtPrice");
+    price->setText(QStringLiteral("20"));
+    QTest::keyClick(price, Qt::Key_Return);
+    click(&first, "CmdSave");
+    closeWindows<forms::Rpt_Bill>();
+    QCOMPARE(rowCount(QStringLiteral("billmain")), 1);
+    first.FndNavMain(0);
+    second.FndNavMain(0);
+    app::session().CurrentUser = QStringLiteral("SANA");
+    setText(&first, "txtRemarks", QStringLiteral("first"));
+    click(&first, "CmdSave");
+    closeWindows<forms::Rpt_Bill>();
+    app::session().CurrentUser = QStringLiteral("ALI");
+    setText(&second, "txtRemarks", QStringLiteral("second"));
+    Messenger::clearRecorded();
+    Messenger::setNextAnswers({false});
+    click(&second, "CmdSave");
+    QCOMPARE(Messenger::recorded().size(), 1);
+    const QString said = Messenger::recordedTexts().first();
+    QVERIFY2(said.startsWith(QStringLiteral("This bill was changed on another workstation by SANA on ")),
+             qPrintable(said));
+    QCOMPARE(rowsOf(QStringLiteral("select Remarks from billmain")), QStringList{"Remarks=first"});
+    QCOMPARE(text(&second, "txtRemarks"), QStringLiteral("second"));
+    QCOMPARE(second.lineCount(), 1);
+
+    Messenger::clearRecorded();
+    Messenger::setNextAnswers({true});
+    click(&second, "CmdSave");
+    closeWindows<forms::Rpt_Bill>();
+    QVERIFY(Messenger::recordedTexts().contains(QStringLiteral("Record is Saved")));
+    QCOMPARE(rowsOf(QStringLiteral("select Remarks from billmain")), QStringList{"Remarks=second"});
+    QCOMPARE(stockOf(QStringLiteral("Bolt")), 38.0); // moved once, not twice
+}
+
+void TestClosing::secondUpdateOfOnePaymentIsRefused()
+{
+    store::CashStore payments(store::CashKind::payment());
+    QVariantMap row{{QStringLiteral("Clnt"), 1},
+                    {QStringLiteral("Operation"), QStringLiteral("DEBIT")},
+                    {QStringLiteral("Amnt"), 50.0},
+                    {QStringLiteral("Dbt"), 50.0},
+                    {QStringLiteral("Credit"), 0.0},
+                    {QStringLiteral("Eby"), QStringLiteral("SANA")},
+                    {QStringLiteral("dat"), QDateTime(QDate(2026, 12, 1), QTime())}};
+    const qint64 number = payments.save(row);
+    const QVariantMap shown = payments.load(number);
+    row.insert(QStringLiteral("Amnt"), 60.0);
+    payments.save(row, number, shown); // the first workstation
+    row.insert(QStringLiteral("Amnt"), 70.0);
+    QVERIFY_THROWS_EXCEPTION(store::ChangedElsewhere, payments.save(row, number, shown));
+    QCOMPARE(rowsOf(QStringLiteral("select Amnt from adjustments")), QStringList{"Amnt=60"});
+    payments.save(row, number, shown, true);
+    QCOMPARE(rowsOf(QStringLiteral("select Amnt from adjustments")), QStringList{"Amnt=70"});
 }
 
 QTEST_MAIN(TestClosing)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QVariantMap>
 #include <QWidget>
 
 class QLayout;
@@ -46,6 +47,7 @@ protected:
     qint64 replacing(const QString& changeCaption) const;
 
     class EntryWatch* m_watch = nullptr;
+    QVariantMap m_loadedRow; // the entry as loaded, for a save over a change made meanwhile
     const store::CashKind& m_cash;
     MasterFrame* m_frame;
     QLineEdit* m_txtRecID;

@@ -370,16 +370,17 @@ void FrmRecovery::save()
     qint64 number = -1;
     const QString tail = QStringLiteral(" -- >") + m_txtClient->text() + QStringLiteral(" - ") +
                          figure(core::strictNumber(amount));
-    const auto saveAudited = [&](bool) {
+    const QVariantMap loaded = change ? m_loadedRow : QVariantMap();
+    const auto saveAudited = [&](bool overwrite) {
         // The audit entries are stored with the recovery or not at all.
         db::runUnit(db::Gateway::shared(), [&] {
-            number = store::CashStore(m_cash).save(row, replaced);
+            number = store::CashStore(m_cash).save(row, replaced, loaded, overwrite);
             if (change)
                 app::WriteAuditLog(QStringLiteral("Update Record - ") + figure(double(number)) + tail);
             app::WriteAuditLog(QStringLiteral("Recovery Saved - ") + figure(double(number)) + tail);
         });
     };
-    if (!RunWrite(saveAudited, {}, title))
+    if (!RunWrite(saveAudited, {}, title)) // No keeps what is typed on screen
         return;
     Messenger::information(QStringLiteral("Record is Saved"), QStringLiteral("QUORBE"));
     Clear();
@@ -392,6 +393,7 @@ void FrmRecovery::FndNavMain(double number)
     bool found = false;
     try {
         const QVariantMap row = store::CashStore(m_cash).load(qint64(number));
+        m_loadedRow = row;
         if (!row.isEmpty()) {
             const auto field = [&](const char* c) {
                 return valueText(store::columnValue(row, QString::fromLatin1(c)));

@@ -182,16 +182,17 @@ void frmPayments::save()
                           {QStringLiteral("Eby"), app::session().CurrentUser}};
     const qint64 replaced = replacing(QStringLiteral("&Update"));
     qint64 number = -1;
-    const auto saveAudited = [&](bool) {
+    const QVariantMap loaded = replaced >= 0 ? m_loadedRow : QVariantMap();
+    const auto saveAudited = [&](bool overwrite) {
         // The audit entry is stored with the payment or not at all.
         db::runUnit(db::Gateway::shared(), [&] {
-            number = store::CashStore(m_cash).save(row, replaced);
+            number = store::CashStore(m_cash).save(row, replaced, loaded, overwrite);
             app::WriteAuditLog(QStringLiteral("Adjustments Saved - ") + figure(double(number)) +
                                QStringLiteral(" -- >") + m_CmbClient->currentText() + QStringLiteral(" - ") +
                                figure(paid));
         });
     };
-    if (!RunWrite(saveAudited, {}, title))
+    if (!RunWrite(saveAudited, {}, title)) // No keeps what is typed on screen
         return;
     m_CurrentPaymentId = double(number);
     Messenger::information(QStringLiteral("Record is Saved"), QStringLiteral("QUORBE"));
@@ -220,6 +221,7 @@ void frmPayments::FndNavMain(double number)
     bool found = false;
     try {
         const QVariantMap row = store::CashStore(m_cash).load(qint64(number));
+        m_loadedRow = row;
         if (!row.isEmpty()) {
             const auto field = [&](const char* c) { return store::columnValue(row, QString::fromLatin1(c)); };
             m_txtRecID->setText(figure(field("RcID").toDouble()));

@@ -1174,6 +1174,7 @@ void DocumentForm::FndNavMain(double number)
             if (m_kind.sale)
                 restoreDiscount(d);
             m_loadedNumber = d.number;
+            m_loadedVersion = d.version;
         }
     } catch (const db::DbError& e) {
         Messenger::error(e.description());
@@ -1419,14 +1420,17 @@ void DocumentForm::save()
     const QString shownInvoice = m_txtInvoiceNo->text();
     store::Document saved;
     const QString type = m_CmbType->currentText();
+    // Over a change made elsewhere since it was loaded: the user chooses to
+    // save over it, or keeps what is typed on screen (nothing reloaded).
     const bool written = RunWrite(
-        [&](bool) {
+        [&](bool overwrite) {
             store::Document d = shownDocument();
             d.number = update ? m_loadedNumber : -1;
+            d.version = update ? m_loadedVersion : store::RowVersion{};
             // The audit entry is stored with the document or not at all.
             db::runUnit(db::Gateway::shared(), [&] {
                 saved = store::DocumentStore(*m_kind.store)
-                            .save(d, !update && shownInvoice == m_proposedInvoiceNo);
+                            .save(d, !update && shownInvoice == m_proposedInvoiceNo, overwrite);
                 app::WriteAuditLog(m_kind.auditWord + QStringLiteral(" ") + figure(double(saved.number)) +
                                    QStringLiteral(" - ") + type + QStringLiteral("  ") +
                                    QStringLiteral(" -->  ") + QStringLiteral(" - "));

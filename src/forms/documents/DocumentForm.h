@@ -252,6 +252,7 @@ protected:
 
 private:
     EntryWatch* m_watch = nullptr;
+    store::RowVersion m_loadedVersion; // of the document loaded
     void buildScreen();
     void wireChanges();
     void step(bool back);
