@@ -58,6 +58,7 @@ private slots:
     void saveRefusedWithOpenLine();
     void reloadSaveAndDelete();
     void searching();
+    void secondEnterAddsNoBlankLine();
 };
 
 void TestPurchase::initTestCase()
@@ -284,6 +285,25 @@ void TestPurchase::searching()
     click(&f, "cmdShow");
     QCOMPARE(f.lineCount(), 1);
     QCOMPARE(text(&f, "txtPoNo"), QStringLiteral("44"));
+}
+
+// Enter pressed again in the serial number after a line adds no line
+// without an item; every line opens for removal.
+void TestPurchase::secondEnterAddsNoBlankLine()
+{
+    FrmPurchase f;
+    chooseData(&f, "CmbClients", 5);
+    enterLine(f, QStringLiteral("Bolt"), QStringLiteral("3"), QStringLiteral("9"));
+    QCOMPARE(f.lineCount(), 1);
+    Messenger::clearRecorded();
+    QTest::keyClick(child<QLineEdit>(&f, "txtserialno"), Qt::Key_Return);
+    QCOMPARE(Messenger::recordedTexts(), QStringList{"Select Item"});
+    for (int line = 1; line <= f.lineCount(); ++line)
+        QVERIFY2(!f.grid()->text(line, 1).isEmpty(), qPrintable(QString::number(line)));
+    QCOMPARE(f.lineCount(), 1);
+    emit f.grid()->lineDoubleClicked(1);
+    click(&f, "cmdDelRow");
+    QCOMPARE(f.lineCount(), 0);
 }
 
 QTEST_MAIN(TestPurchase)

@@ -821,14 +821,17 @@ void DocumentForm::EditSelRow(int line)
     if (line < 1 || line > m_grid->lineCount())
         return;
     const int item = m_CmbItem->findText(m_grid->text(line, 1));
-    if (item < 0 && !m_kind.freeItems)
-        return; // an item no longer listed cannot be chosen
+    // Every line opens, if only to be removed: one whose item is no longer
+    // listed opens with the item to choose again.
     m_editRow = line;
     if (item >= 0)
         m_CmbItem->setCurrentIndex(item);
-    else
+    else if (m_kind.freeItems)
         m_CmbItem->setEditText(m_grid->text(line, 1));
-    FndItemDetail(m_CmbItem->currentText()); // choosing the same entry again is a click too
+    else
+        m_CmbItem->setCurrentIndex(-1);
+    if (!m_CmbItem->currentText().isEmpty())
+        FndItemDetail(m_CmbItem->currentText()); // choosing the same entry again is a click too
     QVector<QPair<int, QString>> fields = m_kind.editFromLine;
     if (fields.isEmpty())
         fields = {{2, "txtStock"},    {3, "txtPrice"},   {4, "txtQty"},     {6, "txtPurPrice"},

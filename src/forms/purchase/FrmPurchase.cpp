@@ -141,6 +141,13 @@ QString FrmPurchase::chosenAccount() const
 
 bool FrmPurchase::lineAccepted()
 {
+    // No line without its item (after a line the item box is empty, and a
+    // second Enter must not add a blank one).
+    if (m_CmbItem->currentText().trimmed().isEmpty()) {
+        Messenger::information(QStringLiteral("Select Item"), title());
+        m_CmbItem->setFocus();
+        return false;
+    }
     if (!core::isStrictNumber(m_txtQty->text())) {
         Messenger::information(QStringLiteral("Invalid Qty"), title());
         m_txtQty->setFocus();
