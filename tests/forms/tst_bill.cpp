@@ -60,6 +60,7 @@ private slots:
     void withThisBillBySaleType();
     void entryRefusals();
     void editAndRemoveLines();
+    void nextLineStartsWithoutTaxAndService();
     void duplicateItems();
     void itemListFollowsCatalogueChanges();
     void firstSaveWritesBillStockBalanceAuditAndPrint();
@@ -257,6 +258,25 @@ void TestBill::editAndRemoveLines()
     QCOMPARE((QStringList{f.grid()->text(1, 0), f.grid()->text(2, 0), f.grid()->text(2, 1)}),
              (QStringList{"1", "2", "O'Ring"}));
     QCOMPARE(text(&f, "txtTB"), QStringLiteral("40"));
+}
+
+// A line's tax percent, service type and note do not carry into the next.
+void TestBill::nextLineStartsWithoutTaxAndService()
+{
+    FrmBill f;
+    choose(&f, "cmbSrvType", QStringLiteral("Services"));
+    setText(&f, "txtDescription", QStringLiteral("fitting"));
+    enterLine(f, QStringLiteral("Bolt"), QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("17"));
+    QCOMPARE((QStringList{text(&f, "txtTaxPer"), child<QComboBox>(&f, "cmbSrvType")->currentText(),
+                          text(&f, "txtDescription")}),
+             (QStringList{QString(), QStringLiteral("None"), QString()}));
+    choose(&f, "CmbItem", QStringLiteral("Nut"));
+    setText(&f, "txtNoofPack", QStringLiteral("1"));
+    auto* price = child<QLineEdit>(&f, "txtPrice");
+    price->setText(QStringLiteral("10"));
+    QTest::keyClick(price, Qt::Key_Return);
+    QCOMPARE(f.lineCount(), 2);
+    QCOMPARE(text(&f, "txtTB"), QStringLiteral("21.7")); // 10 + 1.70 tax, then 10 without
 }
 
 void TestBill::duplicateItems()

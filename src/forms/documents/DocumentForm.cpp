@@ -754,6 +754,16 @@ void DocumentForm::GridEntery()
             Add2Grid();
         else
             AddEditedRow();
+        // One line's tax percent, service type and note are not the next
+        // line's: each line starts without them.
+        if (m_linePer) {
+            m_linePer->clear();
+            m_lineRs->clear();
+        }
+        if (m_kind.serviceAndNote) {
+            m_cmbSrvType->setCurrentText(QStringLiteral("None"));
+            m_txtDescription->clear();
+        }
         QApplication::beep();
         if (m_grid->lineCount() > 6)
             SendGridMessage(m_grid);
