@@ -20,6 +20,9 @@ const QVector<MenuItem>& MenuCatalogue()
         {"mnuRecovery", "Recovery", "mnuOperation", "Ctrl+Y"},
         {"mnuPayments", "Payments", "mnuOperation", "Ctrl+M"},
         {"mnuPurchaseOrder", "Purchase Order", "mnuOperation", "Ctrl+O"},
+        // A right, not a window: saving a bill past a credit limit under
+        // credit control.
+        {"mnuOverrideCredit", "Override credit limit", "mnuOperation", "", true},
         {"mnuReports", "Reports", "", ""},
         {"mnuClients", "Clients", "mnuReports", "", true},
         {"RptRecovery", "Recovery RPT", "mnuReports", ""},

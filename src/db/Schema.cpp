@@ -605,6 +605,10 @@ const QVector<SettingDefault>& settingDefaults()
         {QStringLiteral("Invoice Setting"), QStringLiteral("CargoInfo"), QStringLiteral("0")},
         {QStringLiteral("Comission"), QStringLiteral("ShowComission"), QStringLiteral("0")},
         {QStringLiteral("Comission"), QStringLiteral("Comission%age"), QStringLiteral("0")},
+        // Limits warn; on, these refuse (the credit limit unless the user
+        // holds "Override credit limit").
+        {QStringLiteral("Invoice Setting"), QStringLiteral("CreditControl"), QStringLiteral("0")},
+        {QStringLiteral("Invoice Setting"), QStringLiteral("StockControl"), QStringLiteral("0")},
     };
     return defaults;
 }

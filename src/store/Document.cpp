@@ -239,6 +239,41 @@ Document DocumentStore::load(qint64 number) const
     return d;
 }
 
+QVector<DocumentStore::Shortage> DocumentStore::shortages(const Document& document) const
+{
+    QVector<Shortage> out;
+    if (!m_kind.movesStock())
+        return out;
+    const QString trans = fieldOf(document.header, m_kind.transColumn).toString();
+    if (m_kind.stockSign(trans) >= 0)
+        return out;
+    QMap<QString, double> wanted;
+    for (const QVariantMap& line : document.lines)
+        wanted[fieldOf(line, m_kind.itemColumn).toString()] +=
+            fieldOf(line, m_kind.quantityColumn).toDouble();
+    // What the stored version took out comes back before this one moves.
+    QMap<QString, double> returned;
+    if (document.number >= 0) {
+        const Document stored = load(document.number);
+        const QString storedTrans = fieldOf(stored.header, m_kind.transColumn).toString();
+        if (stored.number >= 0 && m_kind.stockSign(storedTrans) < 0)
+            for (const QVariantMap& line : stored.lines)
+                returned[fieldOf(line, m_kind.itemColumn).toString()] +=
+                    fieldOf(line, m_kind.quantityColumn).toDouble();
+    }
+    for (auto it = wanted.cbegin(); it != wanted.cend(); ++it) {
+        const db::ResultSet rs = m_gateway.query(
+            QStringLiteral("select coalesce(OpStk, 0) + coalesce(PrcStk, 0) from items where ItmName = ?"),
+            {it.key()});
+        if (rs.eof())
+            continue; // not a stocked item
+        const double available = rs.field(0).toDouble() + returned.value(it.key());
+        if (it.value() > available + 1e-9)
+            out.push_back({it.key(), available, it.value()});
+    }
+    return out;
+}
+
 qint64 DocumentStore::proposedNumber() const
 {
     const db::ResultSet rs =

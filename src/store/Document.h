@@ -91,6 +91,18 @@ public:
     // The document of that number; number -1 when there is none.
     Document load(qint64 number) const;
 
+    // The items a document would take out of stock beyond what is there:
+    // for each, the stock it may use (what is in stock, plus what the
+    // stored version of the document took out, when it replaces one) and
+    // the quantity its lines take. None for a document that takes nothing.
+    struct Shortage
+    {
+        QString item;
+        double inStock = 0;
+        double wanted = 0;
+    };
+    QVector<Shortage> shortages(const Document& document) const;
+
     // A new document (number -1) takes the next free number, under the
     // kind's turn, inside the save; a loaded one replaces its stored
     // version. Returns the number it was saved under.

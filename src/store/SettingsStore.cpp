@@ -20,6 +20,11 @@ QString captionOf(const QString& group, const QString& name, bool* isSwitch)
         return QStringLiteral("Show the cargo details (driver, vehicle) on a bill");
     if (name == QLatin1String("ShowComission"))
         return QStringLiteral("Show the commission on quotations");
+    if (name == QLatin1String("CreditControl"))
+        return QStringLiteral("Credit control: refuse a bill past the client's credit limit (unless the "
+                              "user may override it)");
+    if (name == QLatin1String("StockControl"))
+        return QStringLiteral("Stock control: refuse selling more than is in stock");
     *isSwitch = false;
     if (name == QLatin1String("Comission%age"))
         return QStringLiteral("Commission percent proposed on a new bill or quotation");

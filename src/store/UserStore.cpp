@@ -159,6 +159,16 @@ QString VerifyLogin(const QString& name, const QString& password)
     return {};
 }
 
+bool HoldsRight(const QString& user, const QString& caption)
+{
+    return gateway()
+               .query(
+                   QStringLiteral("select count(*) from loginrights where updLogin = ? and DisplayMnu = ?"),
+                   {user, caption})
+               .field(0)
+               .toInt() > 0;
+}
+
 int LoginWait(int failures)
 {
     if (failures < kFreeFailures)

@@ -32,6 +32,10 @@ int CreateLogin(const QString& name, const QString& password, const QStringList&
 // older row kept as typed is replaced by its hash.
 QString VerifyLogin(const QString& name, const QString& password);
 
+// Whether `user` holds the right of that caption (a menu item's, or one
+// that is a right only, such as "Override credit limit").
+bool HoldsRight(const QString& user, const QString& caption);
+
 // Guessing passwords is slowed per login name, on every workstation alike:
 // after kFreeFailures failed logins of a name each further attempt must
 // wait, 1 second, then 2, 4 … up to kLongestWait, until one succeeds or an

@@ -61,6 +61,10 @@ private slots:
     void entryRefusals();
     void editAndRemoveLines();
     void nextLineStartsWithoutTaxAndService();
+    void creditLimitWarnsOrRefuses_data();
+    void creditLimitWarnsOrRefuses();
+    void stockWarnsOrRefuses_data();
+    void stockWarnsOrRefuses();
     void duplicateItems();
     void itemListFollowsCatalogueChanges();
     void firstSaveWritesBillStockBalanceAuditAndPrint();
@@ -277,6 +281,97 @@ void TestBill::nextLineStartsWithoutTaxAndService()
     QTest::keyClick(price, Qt::Key_Return);
     QCOMPARE(f.lineCount(), 2);
     QCOMPARE(text(&f, "txtTB"), QStringLiteral("21.7")); // 10 + 1.70 tax, then 10 without
+}
+
+void TestBill::creditLimitWarnsOrRefuses_data()
+{
+    QTest::addColumn<bool>("control");
+    QTest::addColumn<bool>("right");
+    QTest::addColumn<bool>("answer"); // to "save it past the limit?"
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("warning only") << false << false << true << true;
+    QTest::newRow("control, no right") << true << false << true << false;
+    QTest::newRow("control, right, yes") << true << true << true << true;
+    QTest::newRow("control, right, no") << true << true << false << false;
+}
+
+// Acme owes 1,000 of a 5,000 limit; a bill of 4,800 takes him past it.
+void TestBill::creditLimitWarnsOrRefuses()
+{
+    QFETCH(bool, control);
+    QFETCH(bool, right);
+    QFETCH(bool, answer);
+    QFETCH(bool, saved);
+    setSetting(QStringLiteral("Invoice Setting"), QStringLiteral("CreditControl"), control ? "1" : "0");
+    if (right)
+        Gateway::shared().execute(
+            QStringLiteral("insert into loginrights (SrNo, DisplayMnu, updLogin) values "
+                           "(0, 'Override credit limit', 'ALI')"));
+    FrmBill f;
+    chooseData(&f, "CmbClients", 1);
+    enterLine(f, QStringLiteral("Bolt"), QStringLiteral("40"), QStringLiteral("120"));
+    const QString after = text(&f, "txtCurBal");
+    Messenger::clearRecorded();
+    Messenger::setNextAnswers({answer});
+    click(&f, "CmdSave");
+    const QString said = Messenger::recordedTexts().value(0);
+    QVERIFY2(
+        said.startsWith(QStringLiteral("Credit Limint Exceded\n\nAcme\nCredit limit: 5000\nBalance: 1000\n"
+                                       "This bill: ")) &&
+            said.contains(QStringLiteral("With this bill: ") + after),
+        qPrintable(said));
+    QCOMPARE(Messenger::recordedTexts().contains(QStringLiteral("Record is Saved")), saved);
+    QCOMPARE(rowCount(QStringLiteral("billmain")), saved ? 1 : 0);
+    if (!saved)
+        QCOMPARE(f.lineCount(), 1); // the bill stays on screen
+    const QStringList overrides = rowsOf(
+        QStringLiteral("select Eby, Descr from logprofile where Descr like 'Credit limit overridden%'"));
+    QCOMPARE(overrides.size(), control && right && answer ? 1 : 0);
+    if (!overrides.isEmpty())
+        QVERIFY2(
+            overrides.first().startsWith(QStringLiteral("Eby=ALI|Descr=Credit limit overridden - Bill 0 - "
+                                                        "Acme - limit 5000, with this bill ")) &&
+                overrides.first().contains(QStringLiteral(", over by ")),
+            qPrintable(overrides.first()));
+}
+
+void TestBill::stockWarnsOrRefuses_data()
+{
+    QTest::addColumn<bool>("control");
+    QTest::newRow("warning only") << false;
+    QTest::newRow("stock control") << true;
+}
+
+// 40 Bolts in stock; a bill of 50.
+void TestBill::stockWarnsOrRefuses()
+{
+    QFETCH(bool, control);
+    setSetting(QStringLiteral("Invoice Setting"), QStringLiteral("StockControl"), control ? "1" : "0");
+    FrmBill f;
+    chooseData(&f, "CmbClients", 3);
+    enterLine(f, QStringLiteral("Bolt"), QStringLiteral("50"), QStringLiteral("1"));
+    Messenger::clearRecorded();
+    click(&f, "CmdSave");
+    QVERIFY2(Messenger::recordedTexts().value(0).startsWith(
+                 QStringLiteral("Not enough in stock:\nBolt: in stock 40, this bill 50")),
+             qPrintable(Messenger::recordedTexts().value(0)));
+    QCOMPARE(rowCount(QStringLiteral("billmain")), control ? 0 : 1);
+    QCOMPARE(stockOf(QStringLiteral("Bolt")), control ? 40.0 : -10.0);
+    // A stored bill of 30 of the 40, reopened and saved again, takes back
+    // its own 30 first: nothing is short.
+    if (!control) {
+        f.FndNavMain(0);
+        f.EditSelRow(1);
+        setText(&f, "txtNoofPack", QStringLiteral("30"));
+        QTest::keyClick(child<QLineEdit>(&f, "txtPrice"), Qt::Key_Return);
+        click(&f, "CmdSave");
+        closeWindows<forms::Rpt_Bill>();
+        QCOMPARE(stockOf(QStringLiteral("Bolt")), 10.0);
+        f.FndNavMain(0);
+        Messenger::clearRecorded();
+        click(&f, "CmdSave");
+        QCOMPARE(Messenger::recordedTexts().value(0), QStringLiteral("Record is Saved"));
+    }
 }
 
 void TestBill::duplicateItems()

@@ -302,7 +302,7 @@ void TestLogins::enterAllMenu()
         "sum(DispName='File'), sum(ProgName='muQueryGenator') from menuname"));
     QCOMPARE(rs.field(0).toInt(), 2);
     QCOMPARE(rs.field(1).toInt(), 0);
-    QCOMPARE(rs.field(2).toInt(), 23); // Settings and Query Generator among them
+    QCOMPARE(rs.field(2).toInt(), 24); // Settings, Query Generator and Override credit limit among them
     QCOMPARE(rs.field(3).toInt(), 7);
     QCOMPARE(rs.field(4).toInt(), 1); // top-level menus are items too
     QCOMPARE(rs.field(5).toInt(), 1); // a right of its own
@@ -316,7 +316,7 @@ void TestLogins::selectAndDeselectAll()
     click(f, "cmdSelectAll");
     for (QCheckBox* b : f.rightsBoxes())
         QVERIFY(b->isChecked());
-    QCOMPARE(f.rightsBoxes().size(), 30);
+    QCOMPARE(f.rightsBoxes().size(), 31);
     click(f, "cmdDeselectAll");
     for (QCheckBox* b : f.rightsBoxes())
         QVERIFY(!b->isChecked());

@@ -79,7 +79,7 @@ void TestPurchase::init()
         "(1, 'Bolt', 0, 10, 8, 11, 0), (2, 'Nut', 5, 20, 3, 4, 0)"));
     g.execute(QStringLiteral(
         "insert into ac_subcodes (Id, SubAc, ClientType, dsable, OpeningBalance, ProcessBalance) "
-        "values (5, 'Steel Co', 'Vendor', 0, 0, 0), (6, 'New Vendor', 'Vendor', 0, 0, 0), "
+        "values (5, 'Steel Co', 'Vendor', 0, 100, 0), (6, 'New Vendor', 'Vendor', 0, 0, 0), "
         "(7, 'Acme', 'Clients', 0, 0, 0)"));
     g.execute(
         QStringLiteral("insert into clients (ClID, CLNAME, CLTYPE, DIST, CP, CRLMT, OPBAL, PRCBAL) values "
@@ -203,7 +203,7 @@ void TestPurchase::vendorWithoutOlderRow()
 {
     FrmPurchase f;
     chooseData(&f, "CmbClients", 6);
-    QCOMPARE(text(&f, "txtPrvBal"), QString());
+    QCOMPARE(text(&f, "txtPrvBal"), QStringLiteral("0")); // from the accounts table
     enterLine(f, QStringLiteral("Bolt"), QStringLiteral("2"), QStringLiteral("10"));
     QCOMPARE(text(&f, "txtCurBal"), QStringLiteral("-20"));
     click(&f, "CmdSave");
@@ -211,13 +211,13 @@ void TestPurchase::vendorWithoutOlderRow()
     QCOMPARE(balanceOf(6), -20.0);
     QCOMPARE(olderBalanceOf(QStringLiteral("Steel Co")), 0.0);
     QCOMPARE(rowCount(QStringLiteral("clients")), 1);
-    // A return to him is over his (empty) credit limit: said, and saved.
+    // A return to him: he has no credit limit, so nothing is said.
     Messenger::clearRecorded();
     chooseData(&f, "CmbClients", 6);
     choose(&f, "CmbTrans", QStringLiteral("Purchase Return"));
     enterLine(f, QStringLiteral("Bolt"), QStringLiteral("1"), QStringLiteral("10"));
     click(&f, "CmdSave");
-    QCOMPARE(Messenger::recordedTexts(), (QStringList{"Credit Limint Exceded", "Record is Saved"}));
+    QCOMPARE(Messenger::recordedTexts(), QStringList{"Record is Saved"});
     QCOMPARE(balanceOf(6), -10.0);
 }
 

@@ -232,12 +232,10 @@ void TestShopDay::aDayOfTradeAddsUpEverywhere()
         QVERIFY(print);
         QCOMPARE(tableOf(print->viewer()).title, QStringLiteral("SALE RETURN")); // printed as what it is
     }
-    // The purchase return still warns of a credit limit from the older
-    // account table, where a vendor made in the vendor form has no row
-    // (a warning only; the next piece of work reads the accounts table).
-    QCOMPARE(Messenger::recordedTexts(),
-             (QStringList{"Record is Saved", "Credit Limint Exceded", "Record is Saved", "Record is Saved",
-                          "Record is Saved", "Record is Saved"}));
+    // The vendor's figures come from the accounts table: a vendor made in
+    // the vendor form has no credit limit, and his purchase return warns of none.
+    QCOMPARE(Messenger::recordedTexts(), (QStringList{"Record is Saved", "Record is Saved", "Record is Saved",
+                                                      "Record is Saved", "Record is Saved"}));
     Messenger::clearRecorded();
 
     // Money received: 500 of Acme's invoice 0 with 5 % withheld, then

@@ -20,6 +20,7 @@
 #include "forms/shell/MDIForm1.h"
 #include "store/Refusal.h"
 #include "store/Totals.h"
+#include "store/UserStore.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -1420,9 +1421,9 @@ void DocumentForm::save()
         Messenger::critical(QStringLiteral("Invalid Cash"), title());
         return;
     }
-    // A warning only: the save goes on.
-    if (m_kind.creditWarning && lenient(m_txtCrLm->text()) < lenient(m_txtCurBal->text()))
-        Messenger::critical(QStringLiteral("Credit Limint Exceded"), title());
+    QString creditOverride; // what the audit says of a limit overridden
+    if (!limitsAllowSave(&creditOverride))
+        return;
     if (m_txtRemarks->text().isEmpty())
         m_txtRemarks->setText(QStringLiteral("-"));
 
@@ -1444,6 +1445,10 @@ void DocumentForm::save()
             db::runUnit(db::Gateway::shared(), [&] {
                 saved = store::DocumentStore(*m_kind.store)
                             .save(d, !update && shownInvoice == m_proposedInvoiceNo, overwrite);
+                if (!creditOverride.isEmpty())
+                    app::WriteAuditLog(
+                        QStringLiteral("Credit limit overridden - %1 %2 - %3")
+                            .arg(m_kind.auditWord, figure(double(saved.number)), creditOverride));
                 app::WriteAuditLog(m_kind.auditWord + QStringLiteral(" ") + figure(double(saved.number)) +
                                    QStringLiteral(" - ") + type + QStringLiteral("  ") +
                                    QStringLiteral(" -->  ") + QStringLiteral(" - "));
@@ -1470,6 +1475,70 @@ void DocumentForm::save()
     Clear();
     m_CmbClients->setFocus();
     PrintBill();
+}
+
+bool DocumentForm::limitsAllowSave(QString* creditOverride)
+{
+    // Credit: a document that takes the account past a limit it has.
+    const double limit = lenient(m_txtCrLm->text());
+    const double before = lenient(m_txtPrvBal->text());
+    const double after = lenient(m_txtCurBal->text());
+    if (m_kind.creditWarning && limit > 0 && after > limit && after > before) {
+        const QString figures = QStringLiteral("Credit Limint Exceded\n\n%1\nCredit limit: %2\nBalance: %3\n"
+                                               "This %4: %5\nWith this %4: %6")
+                                    .arg(m_CmbClients->currentText(), figure(limit), figure(before),
+                                         m_kind.documentWord, figure(after - before), figure(after));
+        const bool control =
+            m_kind.sale && settingOn(QStringLiteral("Invoice Setting"), QStringLiteral("CreditControl"));
+        if (!control) {
+            Messenger::critical(figures, title()); // a warning: the save goes on
+        } else {
+            bool mayOverride = false;
+            quietly([&] { mayOverride = store::HoldsRight(app::session().CurrentUser, kOverrideCredit); });
+            if (!mayOverride) {
+                Messenger::critical(figures +
+                                        QStringLiteral("\n\nNot saved: credit control is on, and only a user "
+                                                       "with the right \"%1\" may save it.")
+                                            .arg(kOverrideCredit),
+                                    title());
+                return false;
+            }
+            if (!Messenger::question(figures + QStringLiteral("\n\nSave it past the limit? Your override is "
+                                                              "written to the audit log."),
+                                     title(), Messenger::Icon::Critical))
+                return false;
+            *creditOverride = QStringLiteral("%1 - limit %2, with this %3 %4, over by %5")
+                                  .arg(m_CmbClients->currentText(), figure(limit), m_kind.documentWord,
+                                       figure(after), figure(after - limit));
+        }
+    }
+    // Stock: a sale of more than is in stock.
+    if (m_kind.sale && m_kind.store->movesStock()) {
+        QVector<store::DocumentStore::Shortage> short_;
+        try {
+            store::Document d = shownDocument();
+            d.number = showsSavedDocument() ? m_loadedNumber : -1;
+            short_ = store::DocumentStore(*m_kind.store).shortages(d);
+        } catch (const store::Refusal&) {
+            return true; // the save says what is wrong with the form
+        } catch (const db::DbError& e) {
+            Messenger::error(e.description());
+            return false;
+        }
+        if (!short_.isEmpty()) {
+            QStringList lines;
+            for (const auto& s : short_)
+                lines << QStringLiteral("%1: in stock %2, this %3 %4")
+                             .arg(s.item, figure(s.inStock), m_kind.documentWord, figure(s.wanted));
+            const QString text = QStringLiteral("Not enough in stock:\n") + lines.join(u'\n');
+            if (settingOn(QStringLiteral("Invoice Setting"), QStringLiteral("StockControl"))) {
+                Messenger::critical(text + QStringLiteral("\n\nNot saved: stock control is on."), title());
+                return false;
+            }
+            Messenger::critical(text, title()); // a warning: the save goes on
+        }
+    }
+    return true;
 }
 
 void DocumentForm::deleteShown()

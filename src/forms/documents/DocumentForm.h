@@ -252,6 +252,12 @@ protected:
 
 private:
     EntryWatch* m_watch = nullptr;
+    // The credit limit and stock at saving: a warning with the figures, or
+    // (under the settings' control) a refusal; false stops the save.
+    // `creditOverride` gets what the audit says when the user's right to
+    // override the credit limit was used.
+    bool limitsAllowSave(QString* creditOverride);
+    static inline const QString kOverrideCredit = QStringLiteral("Override credit limit");
     store::RowVersion m_loadedVersion; // of the document loaded
     void buildScreen();
     void wireChanges();

@@ -13,6 +13,7 @@ const DocumentFormKind& FrmBill::kind()
         d.numberCaption = QStringLiteral("Invoice No");
         d.documentWord = QStringLiteral("bill");
         d.auditWord = QStringLiteral("Bill");
+        d.creditWarning = true;
         d.store = &store::DocumentKind::bill();
         d.printKey = QStringLiteral("Rpt_Bill");
         d.tax = DocumentFormKind::Tax::LineAndBill;

@@ -111,34 +111,6 @@ void FrmPurchase::ClearSub()
     FndTotalSides();
 }
 
-void FrmPurchase::FndClientDetail(const QString& vendorName)
-{
-    ClearClientInfo();
-    try {
-        const db::ResultSet rs = db::Gateway::shared().query(
-            QStringLiteral("select DIST, TEH, CP, CRLMT, OPBAL, PrcBal from Clients where CLNAME = ?"),
-            {vendorName});
-        if (!rs.eof()) {
-            m_txtDis->setText(FieldText(rs, QStringLiteral("DIST")));
-            m_txtTeh->setText(FieldText(rs, QStringLiteral("TEH")));
-            m_txtRef->setText(FieldText(rs, QStringLiteral("CP")));
-            m_txtCrLm->setText(FieldText(rs, QStringLiteral("CRLMT")));
-            const QString balance = figure(rs.field(QStringLiteral("OPBAL")).toDouble() +
-                                           rs.field(QStringLiteral("PrcBal")).toDouble());
-            m_txtPrvBal->setText(balance);
-            m_txtCurBal->setText(balance);
-        }
-    } catch (const db::DbError&) {
-        // The details stay empty: no balance and no limit.
-    }
-    FndTotal();
-}
-
-QString FrmPurchase::chosenAccount() const
-{
-    return m_CmbClients->currentText();
-}
-
 bool FrmPurchase::lineAccepted()
 {
     // No line without its item (after a line the item box is empty, and a

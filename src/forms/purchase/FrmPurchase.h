@@ -16,14 +16,12 @@ public:
     static const DocumentFormKind& kind();
 
     void ClearSub() override;
-    void FndClientDetail(const QString& vendorName) override;
     void FndW8andPrice() override {}
     void FndTotal() override;
     void PrintBill() override;
 
 protected:
     bool lineAccepted() override;
-    QString chosenAccount() const override;
     store::Document shownDocument() const override;
 
 private:
