@@ -118,6 +118,8 @@ QList<FormCase> formCases()
              setText(f, "txtItm", QStringLiteral("Washer"));
              setText(f, "txtPartNo", QStringLiteral("W-1"));
              choose(f, "CmbLanguage", QStringLiteral("Books"));
+             choose(f, "CmbType", QStringLiteral("Novel"));
+             choose(f, "CmbUnit", QStringLiteral("Items"));
              setText(f, "txtSalePrice", QStringLiteral("12"));
              setText(f, "txtPurPrice", QStringLiteral("9"));
              setText(f, "txtMinStk", QStringLiteral("5"));

@@ -27,6 +27,7 @@ private slots:
     void listGroupsAndSearches();
     void stockNumbersCountOn();
     void enterWalksTheFields();
+    void subCategoryAndUnitAreChosen();
 
 private:
     static void fillNewItem(forms::FrmItems& f, const QString& name, const QString& code)
@@ -34,6 +35,8 @@ private:
         setText(&f, "txtItm", name);
         setText(&f, "txtPartNo", code);
         choose(&f, "CmbLanguage", QStringLiteral("Books"));
+        choose(&f, "CmbType", QStringLiteral("Novel"));
+        choose(&f, "CmbUnit", QStringLiteral("Pcs"));
         setText(&f, "txtSalePrice", QStringLiteral("110.50"));
         setText(&f, "txtPurPrice", QStringLiteral("90"));
         setText(&f, "txtMinStk", QStringLiteral("5"));
@@ -73,8 +76,8 @@ void TestItems::firstItemIsZero()
                                                "MinStk, PrBundle, PrcStk, OpStk, dsable, Eby from items"));
     QCOMPARE(rs.field(0).toInt(), 0);
     QCOMPARE(rs.text(1), QStringLiteral("کتاب O'Brien"));
-    QCOMPARE(rs.text(2), QStringLiteral("Atlas")); // the first of the sorted list
-    QCOMPARE(rs.text(3), QStringLiteral("Box"));
+    QCOMPARE(rs.text(2), QStringLiteral("Novel")); // as chosen, never taken for the user
+    QCOMPARE(rs.text(3), QStringLiteral("Pcs"));
     QCOMPARE(rs.field(4).toDouble(), 110.5);
     QCOMPARE(rs.field(5).toDouble(), 90.0);
     QCOMPARE(rs.field(6).toDouble(), 5.0);
@@ -254,8 +257,8 @@ void TestItems::enterWalksTheFields()
     QWidget* at = child<QLineEdit>(&f, "txtitmcode");
     at->setFocus();
     QStringList visited;
-    const QStringList shownOrder{"CmbLanguage", "CmbType",      "txtItm",    "txtManfac", "txtPartNo",
-                                 "txtPurPrice", "txtSalePrice", "txtMinStk", "CmdSave"};
+    const QStringList shownOrder{"CmbLanguage", "CmbType",     "CmbUnit",      "txtItm",    "txtManfac",
+                                 "txtPartNo",   "txtPurPrice", "txtSalePrice", "txtMinStk", "CmdSave"};
     for (int i = 0; i < shownOrder.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         visited << QApplication::focusWidget()->objectName();
@@ -268,18 +271,50 @@ void TestItems::enterWalksTheFields()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         visited << QApplication::focusWidget()->objectName();
     }
-    QCOMPARE(visited.mid(0, 8), shownOrder.mid(0, 8));
+    QCOMPARE(visited.mid(0, 9), shownOrder.mid(0, 9));
     QCOMPARE(Messenger::recorded().size(), 0);
 
     // Typed from the keyboard alone, Enter on Save saves.
     click(&f, "CmdClear");
     QTest::keyClicks(child<QLineEdit>(&f, "txtItm"), QStringLiteral("Globe"));
     child<QComboBox>(&f, "CmbLanguage")->setCurrentIndex(0);
+    child<QComboBox>(&f, "CmbType")->setCurrentIndex(0);
+    child<QComboBox>(&f, "CmbUnit")->setCurrentIndex(0);
     QTest::keyClicks(child<QLineEdit>(&f, "txtPurPrice"), QStringLiteral("8"));
     QTest::keyClicks(child<QLineEdit>(&f, "txtSalePrice"), QStringLiteral("10"));
     child<QPushButton>(&f, "CmdSave")->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(Messenger::recordedTexts(), QStringList{QStringLiteral("Record is Saved")});
+}
+
+// Neither the sub category nor the unit is taken for the user: he is told
+// to choose, or where to fill a list that is empty.
+void TestItems::subCategoryAndUnitAreChosen()
+{
+    forms::FrmItems f;
+    setText(&f, "txtItm", QStringLiteral("Globe"));
+    choose(&f, "CmbLanguage", QStringLiteral("Books"));
+    setText(&f, "txtSalePrice", QStringLiteral("10"));
+    setText(&f, "txtPurPrice", QStringLiteral("8"));
+    Messenger::clearRecorded();
+    click(&f, "CmdSave");
+    QCOMPARE(Messenger::recordedTexts(), QStringList{"Choose the Sub Catagory."});
+    choose(&f, "CmbType", QStringLiteral("Atlas"));
+    Messenger::clearRecorded();
+    click(&f, "CmdSave");
+    QCOMPARE(Messenger::recordedTexts(), QStringList{"Choose the Unit."});
+    Gateway::shared().execute(QStringLiteral("delete from units"));
+    f.Clear();
+    setText(&f, "txtItm", QStringLiteral("Globe"));
+    choose(&f, "CmbLanguage", QStringLiteral("Books"));
+    choose(&f, "CmbType", QStringLiteral("Atlas"));
+    setText(&f, "txtSalePrice", QStringLiteral("10"));
+    setText(&f, "txtPurPrice", QStringLiteral("8"));
+    Messenger::clearRecorded();
+    click(&f, "CmdSave");
+    QCOMPARE(Messenger::recordedTexts(),
+             QStringList{"The Unit list is empty: add one under Definations > Units and Cities first."});
+    QCOMPARE(rowCount(QStringLiteral("items")), 0);
 }
 
 QTEST_MAIN(TestItems)

@@ -81,6 +81,8 @@ void addItem(const QString& name, const QString& code, const QString& sale, cons
     setText(&f, "txtItm", name);
     setText(&f, "txtPartNo", code);
     choose(&f, "CmbLanguage", QStringLiteral("Hardware"));
+    choose(&f, "CmbType", QStringLiteral("Tools"));
+    child<QComboBox>(&f, "CmbUnit")->setCurrentIndex(0);
     setText(&f, "txtSalePrice", sale);
     setText(&f, "txtPurPrice", cost);
     setText(&f, "txtMinStk", QStringLiteral("2"));

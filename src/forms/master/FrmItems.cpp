@@ -96,12 +96,13 @@ FrmItems::FrmItems(QWidget* parent) : QWidget(parent)
     m_height = LineEdit(hidden, "txtHeight");
     m_width = LineEdit(hidden, "txtWidth");
     m_gram = LineEdit(hidden, "txtGram");
-    m_unit = Named<QComboBox>(hidden, "CmbUnit");
+    m_unit = Named<QComboBox>(entry, "CmbUnit");
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Stock No"), m_stockNo);
     form->addRow(QStringLiteral("Catagory"), m_category);
     form->addRow(QStringLiteral("Sub Catagory"), m_subCategory);
+    form->addRow(QStringLiteral("Unit"), m_unit);
     form->addRow(QStringLiteral("Description"), m_name);
     form->addRow(QStringLiteral("Serial No"), m_serial);
     form->addRow(QStringLiteral("Item Code"), m_partNo);
@@ -124,10 +125,10 @@ FrmItems::FrmItems(QWidget* parent) : QWidget(parent)
 
     // Tab and Enter go through the fields in the order they are shown; Enter
     // on Save saves.
-    m_enterChain = {m_stockNo, m_category, m_subCategory, m_name,     m_serial,
+    m_enterChain = {m_stockNo, m_category, m_subCategory, m_unit,     m_name, m_serial,
                     m_partNo,  m_purPrice, m_salePrice,   m_minStock, m_save};
-    SetTabOrder({m_stockNo, m_category, m_subCategory, m_name, m_serial, m_partNo, m_purPrice, m_salePrice,
-                 m_minStock, m_disable, m_save, clear, prev, nextButton});
+    SetTabOrder({m_stockNo, m_category, m_subCategory, m_unit, m_name, m_serial, m_partNo, m_purPrice,
+                 m_salePrice, m_minStock, m_disable, m_save, clear, prev, nextButton});
     for (QWidget* w : m_enterChain)
         w->installEventFilter(this);
 
@@ -321,15 +322,29 @@ bool FrmItems::saveNew()
         Messenger::information(QStringLiteral("Fill Form Completely"), titleQuorbe());
         return false;
     }
-    // An empty list has no first entry to take.
-    if (m_subCategory->currentIndex() < 0 && m_subCategory->count() == 0)
-        throw db::DbError(QStringLiteral("Invalid property value: the Sub Catagory list is empty."));
-    if (m_unit->currentIndex() < 0 && m_unit->count() == 0)
-        throw db::DbError(QStringLiteral("Invalid property value: the list of units is empty."));
-    if (m_subCategory->currentIndex() < 0)
-        m_subCategory->setCurrentIndex(0);
-    if (m_unit->currentIndex() < 0)
-        m_unit->setCurrentIndex(0);
+    // The sub category and unit are the user's choices, never taken for
+    // him; an empty list is said as such, with where to fill it.
+    struct Choice
+    {
+        QComboBox* list;
+        QString name;
+        QString where;
+    };
+    for (const Choice& c :
+         {Choice{m_subCategory, QStringLiteral("Sub Catagory"),
+                 QStringLiteral("Definations > Misc, type \"Sub Catagory\"")},
+          Choice{m_unit, QStringLiteral("Unit"), QStringLiteral("Definations > Units and Cities")}}) {
+        if (c.list->currentIndex() >= 0)
+            continue;
+        Messenger::information(
+            c.list->count() == 0
+                ? QStringLiteral("The %1 list is empty: add one under %2 first.").arg(c.name, c.where)
+                : QStringLiteral("Choose the %1.").arg(c.name),
+            titleQuorbe());
+        QComboBox* list = c.list;
+        list->setFocus();
+        return false;
+    }
     if (m_salePrice->text().isEmpty() || m_purPrice->text().isEmpty()) {
         Messenger::information(QStringLiteral("Fill Form Completely"), titleQuorbe());
         return false;
