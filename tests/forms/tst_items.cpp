@@ -237,6 +237,16 @@ void TestItems::listGroupsAndSearches()
     QCOMPARE(grid->text(0, 2), QStringLiteral("O'Hara map"));
     emit grid->rowDoubleClicked(0);
     QCOMPARE(text(&f, "txtItm"), QStringLiteral("O'Hara map"));
+    // "%" and "_" are found as typed.
+    Gateway::shared().execute(QStringLiteral(
+        "insert into items (itmID, ItmName, Language, dsable) values (5, '50% off', 'Office', 0), "
+        "(6, '50 off', 'Office', 0), (7, 'a_b', 'Office', 0), (8, 'axb', 'Office', 0)"));
+    for (const auto& [typed, found] : {std::pair{"50%", "50% off"}, std::pair{"a_b", "a_b"}}) {
+        setText(&f, "txtSearch", QString::fromLatin1(typed));
+        click(&f, "cmdSearch");
+        QCOMPARE(grid->rows(), 1);
+        QCOMPARE(grid->text(0, 2), QString::fromLatin1(found));
+    }
 }
 
 void TestItems::stockNumbersCountOn()

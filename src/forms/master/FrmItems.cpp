@@ -390,8 +390,8 @@ void FrmItems::next()
 
 void FrmItems::search()
 {
-    FillGird(QStringLiteral(" and ItmName like ?"),
-             {QStringLiteral("%") + m_search->text() + QStringLiteral("%")});
+    // "_" and "%" are found as typed, not as wildcards.
+    FillGird(QStringLiteral(" and ItmName like ?"), {db::LikeContains(m_search->text())});
     m_frame->showList();
 }
 
