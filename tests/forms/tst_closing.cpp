@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QTest>
 
 using db::Gateway;
@@ -36,6 +37,7 @@ private slots:
     void exitKeepsTheProgramOpenOnCancel();
     void secondUpdateOfOneBillIsToldAndKept();
     void secondUpdateOfOnePaymentIsRefused();
+    void enterPressesTheFocusedButton();
 };
 
 void TestClosing::initTestCase()
@@ -224,6 +226,21 @@ void TestClosing::secondUpdateOfOnePaymentIsRefused()
     QCOMPARE(rowsOf(QStringLiteral("select Amnt from adjustments")), QStringList{"Amnt=60"});
     payments.save(row, number, shown, true);
     QCOMPARE(rowsOf(QStringLiteral("select Amnt from adjustments")), QStringList{"Amnt=70"});
+}
+
+// Enter on a focused button presses it, in every window.
+void TestClosing::enterPressesTheFocusedButton()
+{
+    MDIForm1 main;
+    main.show();
+    QWidget* misc = main.openForm(QStringLiteral("mnuMisc"));
+    typeSomething(misc, QStringLiteral("txtdesc"));
+    QTest::keyClick(child<QPushButton>(misc, "AMButton1"), Qt::Key_Return); // Clear
+    QCOMPARE(text(misc, "txtdesc"), QString());
+    QWidget* bill = main.openForm(QStringLiteral("mnuInvoice"));
+    Messenger::clearRecorded();
+    QTest::keyClick(child<QPushButton>(bill, "cmdDelete"), Qt::Key_Enter);
+    QCOMPARE(Messenger::recordedTexts(), QStringList{"No saved bill is shown: nothing was deleted."});
 }
 
 QTEST_MAIN(TestClosing)

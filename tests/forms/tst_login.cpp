@@ -123,7 +123,9 @@ void TestLogin::refusals()
     QCOMPARE(Messenger::recorded().first().icon, Messenger::Icon::Information);
     QCOMPARE(app::session().CurrentUser, QString());
     QVERIFY(login.isVisible());
-    QCOMPARE(login.findChild<QLineEdit*>(QStringLiteral("txtUserName"))->text(), user); // boxes as typed
+    QCOMPARE(login.findChild<QLineEdit*>(QStringLiteral("txtUserName"))->text(), user); // the name as typed
+    // The password is typed afresh, never appended to the wrong one.
+    QCOMPARE(login.findChild<QLineEdit*>(QStringLiteral("txtPass"))->text(), QString());
     Gateway::shared().open(testing::serverSettings(qEnvironmentVariable("QUORBE_DB_NAME")));
     // The one audit entry is the failure, by the name tried, as typed.
     QCOMPARE(testing::rowCount(QStringLiteral("logprofile")), 1);

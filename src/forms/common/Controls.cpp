@@ -6,7 +6,9 @@
 #include "forms/common/ListFill.h"
 #include "forms/common/Messenger.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,10 +26,37 @@ QLineEdit* LineEdit(QWidget* parent, const char* name, int maxLength, bool passw
     return e;
 }
 
+namespace {
+
+// Enter on a focused button presses it, as Space does, in every window
+// (outside dialogs Qt presses only on Space).
+class EnterPresses : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            auto* button = qobject_cast<QPushButton*>(watched);
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && button && button->isEnabled() &&
+                static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
+                button->click();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
 QPushButton* Button(QWidget* parent, const char* name, const QString& caption)
 {
     auto* b = Named<QPushButton>(parent, name);
     b->setText(caption);
+    static EnterPresses* presses = new EnterPresses(qApp);
+    b->installEventFilter(presses);
     return b;
 }
 

@@ -207,6 +207,9 @@ bool FrmLogo::VrfLogin()
                     s.MessageTitle);
             else
                 Messenger::information(QStringLiteral("Invalid User Name / Password"), s.MessageTitle);
+            // The next try is typed afresh, never appended to the last one.
+            m_pass->clear();
+            m_pass->setFocus();
             g.close();
             return false;
         }
