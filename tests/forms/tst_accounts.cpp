@@ -9,8 +9,10 @@
 #include "support/TestDb.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTest>
 
 using db::Gateway;
 using forms::Messenger;
@@ -78,12 +80,18 @@ void TestAccounts::init()
 void TestAccounts::firstClientNumberedZero()
 {
     forms::FrmClietns f;
+    f.show();
+    QApplication::setActiveWindow(&f);
+    QVERIFY(QTest::qWaitForWindowActive(&f));
     QCOMPARE(text(&f, "txtCustomerNo"), QStringLiteral("0"));
     QCOMPARE(text(&f, "txtCountry"), QStringLiteral("Pakistan"));
     setText(&f, "ClientName", QStringLiteral("O'Brien Traders"));
     choose(&f, "CmbDistrcit", QStringLiteral("Multan"));
+    child<QLineEdit>(&f, "txtCreditLimit")->setFocus();
     click(&f, "CmdSave");
     QCOMPARE(Messenger::recordedTexts(), QStringList{QStringLiteral("Record is Saved")});
+    // The next client starts at the name, not where the last one ended.
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("ClientName"));
     QCOMPARE(Messenger::recorded()[0].title, QStringLiteral("QUORBE"));
     db::ResultSet rs =
         Gateway::shared().query(QStringLiteral("select Id, SubAc, Mobile, Office, Voice, PostalCode, "

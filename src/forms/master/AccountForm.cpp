@@ -388,6 +388,8 @@ void AccountForm::saveNew()
     m_id->setText(core::numberText(db::SelectMax(QStringLiteral("ClID"), QStringLiteral("Clients")) + 1));
     proposeNumber();
     ClearSub();
+    // The next account starts at its first field.
+    m_name->setFocus();
 }
 
 void AccountForm::UpdateRecord()
