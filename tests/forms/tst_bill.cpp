@@ -61,6 +61,7 @@ private slots:
     void entryRefusals();
     void editAndRemoveLines();
     void nextLineStartsWithoutTaxAndService();
+    void percentThatIsNoNumberIsRefused();
     void creditLimitWarnsOrRefuses_data();
     void creditLimitWarnsOrRefuses();
     void stockWarnsOrRefuses_data();
@@ -281,6 +282,24 @@ void TestBill::nextLineStartsWithoutTaxAndService()
     QTest::keyClick(price, Qt::Key_Return);
     QCOMPARE(f.lineCount(), 2);
     QCOMPARE(text(&f, "txtTB"), QStringLiteral("21.7")); // 10 + 1.70 tax, then 10 without
+}
+
+// Tax % on a line and Discount % on the bill: text that is no number is
+// refused naming the box, never taken as 0.
+void TestBill::percentThatIsNoNumberIsRefused()
+{
+    FrmBill f;
+    chooseData(&f, "CmbClients", 3);
+    enterLine(f, QStringLiteral("Bolt"), QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("1o"));
+    QCOMPARE(Messenger::recordedTexts(), QStringList{"Tax % must be a number, not \"1o\"."});
+    QCOMPARE(f.lineCount(), 0);
+    enterLine(f, QStringLiteral("Bolt"), QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("10"));
+    QCOMPARE(f.lineCount(), 1);
+    setText(&f, "txtDiscPer", QStringLiteral("5x"));
+    Messenger::clearRecorded();
+    click(&f, "CmdSave");
+    QCOMPARE(Messenger::recordedTexts(), QStringList{"Discount % must be a number, not \"5x\"."});
+    QCOMPARE(rowCount(QStringLiteral("billmain")), 0);
 }
 
 void TestBill::creditLimitWarnsOrRefuses_data()

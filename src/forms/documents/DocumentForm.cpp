@@ -733,6 +733,13 @@ bool DocumentForm::lineAccepted()
     // A line without a rate cannot be stored: said now, not at saving.
     if (m_txtPrice->text().trimmed().isEmpty())
         return refuse(QStringLiteral("Type the Rate of the line."), m_txtPrice);
+    // A percent that is no number is refused, never taken as 0.
+    if (m_linePer && !m_linePer->text().trimmed().isEmpty() && !core::isStrictNumber(m_linePer->text()))
+        return refuse(QStringLiteral("%1 must be a number, not \"%2\".")
+                          .arg(m_kind.tax == DocumentFormKind::Tax::Line ? QStringLiteral("GST %")
+                                                                         : QStringLiteral("Tax %"),
+                               m_linePer->text()),
+                      m_linePer);
     try {
         if (settingOn(QStringLiteral("Invoice Setting"), QStringLiteral("SaveDuplicateItemInBill")) &&
             FndDuplicateItem(m_CmbItem->currentText())) {
@@ -1419,6 +1426,12 @@ void DocumentForm::save()
     }
     if (strict(m_txtCash->text()) < 0) {
         Messenger::critical(QStringLiteral("Invalid Cash"), title());
+        return;
+    }
+    if (m_kind.sale && !core::isStrictNumber(m_txtDiscPer->text())) {
+        Messenger::information(
+            QStringLiteral("Discount % must be a number, not \"%1\".").arg(m_txtDiscPer->text()), title());
+        m_txtDiscPer->setFocus();
         return;
     }
     QString creditOverride; // what the audit says of a limit overridden
