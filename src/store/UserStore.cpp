@@ -169,6 +169,16 @@ bool HoldsRight(const QString& user, const QString& caption)
                .toInt() > 0;
 }
 
+QString LoginNameRefusal(const QString& name)
+{
+    if (name.size() > kLoginNameLength)
+        return QStringLiteral("A login name has at most %1 characters; \"%2\" has %3.")
+            .arg(kLoginNameLength)
+            .arg(name)
+            .arg(name.size());
+    return {};
+}
+
 int LoginWait(int failures)
 {
     if (failures < kFreeFailures)

@@ -12,6 +12,9 @@ namespace store {
 // tool that creates one and in the login box that checks it.
 inline constexpr int kLoginNameLength = 10;
 inline constexpr int kPasswordLength = 128;
+// Why a login name cannot be created, or empty: a name longer than the
+// limit is refused whole, never cut (the cut name would not log in).
+QString LoginNameRefusal(const QString& name);
 
 // Users and their rights as the login and administration windows keep them.
 // Every write is one unit of work: a user and his rights land together.

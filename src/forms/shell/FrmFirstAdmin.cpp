@@ -30,7 +30,7 @@ FrmFirstAdmin::FrmFirstAdmin(QWidget* parent) : QDialog(parent)
     intro->setWordWrap(true);
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("txtAdminName"));
-    m_name->setMaxLength(store::kLoginNameLength);
+    m_name->setMaxLength(50); // a longer name is refused whole, never cut
     m_name->setPlaceholderText(tr("up to %1 characters").arg(store::kLoginNameLength));
     m_pass = new QLineEdit(this);
     m_pass->setObjectName(QStringLiteral("txtAdminPass"));
@@ -72,6 +72,10 @@ void FrmFirstAdmin::create()
     }
     if (m_pass->text() != m_conf->text()) {
         Messenger::information(QStringLiteral("Pwd is not same"), title);
+        return;
+    }
+    if (const QString refusal = store::LoginNameRefusal(userName()); !refusal.isEmpty()) {
+        Messenger::information(refusal, title);
         return;
     }
     try {

@@ -61,7 +61,8 @@ frmLogins::frmLogins(QWidget* parent) : QWidget(parent)
     auto* newTab = new QWidget;
     m_id = LineEdit(newTab, "txtLoginID");
     m_id->setReadOnly(true);
-    m_name = LineEdit(newTab, "txtLoginName", store::kLoginNameLength);
+    // Not cut at the limit: a longer name is refused whole at saving.
+    m_name = LineEdit(newTab, "txtLoginName", 50);
     m_newPass = LineEdit(newTab, "txtNewPass", store::kPasswordLength, true);
     m_confPass = LineEdit(newTab, "txtConfPass", store::kPasswordLength, true);
     // The limits are said where they apply, not found out by typing.
@@ -343,6 +344,11 @@ void frmLogins::saveNewLogin()
         return;
     }
     const QString name = m_name->text();
+    if (const QString refusal = store::LoginNameRefusal(name); !refusal.isEmpty()) {
+        Messenger::information(refusal, title());
+        m_name->setFocus();
+        return;
+    }
     try {
         // Rights are kept by name: two users of one name would share them.
         if (store::LoginNameExists(name)) {
