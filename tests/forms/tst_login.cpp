@@ -38,6 +38,7 @@ private slots:
     void plainTextPasswordRewrittenAsHash();
     void firstAdministratorOffered();
     void unreachableDatabaseOneMessage();
+    void emptyDatabaseWithoutRightsOneMessage();
     void passphraseTypedWhole();
     void messagesBelongToTheLoginWindow();
     void waitGrowsWithFailures();
@@ -243,6 +244,38 @@ void TestLogin::unreachableDatabaseOneMessage()
 }
 
 // What a user was created with can be typed into the login box whole.
+// An account that may not create tables, on a database that has none: one
+// message that says so, not one per missing table.
+void TestLogin::emptyDatabaseWithoutRightsOneMessage()
+{
+    const QString empty = qEnvironmentVariable("QUORBE_DB_NAME") + QStringLiteral("_bare");
+    Gateway admin;
+    admin.open(testing::serverSettings());
+    admin.execute(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(empty));
+    admin.execute(QStringLiteral("CREATE DATABASE `%1`").arg(empty));
+    admin.execute(QStringLiteral("CREATE USER IF NOT EXISTS 'clerk_bare'@'localhost' IDENTIFIED BY 'pw-bare'"));
+    admin.execute(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON `%1`.* TO 'clerk_bare'@'localhost'")
+                      .arg(empty));
+    const QByteArray name = qgetenv("QUORBE_DB_NAME"), user = qgetenv("QUORBE_DB_USER"),
+                     password = qgetenv("QUORBE_DB_PASSWORD");
+    qputenv("QUORBE_DB_NAME", empty.toUtf8());
+    qputenv("QUORBE_DB_USER", "clerk_bare");
+    qputenv("QUORBE_DB_PASSWORD", "pw-bare");
+    {
+        forms::FrmLogo login;
+        login.show();
+        QVERIFY(!attempt(login, QStringLiteral("Admin"), QStringLiteral("s3cret")));
+    }
+    qputenv("QUORBE_DB_NAME", name);
+    qputenv("QUORBE_DB_USER", user);
+    qputenv("QUORBE_DB_PASSWORD", password);
+    admin.execute(QStringLiteral("DROP DATABASE `%1`").arg(empty));
+    admin.execute(QStringLiteral("DROP USER 'clerk_bare'@'localhost'"));
+    QCOMPARE(Messenger::recorded().size(), 1);
+    QVERIFY2(Messenger::recordedTexts().first().contains(QStringLiteral("may not create them")),
+             qPrintable(Messenger::recordedTexts().first()));
+}
+
 void TestLogin::passphraseTypedWhole()
 {
     const QString passphrase =
