@@ -42,15 +42,16 @@ void OpenConnection()
         // on one that lacks tables nothing would: one message says why.
         const QStringList missing = db::schema::missingTablesAndColumns(gateway);
         if (!missing.isEmpty())
-            throw db::DbError(QStringLiteral("The database \"%1\" lacks %2 of the program's tables or columns "
-                                             "(%3), and this account may not create them:\n%4\n\nThe installer "
-                                             "prepares it with 'quorbe-admin init'.")
-                                  .arg(gateway.databaseName())
-                                  .arg(missing.size())
-                                  .arg(missing.mid(0, 3).join(QStringLiteral(", ")) +
-                                       (missing.size() > 3 ? QStringLiteral(", …") : QString()))
-                                  .arg(e.description()),
-                              e.number());
+            throw db::DbError(
+                QStringLiteral("The database \"%1\" lacks %2 of the program's tables or columns "
+                               "(%3), and this account may not create them:\n%4\n\nThe installer "
+                               "prepares it with 'quorbe-admin init'.")
+                    .arg(gateway.databaseName())
+                    .arg(missing.size())
+                    .arg(missing.mid(0, 3).join(QStringLiteral(", ")) +
+                         (missing.size() > 3 ? QStringLiteral(", …") : QString()))
+                    .arg(e.description()),
+                e.number());
         db::notifyError(e.description());
     }
     db::Bootstrap(gateway, session().CurrentUser).run();

@@ -295,6 +295,12 @@ void TestBill::percentThatIsNoNumberIsRefused()
     QCOMPARE(f.lineCount(), 0);
     enterLine(f, QStringLiteral("Bolt"), QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("10"));
     QCOMPARE(f.lineCount(), 1);
+    // A rate of 17 digits would be stored as another number.
+    enterLine(f, QStringLiteral("Nut"), QStringLiteral("1"), QStringLiteral("12345678901234567"));
+    QCOMPARE(
+        Messenger::recordedTexts().last(),
+        QStringLiteral("Rate \"12345678901234567\" has more digits than can be kept exactly (at most 15)."));
+    QCOMPARE(f.lineCount(), 1);
     setText(&f, "txtDiscPer", QStringLiteral("5x"));
     Messenger::clearRecorded();
     click(&f, "CmdSave");

@@ -253,7 +253,8 @@ void TestLogin::emptyDatabaseWithoutRightsOneMessage()
     admin.open(testing::serverSettings());
     admin.execute(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(empty));
     admin.execute(QStringLiteral("CREATE DATABASE `%1`").arg(empty));
-    admin.execute(QStringLiteral("CREATE USER IF NOT EXISTS 'clerk_bare'@'localhost' IDENTIFIED BY 'pw-bare'"));
+    admin.execute(
+        QStringLiteral("CREATE USER IF NOT EXISTS 'clerk_bare'@'localhost' IDENTIFIED BY 'pw-bare'"));
     admin.execute(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON `%1`.* TO 'clerk_bare'@'localhost'")
                       .arg(empty));
     const QByteArray name = qgetenv("QUORBE_DB_NAME"), user = qgetenv("QUORBE_DB_USER"),

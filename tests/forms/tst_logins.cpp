@@ -158,10 +158,10 @@ void TestLogins::newUserRefused_data()
     QTest::newRow("existing name, other case") << "ADMIN"
                                                << "a"
                                                << "a" << true << "Login Name already exists";
-    QTest::newRow("name over the limit") << "Shopkeeper01"
-                                         << "a"
-                                         << "a" << true
-                                         << "A login name has at most 10 characters; \"Shopkeeper01\" has 12.";
+    QTest::newRow("name over the limit")
+        << "Shopkeeper01"
+        << "a"
+        << "a" << true << "A login name has at most 10 characters; \"Shopkeeper01\" has 12.";
     QTest::newRow("answered No") << "Zed"
                                  << "a"
                                  << "a" << false << "         Are You sure to save  record";

@@ -112,6 +112,28 @@ void fillKeyedList(QComboBox* combo, const QString& version, const QString& sql,
 }
 
 // A value for a number column: the whole text must be a number.
+// A document's figures are worked out in double precision: a number with
+// more significant digits than it keeps would be stored as another number.
+constexpr int kExactDigits = 15;
+
+bool keptExactly(const QString& value)
+{
+    QString digits = core::exactDecimal(value);
+    digits.remove(u'-').remove(u'.');
+    while (digits.startsWith(u'0'))
+        digits.remove(0, 1);
+    while (digits.endsWith(u'0'))
+        digits.chop(1);
+    return digits.size() <= kExactDigits;
+}
+
+QString tooManyDigits(const QString& what, const QString& value)
+{
+    return QStringLiteral("%1 \"%2\" has more digits than can be kept exactly (at most %3).")
+        .arg(what, value.trimmed())
+        .arg(kExactDigits);
+}
+
 QVariant numberOf(const QString& value, const QString& what)
 {
     if (!core::isStrictNumber(value))
@@ -119,6 +141,8 @@ QVariant numberOf(const QString& value, const QString& what)
                                       ? QStringLiteral("%1 is empty: it must be a number.").arg(what)
                                       : QStringLiteral("%1 must be a number, not \"%2\".").arg(what, value),
                                   {what});
+    if (!keptExactly(value))
+        throw store::InvalidInput(tooManyDigits(what, value), {what});
     return core::strictNumber(value);
 }
 
@@ -707,6 +731,20 @@ bool DocumentForm::FndDuplicateItem(const QString& name) const
     return false;
 }
 
+bool DocumentForm::lineNumbersKeptExactly()
+{
+    // What would be stored as another number is refused.
+    for (const auto& [box, what] :
+         {std::pair{m_txtPrice, QStringLiteral("Rate")}, std::pair{m_txtQty, QStringLiteral("Qty")},
+          std::pair{m_txtNoofPack, QStringLiteral("Packs")}})
+        if (core::isStrictNumber(box->text()) && !keptExactly(box->text())) {
+            Messenger::information(tooManyDigits(what, box->text()), title());
+            box->setFocus();
+            return false;
+        }
+    return true;
+}
+
 bool DocumentForm::lineAccepted()
 {
     const auto refuse = [this](const QString& message, QWidget* focus) {
@@ -733,6 +771,8 @@ bool DocumentForm::lineAccepted()
     // A line without a rate cannot be stored: said now, not at saving.
     if (m_txtPrice->text().trimmed().isEmpty())
         return refuse(QStringLiteral("Type the Rate of the line."), m_txtPrice);
+    if (!lineNumbersKeptExactly())
+        return false;
     // A percent that is no number is refused, never taken as 0.
     if (m_linePer && !m_linePer->text().trimmed().isEmpty() && !core::isStrictNumber(m_linePer->text()))
         return refuse(QStringLiteral("%1 must be a number, not \"%2\".")

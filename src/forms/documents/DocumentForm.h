@@ -162,6 +162,9 @@ protected:
     void writeLine(int line);
     // The checks of a line about to be entered; false when refused (and said).
     virtual bool lineAccepted();
+    // False (and said) when the line's rate, quantity or packs has more
+    // digits than its figures keep exactly.
+    bool lineNumbersKeptExactly();
     // The chosen account as FndClientDetail takes it.
     virtual QString chosenAccount() const;
     virtual store::Document shownDocument() const;

@@ -120,6 +120,8 @@ bool FrmPurchase::lineAccepted()
         m_CmbItem->setFocus();
         return false;
     }
+    if (!lineNumbersKeptExactly())
+        return false;
     if (!core::isStrictNumber(m_txtQty->text())) {
         Messenger::information(QStringLiteral("Invalid Qty"), title());
         m_txtQty->setFocus();
