@@ -14,6 +14,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSet>
 #include <QTest>
 
@@ -31,6 +32,7 @@ private slots:
     void subItemNeedsItsMenu();
     void loginItemOnlyWhenGranted();
     void everyWayInNeedsARight();
+    void activeWindowKeepsItsAltLetters();
     void statusBar();
     void keyboardWayOut();
 
@@ -173,6 +175,29 @@ void TestMainWindow::everyWayInNeedsARight()
                  qPrintable(name));
     }
     QVERIFY(tried >= 30);
+}
+
+// Alt+R in a window with "Show &Report" is the window's: the Reports menu
+// gives its letter up while that window is active, and takes it back after.
+void TestMainWindow::activeWindowKeepsItsAltLetters()
+{
+    MDIForm1::registerForm(QStringLiteral("rptProfitLoss"), [] {
+        auto* w = new QWidget;
+        w->setObjectName(QStringLiteral("rptProfitLoss"));
+        auto* show = new QPushButton(QStringLiteral("Show &Report"), w);
+        show->setObjectName(QStringLiteral("cmdShow"));
+        return w;
+    });
+    MDIForm1 w;
+    w.show();
+    auto* reports = w.findChild<QMenu*>(QStringLiteral("mnuReports"));
+    QCOMPARE(reports->title(), QStringLiteral("&Reports"));
+    QWidget* form = w.openForm(QStringLiteral("rptProfitLoss"));
+    QVERIFY(form);
+    QTRY_COMPARE(reports->title(), QStringLiteral("Reports"));
+    QCOMPARE(w.findChild<QMenu*>(QStringLiteral("mnuOperation"))->title(), QStringLiteral("&Operation"));
+    w.mdiArea()->closeAllSubWindows();
+    QTRY_COMPARE(reports->title(), QStringLiteral("&Reports"));
 }
 
 void TestMainWindow::statusBar()

@@ -10,6 +10,7 @@
 #include "forms/common/FormHelpers.h"
 #include "forms/common/Messenger.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -20,6 +21,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
+#include <QSet>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -89,6 +91,7 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent)
     // from another of the program's windows. Coming back from another
     // application re-activates the same child: that is no switch.
     connect(m_area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+        yieldMnemonics(sub ? sub->widget() : nullptr);
         if (!sub || sub == m_lastActive)
             return;
         m_lastActive = sub;
@@ -207,6 +210,46 @@ void MDIForm1::closeEvent(QCloseEvent* event)
         return;
     }
     QMainWindow::closeEvent(event);
+}
+
+MDIForm1::~MDIForm1()
+{
+    // The windows closing as the main window goes activate one another:
+    // nothing of this half-gone window may answer.
+    disconnect(m_area, nullptr, this, nullptr);
+}
+
+void MDIForm1::yieldMnemonics(QWidget* form)
+{
+    // Alt + a letter a button of the active window underlines is that
+    // button's, not the menu bar's: the menu gives its letter up meanwhile.
+    const auto letterOf = [](const QString& text) -> QChar {
+        for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+            if (text[i] != u'&')
+                continue;
+            if (text[i + 1] == u'&') {
+                ++i;
+                continue;
+            }
+            return text[i + 1].toLower();
+        }
+        return {};
+    };
+    QSet<QChar> taken;
+    if (form)
+        for (const QAbstractButton* b : form->findChildren<QAbstractButton*>())
+            if (b->isVisibleTo(form) && !letterOf(b->text()).isNull())
+                taken.insert(letterOf(b->text()));
+    for (QAction* a : menuBar()->actions()) {
+        QMenu* menu = a->menu();
+        if (!menu)
+            continue;
+        if (!menu->property("fullTitle").isValid())
+            menu->setProperty("fullTitle", menu->title());
+        const QString full = menu->property("fullTitle").toString();
+        const QChar letter = letterOf(full);
+        menu->setTitle(!letter.isNull() && taken.contains(letter) ? QString(full).remove(u'&') : full);
+    }
 }
 
 QString MDIForm1::rightsCaption(const QAction* action)

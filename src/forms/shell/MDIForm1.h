@@ -22,6 +22,7 @@ public:
     using FormFactory = std::function<QWidget*()>;
 
     explicit MDIForm1(QWidget* parent = nullptr);
+    ~MDIForm1() override;
 
     // Every menu and report item disabled.
     void DisablAllMenu();
@@ -54,6 +55,10 @@ protected:
     // (Cancel) keeps the program open.
     void closeEvent(QCloseEvent* event) override;
 
+private:
+    void yieldMnemonics(QWidget* form);
+
+protected:
 private:
     void buildMenus();
     void buildButtonBar();
