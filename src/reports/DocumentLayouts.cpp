@@ -89,7 +89,8 @@ ReportDefinition paymentSlip()
                      BlockField(QStringLiteral("Head"), QStringLiteral("Catagory"))};
     d.columns = {Column::text(QStringLiteral("Operation"), QStringLiteral("Operation"), 1.4),
                  Column::text(QStringLiteral("Mde"), QStringLiteral("Mode"), 1.4),
-                 Column::text(QStringLiteral("Chq"), QStringLiteral("Cheque No"), 1.6),
+                 // The payment window keeps the purchase order's number here.
+                 Column::text(QStringLiteral("Chq"), QStringLiteral("Purchase Order No"), 1.6),
                  Column::text(QStringLiteral("Remarks"), QStringLiteral("Remarks"), 3.5),
                  Column::number(QStringLiteral("Amnt"), QStringLiteral("Amount"), 1.6, true)};
     d.footerBlock = {BlockField(QStringLiteral("Amount Paid"), QStringLiteral("Amnt"), Column::Kind::Number),
@@ -113,9 +114,21 @@ void registerDocumentLayouts()
         return saleDocument(QStringLiteral("SALE RETURN"), QStringLiteral("Invoice No"));
     });
     registerDefinition(QStringLiteral("cr_Qout"), [] {
-        return saleDocument(QStringLiteral("QUOTATION"), QStringLiteral("Quotation No"));
+        // A quotation is addressed: to whom (Attn) and about what.
+        ReportDefinition d = saleDocument(QStringLiteral("QUOTATION"), QStringLiteral("Quotation No"));
+        for (BlockField& f : d.headerBlock)
+            if (f.label == QLatin1String("Contact"))
+                f.label = QStringLiteral("Attn");
+        d.headerBlock.append(BlockField(QStringLiteral("Subject"), QStringLiteral("Subject")));
+        return d;
     });
     registerDefinition(QStringLiteral("Cr_PurPrint"), purchase);
+    // A purchase return prints as what it is: goods sent back.
+    registerDefinition(QStringLiteral("Cr_PurReturnPrint"), [] {
+        ReportDefinition d = purchase();
+        d.caption = QStringLiteral("PURCHASE RETURN");
+        return d;
+    });
     registerDefinition(QStringLiteral("Cr_RecverySlip"), paymentSlip);
 }
 

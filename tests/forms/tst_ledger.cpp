@@ -68,8 +68,11 @@ void TestLedger::initTestCase()
     store::DocumentStore bills(store::DocumentKind::bill());
     bills.save(dated(SampleBill(QStringLiteral("Sale"), 1, {{QStringLiteral("Bolt"), 10}}, 100),
                      QDate(2026, 12, 1), 1));
-    bills.save(dated(SampleBill(QStringLiteral("Sale Return"), 1, {{QStringLiteral("Bolt"), 1}}, 100),
-                     QDate(2026, 12, 3), 2));
+    // A return with no incident: its narration is its remarks alone.
+    store::Document back = dated(SampleBill(QStringLiteral("Sale Return"), 1, {{QStringLiteral("Bolt"), 1}}, 100),
+                                 QDate(2026, 12, 3), 2);
+    back.header.remove(QStringLiteral("Incident"));
+    bills.save(back);
     store::CashStore(store::CashKind::recovery())
         .save({{QStringLiteral("dat"), QDateTime(QDate(2026, 12, 4), QTime())},
                {QStringLiteral("Clnt"), QStringLiteral("O'Brien Traders")},

@@ -90,9 +90,9 @@ void TestPrints::fillDocuments()
                              "values (7, 1, 'کتاب', 2, 500, 1000, 17, 170, 0, 0), (7, 2, 'Old Globe', 1, "
                              "500, 500, 0, 0, 1.5, 2)"));
     g.execute(QStringLiteral(
-        "insert into qoutmain (BillNo, DAT, ClientID, CP, TOTALBILL, DISCOUT, FREIGHT, NETBILL, Condtion, "
-        "drvrPhone, ClientOrderNo, Broker) values (3, '2026-12-02', 4, 'Mr Asif', 900, 0, 0, 900, '', '', "
-        "'', '')"));
+        "insert into qoutmain (BillNo, DAT, ClientID, CP, Subj, TOTALBILL, DISCOUT, FREIGHT, NETBILL, Condtion, "
+        "drvrPhone, ClientOrderNo, Broker) values (3, '2026-12-02', 4, 'Mr Asif', 'Globes for the library', "
+        "900, 0, 0, 900, '', '', '', '')"));
     g.execute(
         QStringLiteral("insert into qoutdetail (MBillNo, SrNo, Descr, Qty, SalePrice, Amount, wtPackPerkG, "
                        "NoofPack) values (3, 1, 'Globe', 3, 300, 900, 4, 5)"));
@@ -161,7 +161,9 @@ void TestPrints::quotationTable()
                              qEnvironmentVariable("QUORBE_KEEP_PRINTS") + QStringLiteral("/quotation.pdf"));
     const reports::ComputedTable& t = *w.viewer()->table();
     QCOMPARE(t.title, QStringLiteral("QUOTATION"));
-    QCOMPARE(t.headerBlock.value(3), qMakePair(QStringLiteral("Contact"), QStringLiteral("Mr Asif")));
+    // Addressed: to whom and about what.
+    QCOMPARE(t.headerBlock.value(3), qMakePair(QStringLiteral("Attn"), QStringLiteral("Mr Asif")));
+    QCOMPARE(t.headerBlock.last(), qMakePair(QStringLiteral("Subject"), QStringLiteral("Globes for the library")));
     const QString csv = csvOf(w); // packs and weight print as nothing (zero)
     QCOMPARE(csv, testing::golden(QStringLiteral(QUORBE_GOLDEN_DIR "/quotation.csv"), csv));
 
@@ -235,6 +237,12 @@ void TestPrints::purchasePrint()
     QCOMPARE(t.footerBlock.value(3), qMakePair(QStringLiteral("Net Bill"), QStringLiteral("2,150.00")));
     const QString csv = QString::fromUtf8(reports::CsvWriter::toCsv(t));
     QCOMPARE(csv, testing::golden(QStringLiteral(QUORBE_GOLDEN_DIR "/purchase.csv"), csv));
+    QCOMPARE(t.title, QStringLiteral("PURCHASE"));
+    // A purchase return is headed as one.
+    Gateway::shared().execute(QStringLiteral("update purmain set TRANS = 'Purchase Return' where BillNo = 12"));
+    w.ShwReport(12);
+    QCOMPARE(w.viewer()->table()->title, QStringLiteral("PURCHASE RETURN"));
+    Gateway::shared().execute(QStringLiteral("update purmain set TRANS = 'Credit' where BillNo = 12"));
 }
 
 void TestPrints::paymentSlip()

@@ -1,5 +1,6 @@
 #include "forms/reports/DocumentPrints.h"
 
+#include "store/Document.h"
 #include "forms/reports/Feed.h"
 
 #include "app/Session.h"
@@ -60,8 +61,11 @@ rpt_PurPrint::rpt_PurPrint(QWidget* parent)
 void rpt_PurPrint::ShwReport(qint64 purchaseNumber)
 {
     // Lines of a vendor removed since still print.
+    // A purchase return prints as one.
+    const bool back = store::DocumentStore(store::DocumentKind::purchase()).transactionOf(purchaseNumber) ==
+                      QLatin1String("Purchase Return");
     FeedReport(
-        viewer(), QStringLiteral("Cr_PurPrint"),
+        viewer(), back ? QStringLiteral("Cr_PurReturnPrint") : QStringLiteral("Cr_PurPrint"),
         QStringLiteral(
             "SELECT purmain.BillNo, purmain.DAT, purmain.TRANS, purmain.BLTYPE, purmain.CLNT, purmain.DIST, "
             "purmain.TEH, purmain.PRVBAL, purmain.WITHbill, purmain.TOTALBILL, purmain.DISCOUT, "

@@ -23,8 +23,9 @@ QString saleStatement(const QString& main, const QString& detail, bool isBill, c
     const QString packs = isBill ? QStringLiteral("d.wtPackPerkG, d.NoofPack")
                                  : QStringLiteral("0 AS wtPackPerkG, 0 AS NoofPack");
     const QString gst = isBill ? QStringLiteral("m.GST, m.GSTRS") : QStringLiteral("0 AS GST, 0 AS GSTRS");
-    const QString contact =
-        isBill ? QStringLiteral("a.ContactPerson") : QStringLiteral("m.CP AS ContactPerson");
+    // A quotation keeps whom it is for (its Attn) and its subject itself.
+    const QString contact = isBill ? QStringLiteral("a.ContactPerson")
+                                   : QStringLiteral("m.CP AS ContactPerson, m.Subj AS Subject");
     return QStringLiteral(
                "SELECT m.BillNo, m.DAT, m.InvoiceNo, m.TOTALBILL, m.DISCOUT, m.FREIGHT, m.NETBILL, "
                "m.Remarks, %1, d.SrNo, d.Descr, d.Qty, d.SalePrice, d.Amount, %2, %3, a.SubAc, "
