@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QDateEdit>
+#include <QHeaderView>
 
 using db::Gateway;
 using forms::FrmBill;
@@ -62,6 +63,7 @@ private slots:
     void editAndRemoveLines();
     void nextLineStartsWithoutTaxAndService();
     void percentThatIsNoNumberIsRefused();
+    void gridHeadersAreReadWhole();
     void creditLimitWarnsOrRefuses_data();
     void creditLimitWarnsOrRefuses();
     void stockWarnsOrRefuses_data();
@@ -306,6 +308,20 @@ void TestBill::percentThatIsNoNumberIsRefused()
     click(&f, "CmdSave");
     QCOMPARE(Messenger::recordedTexts(), QStringList{"Discount % must be a number, not \"5x\"."});
     QCOMPARE(rowCount(QStringLiteral("billmain")), 0);
+}
+
+// No column of the lines is narrower than its header ("ervice Typ").
+void TestBill::gridHeadersAreReadWhole()
+{
+    FrmBill f;
+    forms::LineGrid* grid = f.grid();
+    const QFontMetrics metrics = grid->horizontalHeader()->fontMetrics();
+    for (int c = 0; c < grid->columnCount(); ++c) {
+        if (grid->isColumnHidden(c))
+            continue;
+        const QString header = grid->horizontalHeaderItem(c)->text();
+        QVERIFY2(grid->columnWidth(c) >= metrics.horizontalAdvance(header), qPrintable(header));
+    }
 }
 
 void TestBill::creditLimitWarnsOrRefuses_data()

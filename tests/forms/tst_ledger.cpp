@@ -69,8 +69,9 @@ void TestLedger::initTestCase()
     bills.save(dated(SampleBill(QStringLiteral("Sale"), 1, {{QStringLiteral("Bolt"), 10}}, 100),
                      QDate(2026, 12, 1), 1));
     // A return with no incident: its narration is its remarks alone.
-    store::Document back = dated(SampleBill(QStringLiteral("Sale Return"), 1, {{QStringLiteral("Bolt"), 1}}, 100),
-                                 QDate(2026, 12, 3), 2);
+    store::Document back =
+        dated(SampleBill(QStringLiteral("Sale Return"), 1, {{QStringLiteral("Bolt"), 1}}, 100),
+              QDate(2026, 12, 3), 2);
     back.header.remove(QStringLiteral("Incident"));
     bills.save(back);
     store::CashStore(store::CashKind::recovery())

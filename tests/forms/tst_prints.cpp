@@ -90,7 +90,8 @@ void TestPrints::fillDocuments()
                              "values (7, 1, 'کتاب', 2, 500, 1000, 17, 170, 0, 0), (7, 2, 'Old Globe', 1, "
                              "500, 500, 0, 0, 1.5, 2)"));
     g.execute(QStringLiteral(
-        "insert into qoutmain (BillNo, DAT, ClientID, CP, Subj, TOTALBILL, DISCOUT, FREIGHT, NETBILL, Condtion, "
+        "insert into qoutmain (BillNo, DAT, ClientID, CP, Subj, TOTALBILL, DISCOUT, FREIGHT, NETBILL, "
+        "Condtion, "
         "drvrPhone, ClientOrderNo, Broker) values (3, '2026-12-02', 4, 'Mr Asif', 'Globes for the library', "
         "900, 0, 0, 900, '', '', '', '')"));
     g.execute(
@@ -163,7 +164,8 @@ void TestPrints::quotationTable()
     QCOMPARE(t.title, QStringLiteral("QUOTATION"));
     // Addressed: to whom and about what.
     QCOMPARE(t.headerBlock.value(3), qMakePair(QStringLiteral("Attn"), QStringLiteral("Mr Asif")));
-    QCOMPARE(t.headerBlock.last(), qMakePair(QStringLiteral("Subject"), QStringLiteral("Globes for the library")));
+    QCOMPARE(t.headerBlock.last(),
+             qMakePair(QStringLiteral("Subject"), QStringLiteral("Globes for the library")));
     const QString csv = csvOf(w); // packs and weight print as nothing (zero)
     QCOMPARE(csv, testing::golden(QStringLiteral(QUORBE_GOLDEN_DIR "/quotation.csv"), csv));
 
@@ -239,7 +241,8 @@ void TestPrints::purchasePrint()
     QCOMPARE(csv, testing::golden(QStringLiteral(QUORBE_GOLDEN_DIR "/purchase.csv"), csv));
     QCOMPARE(t.title, QStringLiteral("PURCHASE"));
     // A purchase return is headed as one.
-    Gateway::shared().execute(QStringLiteral("update purmain set TRANS = 'Purchase Return' where BillNo = 12"));
+    Gateway::shared().execute(
+        QStringLiteral("update purmain set TRANS = 'Purchase Return' where BillNo = 12"));
     w.ShwReport(12);
     QCOMPARE(w.viewer()->table()->title, QStringLiteral("PURCHASE RETURN"));
     Gateway::shared().execute(QStringLiteral("update purmain set TRANS = 'Credit' where BillNo = 12"));

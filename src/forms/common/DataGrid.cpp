@@ -79,8 +79,11 @@ void DataGrid::setColumns(const QVector<GridColumn>& columns)
     m_model->setColumns(columns);
     for (int i = 0; i < columns.size(); ++i) {
         setColumnHidden(i, columns[i].widthTwips == 0);
+        // Never narrower than its header: a header is read whole.
         if (columns[i].widthTwips > 0)
-            setColumnWidth(i, twipsToPixels(columns[i].widthTwips));
+            setColumnWidth(i,
+                           qMax(twipsToPixels(columns[i].widthTwips),
+                                horizontalHeader()->fontMetrics().horizontalAdvance(columns[i].header) + 16));
     }
 }
 

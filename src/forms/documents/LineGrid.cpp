@@ -26,8 +26,11 @@ void LineGrid::reset(const QVector<GridColumn>& columns)
     setHorizontalHeaderLabels(headers);
     for (int i = 0; i < columns.size(); ++i) {
         setColumnHidden(i, columns[i].widthTwips == 0);
+        // Never narrower than its header: a header is read whole.
         if (columns[i].widthTwips > 0)
-            setColumnWidth(i, twipsToPixels(columns[i].widthTwips));
+            setColumnWidth(i,
+                           qMax(twipsToPixels(columns[i].widthTwips),
+                                horizontalHeader()->fontMetrics().horizontalAdvance(columns[i].header) + 16));
         horizontalHeaderItem(i)->setTextAlignment(Qt::AlignCenter);
     }
     // The item name takes the room the other columns leave.

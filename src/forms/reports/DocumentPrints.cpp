@@ -1,7 +1,7 @@
 #include "forms/reports/DocumentPrints.h"
 
-#include "store/Document.h"
 #include "forms/reports/Feed.h"
+#include "store/Document.h"
 
 #include "app/Session.h"
 #include "forms/common/Controls.h"

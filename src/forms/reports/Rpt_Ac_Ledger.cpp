@@ -37,11 +37,13 @@ const LedgerPart kParts[] = {
      "vouchers.Chq, vouchers.Debit, vouchers.Crdit,",
      kVoucherAccount, " FROM ac_subcodes LEFT JOIN vouchers ON ac_subcodes.Id = vouchers.AccountID",
      " Where ifnull(vouchers.vID,0) <> -2 And Id = "},
-    {" SELECT billmain.InvoiceNo, 0 AS SrNo,TRANS as VType,'' as Vcode, DAT as Dated,CONCAT(Remarks,IF(IFNULL(Incident,'')='','',CONCAT(' Inc # "
+    {" SELECT billmain.InvoiceNo, 0 AS SrNo,TRANS as VType,'' as Vcode, DAT as "
+     "Dated,CONCAT(Remarks,IF(IFNULL(Incident,'')='','',CONCAT(' Inc # "
      "',Incident))) as Narration,TRANS as Chq,CREDIT as Debit,0 as Crdit,",
      kSaleAccount, " FROM ac_subcodes INNER JOIN billmain ON ac_subcodes.Id = billmain.ClientID",
      " where ifnull(TRANS,'Sale')='Sale' and ifnull(billmain.BillNo,0) <>-2 and billmain.ClientID= "},
-    {" SELECT billmain.InvoiceNo, 0 AS SrNo,TRANS as VType,'' as Vcode, DAT as Dated,CONCAT(Remarks,IF(IFNULL(Incident,'')='','',CONCAT(' Inc # "
+    {" SELECT billmain.InvoiceNo, 0 AS SrNo,TRANS as VType,'' as Vcode, DAT as "
+     "Dated,CONCAT(Remarks,IF(IFNULL(Incident,'')='','',CONCAT(' Inc # "
      "',Incident))) as Narration,TRANS as Chq,0 as Debit,CREDIT as Crdit,",
      kSaleAccount, " FROM ac_subcodes INNER JOIN billmain ON ac_subcodes.Id = billmain.ClientID",
      " where TRANS='Sale Return' and billmain.BillNo <>-2 and billmain.ClientID= "},
