@@ -3,11 +3,13 @@
 #include "core/Dates.h"
 
 #include <QFontMetricsF>
+#include <QImage>
 #include <QLocale>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 
 namespace reports {
 
@@ -35,6 +37,36 @@ QFontMetricsF metrics(const QPainter& p)
     return QFontMetricsF(p.font(), p.device());
 }
 
+// Metrics in points, before any painter exists (for laying out).
+QFontMetricsF pointMetrics(double size, bool bold = false)
+{
+    static QImage device = [] {
+        QImage i(1, 1, QImage::Format_RGB32);
+        i.setDotsPerMeterX(2835); // 72 dots per inch: a dot is a point
+        i.setDotsPerMeterY(2835);
+        return i;
+    }();
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPointSizeF(size);
+    f.setBold(bold);
+    return QFontMetricsF(f, &device);
+}
+
+// A footer value wider than its box wraps, by words, in this width.
+constexpr double kFooterValueW = 100;
+constexpr double kFooterWideW = 220;
+
+double footerValueHeight(const QString& value)
+{
+    const QFontMetricsF fm = pointMetrics(kBodySize);
+    if (fm.horizontalAdvance(value) <= kFooterValueW)
+        return kLine;
+    return kLine +
+           std::ceil(fm.boundingRect(QRectF(0, 0, kFooterWideW, 1e5), Qt::TextWordWrap, value).height() /
+                     kLine) *
+               kLine;
+}
+
 } // namespace
 
 PageRenderer::PageRenderer(const ComputedTable& table) : m_table(table)
@@ -46,8 +78,22 @@ PageRenderer::PageRenderer(const ComputedTable& table) : m_table(table)
         weights += c.width;
     double x = kMargin;
     const double usable = m_pageW - 2 * kMargin;
+    // Each column as wide as its share, but never narrower than its header
+    // (read whole); what that takes comes off the columns wider than theirs.
+    QVector<double> minimum, width;
+    double extra = 0, room = 0;
     for (const Column& c : table.columns) {
-        const double w = weights > 0 ? usable * c.width / weights : 0;
+        const double least = c.width > 0 ? pointMetrics(kBodySize, true).horizontalAdvance(c.header) + 6 : 0;
+        const double share = weights > 0 ? usable * c.width / weights : 0;
+        minimum << least;
+        width << qMax(share, least);
+        extra += qMax(0.0, least - share);
+        room += qMax(0.0, share - least);
+    }
+    for (int i = 0; i < width.size() && extra > 0 && room > 0; ++i)
+        if (width[i] > minimum[i])
+            width[i] -= qMin(1.0, extra / room) * (width[i] - minimum[i]);
+    for (const double w : width) {
         m_columnX << x;
         m_columnW << w;
         x += w;
@@ -72,7 +118,12 @@ double PageRenderer::headerHeight(bool withBlock) const
 
 double PageRenderer::footerBlockHeight() const
 {
-    return m_table.footerBlock.isEmpty() ? 0 : m_table.footerBlock.size() * kLine + 10;
+    if (m_table.footerBlock.isEmpty())
+        return 0;
+    double h = 10;
+    for (const auto& field : m_table.footerBlock)
+        h += footerValueHeight(field.second);
+    return h;
 }
 
 void PageRenderer::paginate()
@@ -217,10 +268,16 @@ void PageRenderer::paintPage(QPainter& p, int index) const
             p.drawText(QRectF(m_pageW - kMargin - 220, y, 120, kLine), Qt::AlignLeft | Qt::AlignVCenter,
                        label);
             p.setFont(font(p, kBodySize));
-            const QFontMetricsF fm = metrics(p);
-            p.drawText(QRectF(m_pageW - kMargin - 100, y, 100, kLine), Qt::AlignRight | Qt::AlignVCenter,
-                       fm.elidedText(value, Qt::ElideLeft, 100));
-            y += kLine;
+            const double h = footerValueHeight(value);
+            if (h <= kLine) {
+                p.drawText(QRectF(m_pageW - kMargin - kFooterValueW, y, kFooterValueW, kLine),
+                           Qt::AlignRight | Qt::AlignVCenter, value);
+            } else {
+                // A long text (the remarks) under its label, wrapped by words.
+                p.drawText(QRectF(m_pageW - kMargin - kFooterWideW, y + kLine, kFooterWideW, h - kLine),
+                           Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, value);
+            }
+            y += h;
         }
     }
 

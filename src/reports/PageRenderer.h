@@ -11,8 +11,10 @@ namespace reports {
 // Paints a computed table on A4 pages: the heading lines and title on every
 // page, the heading block on the first, the column headers repeated on each
 // page, a group header never alone at a page's foot, the footing block kept
-// together, and "Page n of m" with the print date at every foot. Long texts
-// are shortened with an ellipsis; nothing overlaps.
+// together, and "Page n of m" with the print date at every foot. A column is
+// never narrower than its header; a long text of the footing block (the
+// remarks) wraps by words; other long texts are shortened with an ellipsis;
+// nothing overlaps.
 class PageRenderer
 {
 public:

@@ -48,6 +48,7 @@ class TestEngine : public QObject
 {
     Q_OBJECT
 private slots:
+    void headersAndRemarksPrintWhole();
     void groupsSubtotalsTotalsAndBalance();
     void selectionAndHiddenSections();
     void emptyResultIsAnEmptyReport();
@@ -175,6 +176,35 @@ void TestEngine::xlsxHasNumberCells()
         sheet.contains(QRegularExpression(QStringLiteral("<c r=\"C\\d+\" s=\"\\d+\"><v>1200.5</v></c>"))),
         qPrintable(sheet.left(2000)));
     QVERIFY(sheet.contains(QStringLiteral("<pane ")));
+}
+
+// A narrow column still shows its header whole, and long remarks under
+// the table wrap by words instead of being cut.
+void TestEngine::headersAndRemarksPrintWhole()
+{
+    ReportDefinition d;
+    d.columns = {Column::text("Kind", "Service Type", 0.2), Column::text("Detail", "Description", 8),
+                 Column::number("Amount", "Amount", 1.5, true)};
+    const QString remarks = QStringLiteral("Deliver to the back gate after five in the evening and ask for "
+                                           "the store keeper who signs the receipt, then call the office to "
+                                           "confirm the delivery was complete and undamaged");
+    d.footerBlock = {BlockField{"Remarks", "Remarks"}};
+    ReportInput in;
+    in.rows = db::ResultSet({"Kind", "Detail", "Amount", "Remarks"}, {{"Supply", "Globe", 10.0, remarks}});
+    const ComputedTable t = compute(d, in);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("whole.pdf"));
+    PdfWriter writer;
+    QVERIFY2(writer.write(t, pdf), qPrintable(writer.errorString()));
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    QVERIFY(p.waitForFinished(30000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput()).simplified();
+    QVERIFY2(text.contains(QStringLiteral("Service Type")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Description")), qPrintable(text));
+    for (const QString& word :
+         {QStringLiteral("Deliver"), QStringLiteral("keeper"), QStringLiteral("undamaged")})
+        QVERIFY2(text.contains(word), qPrintable(text));
 }
 
 QTEST_MAIN(TestEngine)
