@@ -80,15 +80,33 @@ PageRenderer::PageRenderer(const ComputedTable& table) : m_table(table)
     const double usable = m_pageW - 2 * kMargin;
     // Each column as wide as its share, but never narrower than its header
     // (read whole); what that takes comes off the columns wider than theirs.
+    // A short text column (a type, a mode) also fits its widest entry when
+    // the page has the room: "Purchase Return" is read whole.
+    const QFontMetricsF body = pointMetrics(kBodySize), bold = pointMetrics(kBodySize, true);
+    QVector<double> headerLeast, cellLeast;
+    double cellsTotal = 0;
+    for (int c = 0; c < table.columns.size(); ++c) {
+        const Column& col = table.columns[c];
+        const double header = col.width > 0 ? bold.horizontalAdvance(col.header) + 6 : 0;
+        double widest = header;
+        if (col.width > 0 && col.kind == Column::Kind::Text)
+            for (int r = 0; r < table.rows.size() && r < 500; ++r)
+                widest = qMax(widest, body.horizontalAdvance(table.rows[r].texts.value(c)) + 6);
+        headerLeast << header;
+        cellLeast << qMin(widest, usable / 4);
+        cellsTotal += cellLeast.last();
+    }
+    const QVector<double>& least = cellsTotal <= usable * 0.9 ? cellLeast : headerLeast;
     QVector<double> minimum, width;
     double extra = 0, room = 0;
-    for (const Column& c : table.columns) {
-        const double least = c.width > 0 ? pointMetrics(kBodySize, true).horizontalAdvance(c.header) + 6 : 0;
-        const double share = weights > 0 ? usable * c.width / weights : 0;
-        minimum << least;
-        width << qMax(share, least);
-        extra += qMax(0.0, least - share);
-        room += qMax(0.0, share - least);
+    for (int c = 0; c < table.columns.size(); ++c) {
+        const Column& col = table.columns[c];
+        const double share = weights > 0 ? usable * col.width / weights : 0;
+        const double leastW = least[c];
+        minimum << leastW;
+        width << qMax(share, leastW);
+        extra += qMax(0.0, leastW - share);
+        room += qMax(0.0, share - leastW);
     }
     for (int i = 0; i < width.size() && extra > 0 && room > 0; ++i)
         if (width[i] > minimum[i])

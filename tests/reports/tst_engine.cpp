@@ -178,7 +178,7 @@ void TestEngine::xlsxHasNumberCells()
     QVERIFY(sheet.contains(QStringLiteral("<pane ")));
 }
 
-// A narrow column still shows its header whole, and long remarks under
+// A narrow column still shows its header and short entries whole, and long remarks under
 // the table wrap by words instead of being cut.
 void TestEngine::headersAndRemarksPrintWhole()
 {
@@ -190,7 +190,10 @@ void TestEngine::headersAndRemarksPrintWhole()
                                            "confirm the delivery was complete and undamaged");
     d.footerBlock = {BlockField{"Remarks", "Remarks"}};
     ReportInput in;
-    in.rows = db::ResultSet({"Kind", "Detail", "Amount", "Remarks"}, {{"Supply", "Globe", 10.0, remarks}});
+    QVector<QVariantList> rows;
+    rows << QVariantList{QStringLiteral("Supply"), QStringLiteral("Globe"), 10.0, remarks}
+         << QVariantList{QStringLiteral("Purchase Return"), QStringLiteral("Atlas"), 5.0, remarks};
+    in.rows = db::ResultSet({"Kind", "Detail", "Amount", "Remarks"}, rows);
     const ComputedTable t = compute(d, in);
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("whole.pdf"));
@@ -201,6 +204,7 @@ void TestEngine::headersAndRemarksPrintWhole()
     QVERIFY(p.waitForFinished(30000));
     const QString text = QString::fromUtf8(p.readAllStandardOutput()).simplified();
     QVERIFY2(text.contains(QStringLiteral("Service Type")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Purchase Return")), qPrintable(text)); // a short text, whole
     QVERIFY2(text.contains(QStringLiteral("Description")), qPrintable(text));
     for (const QString& word :
          {QStringLiteral("Deliver"), QStringLiteral("keeper"), QStringLiteral("undamaged")})
