@@ -34,6 +34,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QVBoxLayout>
@@ -1247,7 +1248,10 @@ void DocumentForm::FndNavMain(double number)
 
 void DocumentForm::closeEvent(QCloseEvent* event)
 {
-    if (!m_watch->mayClose(m_kind.caption, [this] { save(); }))
+    // The caption without its framing dashes ("-  Bill / Invoice  -").
+    const QString what =
+        QString(m_kind.caption).remove(QRegularExpression(QStringLiteral("^[-\\s]+|[-\\s]+$")));
+    if (!m_watch->mayClose(what, [this] { save(); }))
         event->ignore();
     else
         QWidget::closeEvent(event);
