@@ -29,6 +29,10 @@ struct LedgerPart
     const char* account;
     const char* from;
     const char* condition;
+    // The account column is text (recovery.ClientID, purmain.CLNT): the
+    // account is bound as text, so its key is used instead of every row
+    // being converted to a number.
+    bool textAccount = false;
 };
 
 const LedgerPart kParts[] = {
@@ -50,15 +54,15 @@ const LedgerPart kParts[] = {
     {" SELECT recovery.RcID, 0 , 'RECOVERY', 'REC', recovery.dat, recovery.Remarks, 'RECIVE', 0, "
      "recovery.PaidAmount,",
      kVoucherAccount, " FROM ac_subcodes LEFT JOIN recovery ON ac_subcodes.Id = recovery.ClientID",
-     " Where ifnull(recovery.RcID,0) <> -2 And recovery.ClientID = "},
+     " Where ifnull(recovery.RcID,0) <> -2 And recovery.ClientID = ", true},
     {" SELECT purmain.PoNo, 0 AS SrNo,TRANS as VType,'' as Vcode, DAT as Dated,Remarks as Narration,TRANS as "
      "Chq,0 as Debit,CREDIT as Crdit,",
      kSaleAccount, " FROM ac_subcodes INNER JOIN purmain ON ac_subcodes.Id = purmain.CLNT",
-     " where TRANS='Purchase' and purmain.BillNo <>-2 and purmain.CLNT= "},
+     " where TRANS='Purchase' and purmain.BillNo <>-2 and purmain.CLNT= ", true},
     {" SELECT purmain.PoNo, 0 AS SrNo,TRANS as VType,'' as Vcode, DAT as Dated,Remarks as Narration,TRANS as "
      "Chq,CREDIT as Debit,0 as Crdit,",
      kSaleAccount, " FROM ac_subcodes INNER JOIN purmain ON ac_subcodes.Id = purmain.CLNT",
-     " where TRANS='Purchase Return' and purmain.BillNo <>-2 and purmain.CLNT= "},
+     " where TRANS='Purchase Return' and purmain.BillNo <>-2 and purmain.CLNT= ", true},
     {" SELECT adjustments.RcID, 0 , 'PAYMENT', 'REC', adjustments.dat, adjustments.Remarks, Chq,  "
      "adjustments.Amnt,0,",
      kVoucherAccount, " FROM ac_subcodes LEFT JOIN adjustments ON ac_subcodes.Id = adjustments.Clnt",
@@ -66,13 +70,14 @@ const LedgerPart kParts[] = {
     {" SELECT recovery.RcID, 0 , 'RECOVERY', 'REC', recovery.dat,CONVERT( CONCAT(recovery.Tax,' %') USING "
      "'utf8') , 'W.H.TAX', 0, recovery.TaxRs,",
      kVoucherAccount, " FROM ac_subcodes LEFT JOIN recovery ON ac_subcodes.Id = recovery.ClientID",
-     " Where ifnull(recovery.RcID,0) <> -2 And recovery.ClientID = "},
+     " Where ifnull(recovery.RcID,0) <> -2 And recovery.ClientID = ", true},
     // The sale tax a recovery's invoice carried is already in the bill's
     // debit (its lines' amounts include it): a note, never a second credit.
     {" SELECT recovery.RcID, 0 , 'RECOVERY', 'REC', recovery.dat,CONVERT( CONCAT('Sale Tax ', "
      "format(recovery.SaleTaxRs, 2), ' in the bill') USING 'utf8') , 'Sale Tax', 0, 0,",
      kVoucherAccount, " FROM ac_subcodes LEFT JOIN recovery ON ac_subcodes.Id = recovery.ClientID",
-     " Where ifnull(recovery.RcID,0) <> -2 And ifnull(recovery.SaleTaxRs,0) <> 0 And recovery.ClientID = "},
+     " Where ifnull(recovery.RcID,0) <> -2 And ifnull(recovery.SaleTaxRs,0) <> 0 And recovery.ClientID = ",
+     true},
 };
 
 } // namespace
@@ -111,7 +116,10 @@ void Rpt_Ac_Ledger::ShwReport()
         return;
     }
     const QVariant id = m_CmbTypes->currentData();
-    FeedReport(viewer(), QStringLiteral("Cr_Ac_Ledger"), statement(), QVariantList(std::size(kParts), id),
+    QVariantList params;
+    for (const LedgerPart& p : kParts)
+        params << (p.textAccount ? QVariant(id.toString()) : id);
+    FeedReport(viewer(), QStringLiteral("Cr_Ac_Ledger"), statement(), params,
                windowTitle() + QStringLiteral("  ") + m_CmbTypes->currentText());
 }
 
