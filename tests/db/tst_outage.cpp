@@ -23,6 +23,7 @@
 #include <atomic>
 #include <csignal>
 #include <functional>
+#include <memory>
 #include <thread>
 
 using db::DbError;
@@ -290,7 +291,7 @@ void TestOutage::everyStoredBillHasItsAuditEntry()
     // what it said was committed.
     Gateway::shared().execute(QStringLiteral("SET GLOBAL innodb_flush_log_at_trx_commit = 1"));
     Gateway::shared().execute(QStringLiteral("FLUSH TABLES"));
-    forms::FrmBill f;
+    auto window = std::make_unique<forms::FrmBill>();
     std::atomic<bool> killed{false};
     std::thread killer([&] {
         QThread::msleep(300 + QRandomGenerator::global()->bounded(400));
@@ -306,6 +307,7 @@ void TestOutage::everyStoredBillHasItsAuditEntry()
     QElapsedTimer clock;
     clock.start();
     for (int saved = 0; (saved < 60 || !killed) && clock.elapsed() < 60000;) {
+        forms::FrmBill& f = *window;
         if (testing::child<forms::LineGrid>(&f, "Fgrid")->lineCount() == 0)
             enterLine(f);
         forms::Messenger::clearRecorded();
@@ -315,6 +317,12 @@ void TestOutage::everyStoredBillHasItsAuditEntry()
             ++saved;
         else if (++failures, forms::Messenger::recordedTexts().join(u'|') != last)
             qInfo("not saved: %s", qPrintable(last = forms::Messenger::recordedTexts().join(u'|')));
+        // No line could be entered while the server was away (the item
+        // list stayed empty): the shopkeeper opens the window again.
+        if (testing::child<forms::LineGrid>(&f, "Fgrid")->lineCount() == 0) {
+            window = std::make_unique<forms::FrmBill>();
+            QThread::msleep(50);
+        }
     }
     killer.join();
     Gateway::shared().open(Gateway::shared().settings());
