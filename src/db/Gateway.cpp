@@ -73,6 +73,24 @@ QString readableErrorText(const QString& text, const QString& databaseName)
     return out;
 }
 
+void configureConnection(QSqlDatabase& db, const ConnectionSettings& s, int readSeconds, bool withDatabase)
+{
+    QStringList options{QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(qMin(readSeconds, 5)),
+                        QStringLiteral("MYSQL_OPT_READ_TIMEOUT=%1").arg(readSeconds),
+                        QStringLiteral("MYSQL_OPT_WRITE_TIMEOUT=%1").arg(readSeconds)};
+    if (!s.socket.isEmpty()) {
+        options << QStringLiteral("UNIX_SOCKET=") + s.socket;
+        db.setHostName(QStringLiteral("localhost"));
+    } else {
+        db.setHostName(s.host.isEmpty() ? QStringLiteral("127.0.0.1") : s.host);
+        db.setPort(s.port);
+    }
+    db.setConnectOptions(options.join(u';'));
+    db.setDatabaseName(withDatabase ? s.database : QString());
+    db.setUserName(s.user);
+    db.setPassword(s.password);
+}
+
 bool isValidIdentifier(const QString& name)
 {
     static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9_]{1,64}$"));
@@ -120,21 +138,7 @@ void Gateway::connect(const ConnectionSettings& s, bool withDatabase)
     m_prepared.clear();
     if (db.isOpen())
         db.close();
-    const int timeout = s.effectiveTimeout();
-    QStringList options{QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(qMin(timeout, 5)),
-                        QStringLiteral("MYSQL_OPT_READ_TIMEOUT=%1").arg(timeout),
-                        QStringLiteral("MYSQL_OPT_WRITE_TIMEOUT=%1").arg(timeout)};
-    if (!s.socket.isEmpty()) {
-        options << QStringLiteral("UNIX_SOCKET=") + s.socket;
-        db.setHostName(QStringLiteral("localhost"));
-    } else {
-        db.setHostName(s.host.isEmpty() ? QStringLiteral("127.0.0.1") : s.host);
-        db.setPort(s.port);
-    }
-    db.setConnectOptions(options.join(u';'));
-    db.setDatabaseName(withDatabase ? s.database : QString());
-    db.setUserName(s.user);
-    db.setPassword(s.password);
+    configureConnection(db, s, s.effectiveTimeout(), withDatabase);
     if (!db.open()) {
         const QSqlError e = db.lastError();
         const QString why =

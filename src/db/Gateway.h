@@ -164,6 +164,11 @@ bool isConnectionLost(int number); // the client lost (or never got) the server
 // is taken out of table references ("'zorvane.items'" -> "'items'").
 QString readableErrorText(const QString& text, const QString& databaseName);
 
+// Sets up a (closed) driver connection to the server of `s`, as `s.user`:
+// socket or host and port, a connect timeout of at most 5 s and
+// `readSeconds` for each answer, the database when `withDatabase`.
+void configureConnection(QSqlDatabase& db, const ConnectionSettings& s, int readSeconds, bool withDatabase);
+
 // Identifiers the program accepts for a database name (it is spliced into
 // SHOW TABLES and CREATE DATABASE, so it must never carry SQL).
 bool isValidIdentifier(const QString& name);

@@ -76,20 +76,7 @@ QString codeOnly(const QString& sql, bool* executableComment, bool* unterminated
 QSqlDatabase connectReader(const ConnectionSettings& s, const QString& name, int readSeconds)
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
-    QStringList options{QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=5"),
-                        QStringLiteral("MYSQL_OPT_READ_TIMEOUT=%1").arg(readSeconds),
-                        QStringLiteral("MYSQL_OPT_WRITE_TIMEOUT=%1").arg(readSeconds)};
-    if (!s.socket.isEmpty()) {
-        options << QStringLiteral("UNIX_SOCKET=") + s.socket;
-        db.setHostName(QStringLiteral("localhost"));
-    } else {
-        db.setHostName(s.host.isEmpty() ? QStringLiteral("127.0.0.1") : s.host);
-        db.setPort(s.port);
-    }
-    db.setConnectOptions(options.join(u';'));
-    db.setDatabaseName(s.database);
-    db.setUserName(s.user);
-    db.setPassword(s.password);
+    configureConnection(db, s, readSeconds, true);
     db.open();
     return db;
 }
@@ -167,6 +154,11 @@ TypedQuery::~TypedQuery()
         cancel();
     if (m_thread.joinable())
         m_thread.join();
+}
+
+bool TypedQuery::start(const QString& sql, Limits limits)
+{
+    return start(Gateway::shared().settingsInUse(), sql, limits);
 }
 
 bool TypedQuery::start(const ConnectionSettings& settings, const QString& sql, Limits limits)

@@ -61,6 +61,8 @@ public:
     // once (finished() emitted before returning) when the text or the
     // account is not fit. False when a query is already running.
     bool start(const ConnectionSettings& settings, const QString& sql, Limits limits);
+    // The same, on the server the program's connection uses now.
+    bool start(const QString& sql, Limits limits);
     bool isRunning() const { return m_running; }
     // Asks the server to stop the running statement; the outcome then reads
     // Cancelled.

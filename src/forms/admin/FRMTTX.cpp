@@ -1,7 +1,5 @@
 #include "forms/admin/FRMTTX.h"
 
-#include "db/DbError.h"
-#include "db/Gateway.h"
 #include "db/TypedQuery.h"
 #include "forms/common/Controls.h"
 #include "forms/common/Messenger.h"
@@ -144,7 +142,7 @@ bool FRMTTX::startQuery(bool forFile)
     setRunning(true);
     // The file needs the columns only.
     const db::TypedQuery::Limits limits{kQuerySeconds, forFile ? 0 : kPreviewRows};
-    m_query->start(db::Gateway::shared().settingsInUse(), m_command->toPlainText(), limits);
+    m_query->start(m_command->toPlainText(), limits);
     return true;
 }
 

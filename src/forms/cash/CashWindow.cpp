@@ -9,7 +9,6 @@
 #include "store/Cash.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -80,14 +79,6 @@ void CashWindow::loaded(qint64 number, bool found, const QString& saveCaption)
     m_save->setText(saveCaption);
     if (m_watch)
         m_watch->clean();
-}
-
-void CashWindow::closeEvent(QCloseEvent* event)
-{
-    if (m_watch && !m_watch->mayClose(windowTitle(), [this] { saveEntry(); }))
-        event->ignore();
-    else
-        QWidget::closeEvent(event);
 }
 
 qint64 CashWindow::replacing(const QString& changeCaption) const

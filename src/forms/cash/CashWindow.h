@@ -31,10 +31,6 @@ public:
 protected:
     CashWindow(const char* objectName, const QString& caption, const store::CashKind& kind, QWidget* parent);
     void showEvent(QShowEvent* event) override;
-    // With typing unsaved, asks Save / Discard / Cancel first.
-    void closeEvent(QCloseEvent* event) override;
-    // The entry's Save button.
-    virtual void saveEntry() = 0;
 
     // The entry panel: the fields' form, then the buttons in a row, no
     // wider than `width`.

@@ -153,7 +153,7 @@ FrmRecovery::FrmRecovery(QWidget* parent)
         connect(list, &QComboBox::activated, this, &FrmRecovery::FndTax);
     }
     m_firstField = m_txtBillInv;
-    m_watch = new EntryWatch(this);
+    m_watch = new EntryWatch(this, [this] { save(); });
     Clear();
 }
 

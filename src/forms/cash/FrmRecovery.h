@@ -35,7 +35,6 @@ public:
 
     void find();
     void save();
-    void saveEntry() override { save(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

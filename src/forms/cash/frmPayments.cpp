@@ -88,7 +88,7 @@ frmPayments::frmPayments(QWidget* parent)
     connect(m_CmbClient, &QComboBox::currentIndexChanged, this, vendor);
     connect(m_CmbClient, &QComboBox::activated, this, vendor);
     m_firstField = m_CmbClient;
-    m_watch = new EntryWatch(this);
+    m_watch = new EntryWatch(this, [this] { save(); });
     Clear();
 }
 

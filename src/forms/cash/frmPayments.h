@@ -24,7 +24,6 @@ public:
     void PrintBill();
 
     void save();
-    void saveEntry() override { save(); }
     double currentPaymentId() const { return m_CurrentPaymentId; }
 
 protected:

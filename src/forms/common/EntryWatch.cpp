@@ -6,16 +6,20 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTextEdit>
 #include <QWidget>
 
 namespace forms {
 
-EntryWatch::EntryWatch(QWidget* form) : QObject(form)
+EntryWatch::EntryWatch(QWidget* form, std::function<void()> save)
+    : QObject(form), m_form(form), m_save(std::move(save))
 {
+    form->installEventFilter(this);
     const auto typed = [this] { m_typed = true; };
     for (QLineEdit* e : form->findChildren<QLineEdit*>()) {
         // A list's own edit box reports through the list.
@@ -43,14 +47,26 @@ EntryWatch::EntryWatch(QWidget* form) : QObject(form)
         });
 }
 
-bool EntryWatch::mayClose(const QString& what, const std::function<void()>& save)
+bool EntryWatch::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_form && event->type() == QEvent::Close && !mayClose()) {
+        event->ignore();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool EntryWatch::mayClose()
 {
     if (!m_typed)
         return true;
+    // The window's title without its framing dashes ("-  Bill / Invoice  -").
+    static const QRegularExpression framing(QStringLiteral("^[-\\s]+|[-\\s]+$"));
+    const QString what = m_form->windowTitle().remove(framing);
     switch (Messenger::saveDiscardCancel(
         QStringLiteral("%1 has changes that are not saved.\n\nSave them before closing?").arg(what), what)) {
     case Messenger::Choice::Save:
-        save();
+        m_save();
         return !m_typed;
     case Messenger::Choice::Discard:
         m_typed = false;

@@ -23,7 +23,6 @@
 #include "store/UserStore.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
@@ -34,7 +33,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QVBoxLayout>
@@ -155,7 +153,7 @@ DocumentForm::DocumentForm(const DocumentFormKind& kind, QWidget* parent) : QWid
     setWindowTitle(kind.caption);
     buildScreen();
     wireChanges();
-    m_watch = new EntryWatch(this);
+    m_watch = new EntryWatch(this, [this] { save(); });
 }
 
 DocumentForm::~DocumentForm() = default;
@@ -1244,17 +1242,6 @@ void DocumentForm::FndNavMain(double number)
     m_CmdSave->setText(QStringLiteral("Update"));
     m_txtClnID->setReadOnly(false);
     m_watch->clean();
-}
-
-void DocumentForm::closeEvent(QCloseEvent* event)
-{
-    // The caption without its framing dashes ("-  Bill / Invoice  -").
-    const QString what =
-        QString(m_kind.caption).remove(QRegularExpression(QStringLiteral("^[-\\s]+|[-\\s]+$")));
-    if (!m_watch->mayClose(what, [this] { save(); }))
-        event->ignore();
-    else
-        QWidget::closeEvent(event);
 }
 
 void DocumentForm::AddGridRows(const store::Document& d)

@@ -149,8 +149,6 @@ public:
     double printDocNo() const { return m_printDocNo; }
 
 protected:
-    // With typing unsaved, asks Save / Discard / Cancel first.
-    void closeEvent(QCloseEvent* event) override;
     DocumentForm(const DocumentFormKind& kind, QWidget* parent);
     // Run by each kind's constructor once it is whole: the first Clear.
     void start();

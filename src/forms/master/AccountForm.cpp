@@ -19,7 +19,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -216,15 +215,8 @@ AccountForm::AccountForm(const AccountKind& kind, QWidget* parent) : QWidget(par
     if (m_delete)
         connect(m_delete, &QPushButton::clicked, this, &AccountForm::deleteAccount);
 
-    m_watch = new EntryWatch(this);
+    m_watch = new EntryWatch(this, [this] { save(); });
     Clear();
-}
-void AccountForm::closeEvent(QCloseEvent* event)
-{
-    if (!m_watch->mayClose(windowTitle(), [this] { save(); }))
-        event->ignore();
-    else
-        QWidget::closeEvent(event);
 }
 
 bool AccountForm::eventFilter(QObject* watched, QEvent* event)

@@ -55,8 +55,6 @@ public:
     void deleteAccount();
 
 protected:
-    // With typing unsaved, asks Save / Discard / Cancel first.
-    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -16,7 +16,6 @@
 #include "forms/common/StoreCalls.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -146,15 +145,8 @@ FrmItems::FrmItems(QWidget* parent) : QWidget(parent)
     connect(prev, &QPushButton::clicked, this, &FrmItems::previous);
     connect(nextButton, &QPushButton::clicked, this, &FrmItems::next);
 
-    m_watch = new EntryWatch(this);
+    m_watch = new EntryWatch(this, [this] { save(); });
     Clear();
-}
-void FrmItems::closeEvent(QCloseEvent* event)
-{
-    if (!m_watch->mayClose(windowTitle(), [this] { save(); }))
-        event->ignore();
-    else
-        QWidget::closeEvent(event);
 }
 
 bool FrmItems::eventFilter(QObject* watched, QEvent* event)

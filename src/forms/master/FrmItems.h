@@ -36,8 +36,6 @@ public:
     void next();
 
 protected:
-    // With typing unsaved, asks Save / Discard / Cancel first.
-    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

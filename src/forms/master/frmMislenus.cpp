@@ -15,7 +15,6 @@
 #include "forms/common/StoreCalls.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -97,15 +96,8 @@ frmMislenus::frmMislenus(QWidget* parent) : QWidget(parent)
     connect(m_grid, &DataGrid::rowDoubleClicked, this,
             [this](int row) { FndNavMain(core::lenientNumber(m_grid->text(row, 4))); });
 
-    m_watch = new EntryWatch(this);
+    m_watch = new EntryWatch(this, [this] { save(); });
     Clear();
-}
-void frmMislenus::closeEvent(QCloseEvent* event)
-{
-    if (!m_watch->mayClose(windowTitle(), [this] { save(); }))
-        event->ignore();
-    else
-        QWidget::closeEvent(event);
 }
 
 void frmMislenus::FormActivate()

@@ -33,10 +33,6 @@ public:
     void previous();
     void next();
 
-protected:
-    // With typing unsaved, asks Save / Discard / Cancel first.
-    void closeEvent(QCloseEvent* event) override;
-
 private:
     class EntryWatch* m_watch = nullptr;
     store::Description shownDescription() const;
