@@ -8,7 +8,7 @@
 #include "db/Gateway.h"
 #include "db/Notice.h"
 #include "db/Schema.h"
-#include "db/Unit.h"
+#include "store/Audited.h"
 #include "store/Backup.h"
 #include "store/Recalculation.h"
 #include "store/Refusal.h"
@@ -183,13 +183,10 @@ int createUser(const QString& name)
             err() << "a login named \"" << name << "\" already exists\n";
             return 1;
         }
-        const int id = db::runUnit(db::Gateway::shared(), [&] {
-            const int created = store::CreateAdministrator(name, password);
-            app::WriteAuditLog(
-                QStringLiteral("Saved - New logins - ") + name,
-                QStringLiteral("quorbe-admin (%1)").arg(qEnvironmentVariable("USER", QStringLiteral("?"))));
-            return created;
-        });
+        const int id = store::Audited(
+            [&] { return store::CreateAdministrator(name, password); },
+            [&] { return QStringLiteral("Saved - New logins - ") + name; },
+            QStringLiteral("quorbe-admin (%1)").arg(qEnvironmentVariable("USER", QStringLiteral("?"))));
         out() << "created login \"" << name << "\" (" << id << ") with every right\n";
     } catch (const db::DbError& e) {
         err() << e.description() << "\n";

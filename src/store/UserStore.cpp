@@ -7,6 +7,7 @@
 #include "db/Gateway.h"
 #include "db/QueryHelpers.h"
 #include "db/Unit.h"
+#include "store/Audited.h"
 #include "store/Refusal.h"
 
 namespace store {
@@ -223,16 +224,18 @@ LoginAttempt AttemptLogin(const QString& name, const QString& password, const QS
         out.failures = 0;
         return out;
     }
-    db::runUnit(g, [&] {
-        g.execute(QStringLiteral("insert into loginfailures (Usr, Failures, LastFailure, LastComp) "
-                                 "values (?, 1, NOW(), ?) on duplicate key update Failures = Failures + 1, "
-                                 "LastFailure = NOW(), LastComp = ?"),
-                  {key, workstation.left(50), workstation.left(50)});
-        out.failures = g.query(QStringLiteral("select Failures from loginfailures where Usr = ?"), {key})
-                           .field(0)
-                           .toInt();
-        app::WriteAuditLog(QStringLiteral("Login failed - ") + name.left(50), name.left(50));
-    });
+    Audited(
+        [&] {
+            g.execute(
+                QStringLiteral("insert into loginfailures (Usr, Failures, LastFailure, LastComp) "
+                               "values (?, 1, NOW(), ?) on duplicate key update Failures = Failures + 1, "
+                               "LastFailure = NOW(), LastComp = ?"),
+                {key, workstation.left(50), workstation.left(50)});
+            out.failures = g.query(QStringLiteral("select Failures from loginfailures where Usr = ?"), {key})
+                               .field(0)
+                               .toInt();
+        },
+        [&] { return QStringLiteral("Login failed - ") + name.left(50); }, name.left(50));
     out.wait = LoginWait(out.failures);
     return out;
 }

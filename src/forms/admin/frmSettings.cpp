@@ -3,10 +3,9 @@
 #include "app/Services.h"
 #include "app/Session.h"
 #include "db/DbError.h"
-#include "db/Gateway.h"
-#include "db/Unit.h"
 #include "forms/common/Messenger.h"
 #include "forms/common/StoreCalls.h"
+#include "store/Audited.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -103,11 +102,11 @@ void frmSettings::save()
         if (changed[i].value != m_settings[i].value)
             said << changed[i].name + u'=' + changed[i].value;
     const auto saveAudited = [&](bool) {
-        db::runUnit(db::Gateway::shared(), [&] {
-            store::SettingsStore().save(changed);
-            app::WriteAuditLog(QStringLiteral("Settings changed: ") +
-                               (said.isEmpty() ? QStringLiteral("-") : said.join(u' ')));
-        });
+        store::Audited([&] { store::SettingsStore().save(changed); },
+                       [&] {
+                           return QStringLiteral("Settings changed: ") +
+                                  (said.isEmpty() ? QStringLiteral("-") : said.join(u' '));
+                       });
     };
     if (!RunWrite(saveAudited, {}, title))
         return;

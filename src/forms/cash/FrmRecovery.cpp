@@ -8,7 +8,6 @@
 #include "db/DbError.h"
 #include "db/Gateway.h"
 #include "db/QueryHelpers.h"
-#include "db/Unit.h"
 #include "forms/common/Controls.h"
 #include "forms/common/EntryWatch.h"
 #include "forms/common/Figures.h"
@@ -17,6 +16,7 @@
 #include "forms/common/MasterFrame.h"
 #include "forms/common/Messenger.h"
 #include "forms/common/StoreCalls.h"
+#include "store/Audited.h"
 #include "store/Cash.h"
 #include "store/Document.h"
 
@@ -372,13 +372,14 @@ void FrmRecovery::save()
                          figure(core::strictNumber(amount));
     const QVariantMap loaded = change ? m_loadedRow : QVariantMap();
     const auto saveAudited = [&](bool overwrite) {
-        // The audit entries are stored with the recovery or not at all.
-        db::runUnit(db::Gateway::shared(), [&] {
-            number = store::CashStore(m_cash).save(row, replaced, loaded, overwrite);
-            if (change)
-                app::WriteAuditLog(QStringLiteral("Update Record - ") + figure(double(number)) + tail);
-            app::WriteAuditLog(QStringLiteral("Recovery Saved - ") + figure(double(number)) + tail);
-        });
+        store::Audited([&] { number = store::CashStore(m_cash).save(row, replaced, loaded, overwrite); },
+                       [&] {
+                           QStringList entries;
+                           if (change)
+                               entries << QStringLiteral("Update Record - ") + figure(double(number)) + tail;
+                           return entries
+                                  << QStringLiteral("Recovery Saved - ") + figure(double(number)) + tail;
+                       });
     };
     if (!RunWrite(saveAudited, {}, title)) // No keeps what is typed on screen
         return;

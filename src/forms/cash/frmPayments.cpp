@@ -5,9 +5,7 @@
 #include "core/Clock.h"
 #include "core/Numbers.h"
 #include "db/DbError.h"
-#include "db/Gateway.h"
 #include "db/QueryHelpers.h"
-#include "db/Unit.h"
 #include "forms/common/Controls.h"
 #include "forms/common/EntryWatch.h"
 #include "forms/common/Figures.h"
@@ -18,6 +16,7 @@
 #include "forms/common/StoreCalls.h"
 #include "forms/reports/DocumentPrints.h"
 #include "forms/shell/MDIForm1.h"
+#include "store/Audited.h"
 #include "store/Cash.h"
 #include "store/Document.h"
 
@@ -184,13 +183,13 @@ void frmPayments::save()
     qint64 number = -1;
     const QVariantMap loaded = replaced >= 0 ? m_loadedRow : QVariantMap();
     const auto saveAudited = [&](bool overwrite) {
-        // The audit entry is stored with the payment or not at all.
-        db::runUnit(db::Gateway::shared(), [&] {
-            number = store::CashStore(m_cash).save(row, replaced, loaded, overwrite);
-            app::WriteAuditLog(QStringLiteral("Adjustments Saved - ") + figure(double(number)) +
-                               QStringLiteral(" -- >") + m_CmbClient->currentText() + QStringLiteral(" - ") +
-                               figure(paid));
-        });
+        number =
+            store::Audited([&] { return store::CashStore(m_cash).save(row, replaced, loaded, overwrite); },
+                           [&] {
+                               return QStringLiteral("Adjustments Saved - ") + figure(double(number)) +
+                                      QStringLiteral(" -- >") + m_CmbClient->currentText() +
+                                      QStringLiteral(" - ") + figure(paid);
+                           });
     };
     if (!RunWrite(saveAudited, {}, title)) // No keeps what is typed on screen
         return;

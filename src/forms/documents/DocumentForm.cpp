@@ -5,9 +5,7 @@
 #include "core/Clock.h"
 #include "core/Numbers.h"
 #include "db/DbError.h"
-#include "db/Gateway.h"
 #include "db/QueryHelpers.h"
-#include "db/Unit.h"
 #include "forms/common/Controls.h"
 #include "forms/common/EntryWatch.h"
 #include "forms/common/Figures.h"
@@ -18,6 +16,7 @@
 #include "forms/documents/LineGrid.h"
 #include "forms/reports/Rpt_Bill.h"
 #include "forms/shell/MDIForm1.h"
+#include "store/Audited.h"
 #include "store/Refusal.h"
 #include "store/Totals.h"
 #include "store/UserStore.h"
@@ -1485,18 +1484,21 @@ void DocumentForm::save()
             store::Document d = shownDocument();
             d.number = update ? m_loadedNumber : -1;
             d.version = update ? m_loadedVersion : store::RowVersion{};
-            // The audit entry is stored with the document or not at all.
-            db::runUnit(db::Gateway::shared(), [&] {
-                saved = store::DocumentStore(*m_kind.store)
-                            .save(d, !update && shownInvoice == m_proposedInvoiceNo, overwrite);
-                if (!creditOverride.isEmpty())
-                    app::WriteAuditLog(
-                        QStringLiteral("Credit limit overridden - %1 %2 - %3")
-                            .arg(m_kind.auditWord, figure(double(saved.number)), creditOverride));
-                app::WriteAuditLog(m_kind.auditWord + QStringLiteral(" ") + figure(double(saved.number)) +
-                                   QStringLiteral(" - ") + type + QStringLiteral("  ") +
-                                   QStringLiteral(" -->  ") + QStringLiteral(" - "));
-            });
+            store::Audited(
+                [&] {
+                    saved = store::DocumentStore(*m_kind.store)
+                                .save(d, !update && shownInvoice == m_proposedInvoiceNo, overwrite);
+                },
+                [&] {
+                    const QString number = figure(double(saved.number));
+                    QStringList entries;
+                    if (!creditOverride.isEmpty())
+                        entries << QStringLiteral("Credit limit overridden - %1 %2 - %3")
+                                       .arg(m_kind.auditWord, number, creditOverride);
+                    return entries << m_kind.auditWord + QStringLiteral(" ") + number +
+                                          QStringLiteral(" - ") + type + QStringLiteral("  ") +
+                                          QStringLiteral(" -->  ") + QStringLiteral(" - ");
+                });
         },
         {}, title());
     if (!written)
@@ -1601,11 +1603,11 @@ void DocumentForm::deleteShown()
     const qint64 number = m_loadedNumber;
     const QString type = m_CmbType->currentText();
     const auto removeAudited = [&](bool) {
-        db::runUnit(db::Gateway::shared(), [&] {
-            store::DocumentStore(*m_kind.store).remove(number);
-            app::WriteAuditLog(m_kind.auditWord + QStringLiteral(" ") + figure(double(number)) +
-                               QStringLiteral(" - ") + type + QStringLiteral(" deleted"));
-        });
+        store::Audited([&] { store::DocumentStore(*m_kind.store).remove(number); },
+                       [&] {
+                           return m_kind.auditWord + QStringLiteral(" ") + figure(double(number)) +
+                                  QStringLiteral(" - ") + type + QStringLiteral(" deleted");
+                       });
     };
     if (!RunWrite(removeAudited, {}, title()))
         return;

@@ -3,10 +3,9 @@
 #include "app/Services.h"
 #include "app/Session.h"
 #include "db/DbError.h"
-#include "db/Gateway.h"
-#include "db/Unit.h"
 #include "forms/common/FormHelpers.h"
 #include "forms/common/Messenger.h"
+#include "store/Audited.h"
 #include "store/Refusal.h"
 #include "store/UserStore.h"
 
@@ -83,10 +82,9 @@ void FrmFirstAdmin::create()
             Messenger::information(QStringLiteral("A login of this name already exists."), title);
             return;
         }
-        db::runUnit(db::Gateway::shared(), [&] {
-            store::CreateAdministrator(userName(), m_pass->text());
-            app::WriteAuditLog(QStringLiteral("Saved - New logins - ") + userName(), userName().toUpper());
-        });
+        store::Audited([&] { store::CreateAdministrator(userName(), m_pass->text()); },
+                       [&] { return QStringLiteral("Saved - New logins - ") + userName(); },
+                       userName().toUpper());
     } catch (const db::DbError& e) {
         Messenger::error(e.description());
         return;

@@ -9,12 +9,12 @@
 #include "db/DbError.h"
 #include "db/Gateway.h"
 #include "db/QueryHelpers.h"
-#include "db/Unit.h"
 #include "forms/common/Controls.h"
 #include "forms/common/FormHelpers.h"
 #include "forms/common/ListFill.h"
 #include "forms/common/Messenger.h"
 #include "forms/shell/MDIForm1.h"
+#include "store/Audited.h"
 #include "store/Refusal.h"
 #include "store/UserStore.h"
 
@@ -358,11 +358,9 @@ void frmLogins::saveNewLogin()
         if (!ConfirmSave())
             return;
         // The number is taken again at save time, under the users' turn.
-        const int id = db::runUnit(db::Gateway::shared(), [&] {
-            const int created = store::CreateLogin(name, m_newPass->text(), checkedRights());
-            app::WriteAuditLog(QStringLiteral("Saved - New logins - ") + name);
-            return created;
-        });
+        const int id =
+            store::Audited([&] { return store::CreateLogin(name, m_newPass->text(), checkedRights()); },
+                           [&] { return QStringLiteral("Saved - New logins - ") + name; });
         m_id->setText(QString::number(id));
         fillLogins();
         ShowSaved();
@@ -388,11 +386,12 @@ void frmLogins::updateLogin()
     if (!ConfirmSave())
         return;
     try {
-        db::runUnit(db::Gateway::shared(), [&] {
-            store::UpdateLogin(name, m_password->text(), m_disable->currentText() == QLatin1String("Yes"),
-                               checkedRights());
-            app::WriteAuditLog(QStringLiteral("Updated - logins Rights - ") + name);
-        });
+        store::Audited(
+            [&] {
+                store::UpdateLogin(name, m_password->text(), m_disable->currentText() == QLatin1String("Yes"),
+                                   checkedRights());
+            },
+            [&] { return QStringLiteral("Updated - logins Rights - ") + name; });
     } catch (const db::DbError& e) {
         Messenger::error(e.description());
         return;
