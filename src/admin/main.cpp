@@ -212,10 +212,9 @@ int addReader(const QString& name)
             err() << "the reader must be another account than the program's own\n";
             return 2;
         }
-        const QString host =
-            gateway.query(QStringLiteral("SELECT SUBSTRING_INDEX(CURRENT_USER(), '@', -1)")).text(0);
-        if (!db::isValidIdentifier(QString(host).remove(u'.').remove(u'%').remove(u'-').remove(u':'))) {
-            err() << "the program's account has a host this command cannot name: " << host << "\n";
+        const QString host = db::schema::accountHost(gateway);
+        if (host.isEmpty()) {
+            err() << "the program's account has a host this command cannot name\n";
             return 1;
         }
         QString password;

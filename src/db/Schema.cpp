@@ -613,14 +613,20 @@ const QVector<SettingDefault>& settingDefaults()
     return defaults;
 }
 
-QStringList grantReader(Gateway& gateway, const QString& user)
+QString accountHost(Gateway& gateway)
 {
     static const QRegularExpression hostPattern(QStringLiteral("^[A-Za-z0-9.%_:-]{1,255}$"));
-    if (!isValidIdentifier(user))
-        return {};
     const QString host =
         gateway.query(QStringLiteral("SELECT SUBSTRING_INDEX(CURRENT_USER(), '@', -1)")).text(0);
-    if (!hostPattern.match(host).hasMatch())
+    return hostPattern.match(host).hasMatch() ? host : QString();
+}
+
+QStringList grantReader(Gateway& gateway, const QString& user)
+{
+    if (!isValidIdentifier(user))
+        return {};
+    const QString host = accountHost(gateway);
+    if (host.isEmpty())
         return {};
     // A GRANT must never create the account (it would have no password).
     const QString mode = gateway.query(QStringLiteral("SELECT @@SESSION.sql_mode")).text(0);

@@ -70,6 +70,10 @@ QStringList seedSettings(Gateway& gateway);
 // as whole numbers. Returns the tables changed.
 QStringList widenPercentColumns(Gateway& gateway);
 
+// The host part of the program's own account ("localhost", "%", …), as
+// account statements may name it; empty when it holds anything else.
+QString accountHost(Gateway& gateway);
+
 // Lets the reader account `user` (at the host the program's own account
 // connects from) read every table of the program but the login tables.
 // Returns the tables granted; none when the program's account may not grant

@@ -148,15 +148,6 @@ void pipe(QProcess& first, QProcess& second, const QProcess& cause)
     }
 }
 
-int tableCount(db::Gateway& g, const QString& database)
-{
-    return g
-        .query(QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = ?"),
-               {database})
-        .field(0)
-        .toInt();
-}
-
 QStringList tablesOf(db::Gateway& g, const QString& database)
 {
     QStringList out;
@@ -334,7 +325,7 @@ QString Restore(const db::ConnectionSettings& settings, const QString& file, con
     db::Gateway g;
     try {
         g.open(server);
-        const int tables = tableCount(g, database);
+        const qsizetype tables = tablesOf(g, database).size();
         if (tables > 0 && !force)
             throw BackupError(QStringLiteral("The database %1 holds %2 tables: restore into an empty or new "
                                              "database, or add --force to replace its tables.")
