@@ -32,6 +32,7 @@ void OpenConnection()
         db::schema::addMissingIndexes(gateway);
         db::schema::widenPasswordColumn(gateway);
         db::schema::addAuditMoment(gateway);
+        db::schema::numberAuditByServer(gateway);
         db::schema::seedUnits(gateway);
         db::schema::widenPercentColumns(gateway);
         db::schema::seedSettings(gateway);
@@ -64,9 +65,10 @@ void WriteAuditLog(const QString& text, const QString& author)
     const QVariant when =
         s.ClosingDate.isValid() ? s.ClosingDate.addDays(1) : QDateTime(core::today(), QTime(0, 0));
     try {
-        db::InsertNumbered(
-            QStringLiteral("LogProfile"), QStringLiteral("AutoID"),
-            {QStringLiteral("Comp"), QStringLiteral("Eby"), QStringLiteral("Edate"), QStringLiteral("Descr")},
+        // The server numbers the entry: no turn is taken, so an entry
+        // written inside a save costs that save one statement.
+        db::Gateway::shared().execute(
+            QStringLiteral("insert into logprofile (Comp, Eby, Edate, Descr) values (?, ?, ?, ?)"),
             {ComputerName(), (author.isEmpty() ? s.CurrentUser : author).left(50), when, text});
     } catch (const db::DbError&) {
         // Inside a unit the entry belongs to the change it records: without

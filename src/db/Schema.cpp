@@ -137,7 +137,9 @@ const QVector<Table>& baseTables()
                      bill,
                      {"PRIMARY KEY (`BillNo`)", "KEY `ix_billmain_client` (`ClientID`)",
                       "KEY `ix_billmain_invoice` (`InvoiceNo`)", "KEY `ix_billmain_date` (`DAT`)",
-                      "KEY `ix_billmain_name` (`CLNT`)"}});
+                      "KEY `ix_billmain_name` (`CLNT`)",
+                      // The driver and vehicle lists read each name once from these.
+                      "KEY `ix_billmain_driver` (`Driver`)", "KEY `ix_billmain_vehicle` (`Vehicle`)"}});
         QVector<Column> billLines = fromLayout(detailLayout());
         billLines.push_back({"TaxPer", kMoney});
         billLines.push_back({"TaxRs", kMoney});
@@ -153,7 +155,9 @@ const QVector<Table>& baseTables()
                       // What a bill moves, read from the key alone (saves and the stock rebuild).
                       "KEY `ix_billdetail_moves` (`MBillNo`, `ItemID`, `Qty`)",
                       // A bill's sale and cost read from the key alone (annual figures, listings).
-                      "KEY `ix_billdetail_sums` (`MBillNo`, `Amount`, `PurpRICE`)"}});
+                      "KEY `ix_billdetail_sums` (`MBillNo`, `Amount`, `PurpRICE`)",
+                      // A bill's cost (quantity × unit cost) from the key alone.
+                      "KEY `ix_billdetail_cost` (`MBillNo`, `Qty`, `PurpRICE`)"}});
 
         t.push_back({QStringLiteral("purmain"),
                      {{"BillNo", "int(11) NOT NULL"},
@@ -287,7 +291,7 @@ const QVector<Table>& baseTables()
                       {"RowID", kRowId}},
                      {"PRIMARY KEY (`RowID`)"}});
         t.push_back({QStringLiteral("logprofile"),
-                     {{"AutoID", "int(11) NOT NULL"},
+                     {{"AutoID", "int(11) NOT NULL AUTO_INCREMENT"},
                       {"Comp", "varchar(100) default NULL"},
                       {"Eby", kShort},
                       {"Edate", kDateTime},
@@ -315,6 +319,16 @@ const QVector<Table>& baseTables()
                      {"PRIMARY KEY (`name`)"}});
         // One row per numbered table, written by every unit that numbers
         // it: the units take turns on the row, on one server or a cluster.
+        // Running figures over every document of a kind (what was billed,
+        // what it cost, how many), kept by each save inside its unit so a
+        // window shows them without reading every document. A missing row
+        // is counted afresh from the documents the first time it is read.
+        t.push_back({QStringLiteral("doctotals"),
+                     {{"name", "varchar(64) NOT NULL"},
+                      {"amount", "decimal(30,4) NOT NULL default 0"},
+                      {"cost", "decimal(30,4) NOT NULL default 0"},
+                      {"docs", "bigint NOT NULL default 0"}},
+                     {"PRIMARY KEY (`name`)"}});
         t.push_back({QStringLiteral("turns"),
                      {{"name", "varchar(64) NOT NULL"}, {"taken", "bigint NOT NULL default 0"}},
                      {"PRIMARY KEY (`name`)"}});
@@ -584,6 +598,20 @@ bool addAuditMoment(Gateway& gateway)
         return false;
     gateway.execute(
         QStringLiteral("ALTER TABLE logprofile ADD Logged datetime NOT NULL default CURRENT_TIMESTAMP"));
+    return true;
+}
+
+bool numberAuditByServer(Gateway& gateway)
+{
+    // Audit entries are numbered by the server as they are inserted, so a
+    // save's entry needs no turn of its own (on a cluster each node
+    // numbers apart from the others).
+    ResultSet rs = gateway.query(
+        QStringLiteral("SELECT EXTRA FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND "
+                       "TABLE_NAME = 'logprofile' AND COLUMN_NAME = 'AutoID'"));
+    if (rs.eof() || rs.text(0).contains(QLatin1String("auto_increment"), Qt::CaseInsensitive))
+        return false;
+    gateway.execute(QStringLiteral("ALTER TABLE logprofile MODIFY AutoID int(11) NOT NULL AUTO_INCREMENT"));
     return true;
 }
 

@@ -51,6 +51,8 @@ bool addAuditMoment(Gateway& gateway);
 // there is no unit at all, so a new database can store its first item.
 // Returns true when it added it.
 bool seedUnits(Gateway& gateway);
+// Makes the audit's AutoID numbered by the server; false when it was.
+bool numberAuditByServer(Gateway& gateway);
 
 // The settings rows the program reads, with the values a new shop starts
 // with.

@@ -121,6 +121,7 @@ const DocumentKind& DocumentKind::bill()
         d.balanceSign = [](const QString& t) {
             return t == QLatin1String("Sale") ? 1 : t == QLatin1String("Sale Return") ? -1 : 0;
         };
+        d.keepsTotals = true;
         return d;
     }();
     return k;
@@ -147,6 +148,7 @@ const DocumentKind& DocumentKind::repairQuotation()
         d.lineColumns =
             QStringLiteral("SrNo,Descr,Stock,SalePrice,Qty,Amount,PurpRICE,NoofPack,wtPackPerkG,Unit,Bardana")
                 .split(u',');
+        d.keepsTotals = true;
         return d;
     }();
     return k;
@@ -202,6 +204,7 @@ const DocumentKind& DocumentKind::purchase()
                              columnValue(line, QStringLiteral("SalePrice")));
             updateItems(g, QStringLiteral("PurpRICE"), QStringLiteral("?"), price);
         };
+        d.keepsTotals = true;
         return d;
     }();
     return k;
@@ -281,23 +284,62 @@ qint64 DocumentStore::proposedNumber() const
     return rs.isNull(0) ? 0 : rs.field(0).toLongLong() + 1;
 }
 
+QString DocumentStore::totalsSign(const QString& mainAlias) const
+{
+    return m_kind.transColumn.isEmpty()
+               ? QStringLiteral("1")
+               : QStringLiteral("(case when %1.%2 like '% Return' then -1 else 1 end)")
+                     .arg(mainAlias, m_kind.transColumn);
+}
+
 DocumentStore::SideTotals DocumentStore::sideTotals() const
 {
-    const QString sign =
-        m_kind.transColumn.isEmpty()
-            ? QStringLiteral("1")
-            : QStringLiteral("(case when m.%1 like '% Return' then -1 else 1 end)").arg(m_kind.transColumn);
+    // Every document counted: amount, cost and number, in one row.
+    const QString counted =
+        QStringLiteral("select coalesce((select sum(%1 * m.TOTALBILL) from %2 m), 0), coalesce((select "
+                       "sum(%1 * d.Qty * d.PurpRICE) from %2 m join %3 d on d.%4 = m.%5), 0), (select "
+                       "count(TOTALBILL) from %2)")
+            .arg(totalsSign(QStringLiteral("m")), m_kind.mainTable, m_kind.detailTable, m_kind.lineKeyColumn,
+                 m_kind.keyColumn);
+    const QString kept = QStringLiteral("select amount, cost, docs from doctotals where name = ?");
+    db::ResultSet rs = m_kind.keepsTotals ? m_gateway.query(kept, {m_kind.mainTable}) : db::ResultSet();
+    if (!m_kind.keepsTotals) {
+        rs = m_gateway.query(counted);
+    } else if (rs.eof()) {
+        // Counted once under the kind's turn, so no save lands between the
+        // count and the row that the saves then keep in step.
+        db::runUnit(m_gateway, [&] {
+            db::TakeTurn(m_kind.mainTable, m_gateway);
+            m_gateway.execute(
+                QStringLiteral("insert ignore into doctotals (name, amount, cost, docs) select ?, c.* from (") +
+                    counted + QStringLiteral(") c"),
+                {m_kind.mainTable});
+        });
+        rs = m_gateway.query(kept, {m_kind.mainTable});
+    }
     SideTotals t;
-    const db::ResultSet totals = m_gateway.query(
-        QStringLiteral("select coalesce(sum(%1 * m.TOTALBILL), 0), count(m.TOTALBILL) from %2 m")
-            .arg(sign, m_kind.mainTable));
-    t.amount = totals.field(0).toDouble();
-    t.count = totals.field(1).toLongLong();
-    const db::ResultSet cost = m_gateway.query(
-        QStringLiteral("select coalesce(sum(%1 * d.Qty * d.PurpRICE), 0) from %2 m join %3 d on d.%4 = m.%5")
-            .arg(sign, m_kind.mainTable, m_kind.detailTable, m_kind.lineKeyColumn, m_kind.keyColumn));
-    t.cost = cost.field(0).toDouble();
+    if (rs.eof())
+        return t;
+    t.amount = rs.field(0).toDouble();
+    t.cost = rs.field(1).toDouble();
+    t.count = rs.field(2).toLongLong();
     return t;
+}
+
+void DocumentStore::keepTotals(qint64 number, int direction)
+{
+    // The document as stored: its rows are there (after its insert, before
+    // its delete). A kind whose totals were never counted has no row and
+    // is counted whole when first read.
+    m_gateway.execute(
+        QStringLiteral("update doctotals t join (select %1 * coalesce(m.TOTALBILL, 0) as amount, %1 * "
+                       "coalesce((select sum(d.Qty * d.PurpRICE) from %3 d where d.%4 = m.%5), 0) as "
+                       "cost, (m.TOTALBILL is not null) as docs from %2 m where m.%5 = ?) s set t.amount "
+                       "= t.amount + ? * s.amount, t.cost = t.cost + ? * s.cost, t.docs = t.docs + ? * "
+                       "s.docs where t.name = ?")
+            .arg(totalsSign(QStringLiteral("m")), m_kind.mainTable, m_kind.detailTable, m_kind.lineKeyColumn,
+                 m_kind.keyColumn),
+        {number, direction, direction, direction, m_kind.mainTable});
 }
 
 QString DocumentStore::transactionOf(qint64 number) const
@@ -340,9 +382,11 @@ void DocumentStore::move(const Document& document, int direction)
     }
     if (m_kind.ownMoves)
         m_kind.ownMoves(m_gateway, document, direction);
+    if (m_kind.keepsTotals)
+        keepTotals(document.number, direction);
 }
 
-Document DocumentStore::takeBack(qint64 number)
+Document DocumentStore::takeBack(qint64 number, const std::function<void(const Document&)>& check)
 {
     // The earlier version, locked, as it is stored now.
     const db::ResultSet locked = m_gateway.query(
@@ -354,6 +398,8 @@ Document DocumentStore::takeBack(qint64 number)
                 .arg(m_kind.name)
                 .arg(number));
     const Document earlier = load(number);
+    if (check)
+        check(earlier);
     move(earlier, -1);
     m_gateway.execute(
         QStringLiteral("delete from %1 where %2 = ?").arg(m_kind.detailTable, m_kind.lineKeyColumn),
@@ -374,14 +420,13 @@ Document DocumentStore::save(const Document& document, bool userNumberProposed, 
         Document stored = document;
         db::TakeTurn(m_kind.mainTable, m_gateway);
         qint64 number = document.number;
-        if (number >= 0 && !overwrite && !document.version.isEmpty()) {
-            // Under the kind's turn: nobody saves this kind meanwhile.
-            const Document now = load(number);
-            if (now.number >= 0 && now.version.values != document.version.values)
-                throw changedElsewhere(QStringLiteral("This %1").arg(m_kind.name.toLower()), now.header);
-        }
         if (number >= 0) {
-            const Document earlier = takeBack(number);
+            // Under the kind's turn: nobody saves this kind meanwhile. The
+            // stored version is read once, to compare and to take back.
+            const Document earlier = takeBack(number, [&](const Document& now) {
+                if (!overwrite && !document.version.isEmpty() && now.version.values != document.version.values)
+                    throw changedElsewhere(QStringLiteral("This %1").arg(m_kind.name.toLower()), now.header);
+            });
             for (const QString& c : m_kind.keptColumns)
                 stored.header.insert(c, fieldOf(earlier.header, c));
         } else {
@@ -396,28 +441,29 @@ Document DocumentStore::save(const Document& document, bool userNumberProposed, 
             values << fieldOf(stored.header, c);
         db::InsertAtNextKey(insertStatement(m_kind.mainTable, QStringList{m_kind.keyColumn} + columns),
                             values, m_gateway);
-        // All the lines in one statement.
+        // All the lines in one statement; a stock-moving line carries its
+        // item's Id, looked up by name as it is inserted.
         if (!document.lines.isEmpty()) {
-            const QString marks =
-                u'(' + QStringList(m_kind.lineColumns.size() + 1, QStringLiteral("?")).join(u',') + u')';
+            QStringList columns = QStringList{m_kind.lineKeyColumn} + m_kind.lineColumns;
+            QString marks = QStringList(columns.size(), QStringLiteral("?")).join(u',');
+            if (m_kind.movesStock()) {
+                columns << QLatin1String(kLineItemId);
+                marks += QStringLiteral(",(select min(i.itmID) from items i where i.ItmName = ?)");
+            }
+            marks = u'(' + marks + u')';
             QVariantList lv;
             for (const QVariantMap& line : document.lines) {
                 lv << number;
                 for (const QString& c : m_kind.lineColumns)
                     lv << fieldOf(line, c);
+                if (m_kind.movesStock())
+                    lv << fieldOf(line, m_kind.itemColumn);
             }
             m_gateway.execute(QStringLiteral("insert into %1 (%2) values %3")
-                                  .arg(m_kind.detailTable,
-                                       (QStringList{m_kind.lineKeyColumn} + m_kind.lineColumns).join(u','),
+                                  .arg(m_kind.detailTable, columns.join(u','),
                                        QStringList(document.lines.size(), marks).join(u',')),
                               lv);
         }
-        if (m_kind.movesStock())
-            m_gateway.execute(QStringLiteral("update %1 d set d.%2 = (select min(i.itmID) from items i where "
-                                             "i.ItmName = d.%3) where d.%4 = ?")
-                                  .arg(m_kind.detailTable, QLatin1String(kLineItemId), m_kind.itemColumn,
-                                       m_kind.lineKeyColumn),
-                              {number});
         move(stored, 1);
         return stored;
     });

@@ -63,6 +63,9 @@ struct DocumentKind
     // (direction 1) or taken back (-1) inside the same unit.
     std::function<void(db::Gateway&, const Document&, int direction)> ownMoves;
 
+    // Totals over every document of the kind are kept (doctotals) by each save.
+    bool keepsTotals = false;
+
     bool movesStock() const { return !itemColumn.isEmpty() && stockSign; }
     bool movesBalance() const { return !accountColumn.isEmpty() && balanceSign; }
 
@@ -125,7 +128,9 @@ public:
 
     // Over every document of the kind: what was billed, what the goods cost
     // (quantity × unit cost) and how many there are; a return ("... Return")
-    // counts against the figures.
+    // counts against the figures. Read from the kept totals, which are
+    // counted from the documents the first time (a kind that keeps none is
+    // counted every time).
     struct SideTotals
     {
         double amount = 0;
@@ -139,9 +144,13 @@ public:
     QString transactionOf(qint64 number) const;
 
 private:
-    Document takeBack(qint64 number);
+    // Takes back the stored version of `number` (locked, then read once),
+    // after `check` has seen it: what `check` throws leaves it stored.
+    Document takeBack(qint64 number, const std::function<void(const Document&)>& check = {});
     void takeFreeUserNumber(Document& document);
     void move(const Document& document, int direction);
+    void keepTotals(qint64 number, int direction);
+    QString totalsSign(const QString& mainAlias) const;
 
     const DocumentKind& m_kind;
     db::Gateway& m_gateway;

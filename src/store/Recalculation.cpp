@@ -60,8 +60,12 @@ QVector<FigureChange> Recalculation::run(const QString& rebuiltSql, const QStrin
         for (db::ResultSet rs = m_gateway.query(changesSql); !rs.eof(); rs.moveNext())
             changes << FigureChange{rs.field(0).toLongLong(), rs.text(1), rs.field(2).toDouble(),
                                     rs.field(3).toDouble()};
-        if (write)
+        if (write) {
             m_gateway.execute(updateSql);
+            // The kept totals of these kinds are counted afresh when next read.
+            for (const QString& t : turns)
+                m_gateway.execute(QStringLiteral("delete from doctotals where name = ?"), {t});
+        }
         m_processed = m_gateway.query(countSql).field(0).toLongLong();
         m_gateway.execute(QStringLiteral("drop temporary table rebuilt_figures"));
     });

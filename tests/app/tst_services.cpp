@@ -36,7 +36,7 @@ class TestServices : public QObject
 private slots:
     void initTestCase();
     void init();
-    void firstEntryIsZeroAndDated();
+    void entriesAreNumberedInOrderAndDated();
     void auditKeepsQuotesAndFailsSilently();
     void concurrentWritersLoseNothing();
     void openConnectionPreparesDatabase();
@@ -60,21 +60,22 @@ void TestServices::init()
     app::session().ClosingDate = QDateTime(QDate(2026, 5, 1), QTime(0, 0));
 }
 
-void TestServices::firstEntryIsZeroAndDated()
+void TestServices::entriesAreNumberedInOrderAndDated()
 {
     qputenv("COMPUTERNAME", "DESK-7");
     app::WriteAuditLog(QStringLiteral("Login Sucess"));
     app::WriteAuditLog(QStringLiteral("Misc Saved - Paper"));
     db::ResultSet rs = Gateway::shared().query(
         QStringLiteral("SELECT AutoID, Comp, Eby, Edate, Descr FROM LogProfile ORDER BY AutoID"));
-    QCOMPARE(rs.field(0).toInt(), 0);
+    // Numbered by the server as inserted, from 1 on a new database.
+    QCOMPARE(rs.field(0).toInt(), 1);
     QCOMPARE(rs.text(1), QStringLiteral("DESK-7"));
     QCOMPARE(rs.text(2), QStringLiteral("ADMIN"));
     QCOMPARE(rs.field(3).toDateTime(),
              QDateTime(QDate(2026, 5, 2), QTime(0, 0))); // closing date plus one day
     QCOMPARE(rs.text(4), QStringLiteral("Login Sucess"));
     rs.moveNext();
-    QCOMPARE(rs.field(0).toInt(), 1);
+    QCOMPARE(rs.field(0).toInt(), 2);
     qunsetenv("COMPUTERNAME");
 }
 
@@ -122,8 +123,8 @@ void TestServices::concurrentWritersLoseNothing()
         QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT Descr), MIN(AutoID), MAX(AutoID) FROM LogProfile"));
     QCOMPARE(rs.field(0).toInt(), kWriters * kEntriesEach);
     QCOMPARE(rs.field(1).toInt(), kWriters * kEntriesEach);
-    QCOMPARE(rs.field(2).toInt(), 0);
-    QCOMPARE(rs.field(3).toInt(), kWriters * kEntriesEach - 1);
+    QCOMPARE(rs.field(2).toInt(), 1);
+    QCOMPARE(rs.field(3).toInt(), kWriters * kEntriesEach);
 }
 
 // A configuration file that is there but is not one is named in one

@@ -81,6 +81,8 @@ void emptyAllTables()
         QStringLiteral("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE()"));
     for (; !rs.eof(); rs.moveNext())
         g.execute(QStringLiteral("DELETE FROM `%1`").arg(rs.text(0)));
+    // The audit numbers itself: a test starts from its first entry again.
+    g.execute(QStringLiteral("ALTER TABLE logprofile AUTO_INCREMENT = 1"));
 }
 
 qint64 rowCount(const QString& table)

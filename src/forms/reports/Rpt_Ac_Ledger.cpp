@@ -109,17 +109,21 @@ QString Rpt_Ac_Ledger::statement()
     return parts.join(QStringLiteral(" Union All"));
 }
 
+QVariantList Rpt_Ac_Ledger::parameters(const QVariant& account)
+{
+    QVariantList params;
+    for (const LedgerPart& p : kParts)
+        params << (p.textAccount ? QVariant(account.toString()) : account);
+    return params;
+}
+
 void Rpt_Ac_Ledger::ShwReport()
 {
     if (m_CmbTypes->currentIndex() < 0) {
         Messenger::information(QStringLiteral("Select Client"), app::session().MessageTitle);
         return;
     }
-    const QVariant id = m_CmbTypes->currentData();
-    QVariantList params;
-    for (const LedgerPart& p : kParts)
-        params << (p.textAccount ? QVariant(id.toString()) : id);
-    FeedReport(viewer(), QStringLiteral("Cr_Ac_Ledger"), statement(), params,
+    FeedReport(viewer(), QStringLiteral("Cr_Ac_Ledger"), statement(), parameters(m_CmbTypes->currentData()),
                windowTitle() + QStringLiteral("  ") + m_CmbTypes->currentText());
 }
 

@@ -75,12 +75,14 @@ void Rpt_Business::ShwReport()
             "billmain.NETBILL * (CASE WHEN billmain.TRANS = 'Sale Return' THEN -1 ELSE 1 END) AS NETBILL, "
             "billmain.CREDIT * (CASE WHEN billmain.TRANS = 'Sale Return' THEN -1 ELSE 1 END) AS CREDIT, "
             "Districts as DIST, InvoiceNo, RecoveryManualNo, Clearon, ClearedBY, taxper, "
-            "(CASE WHEN billmain.TRANS = 'Sale Return' THEN -1 ELSE 1 END) * (select sum(Qty * PurpRICE) "
-            "from "
-            "billdetail where MBillNo = billmain.BillNo) as cost, "
+            "(CASE WHEN billmain.TRANS = 'Sale Return' THEN -1 ELSE 1 END) * bc.cost as cost, "
             "(CASE WHEN billmain.TRANS = 'Sale Return' THEN -billmain.CREDIT ELSE billmain.CREDIT - "
             "coalesce(rc.got, 0) END) as Owed "
             "FROM ac_subcodes INNER JOIN billmain ON ac_subcodes.Id = billmain.ClientID "
+            // Each bill's cost from its lines, grouped once (the server
+            // groups only the bills chosen when they are few).
+            "LEFT JOIN (SELECT MBillNo, sum(Qty * PurpRICE) as cost FROM billdetail GROUP BY MBillNo) bc "
+            "ON bc.MBillNo = billmain.BillNo "
             // The recoveries, summed once per bill they name.
             "LEFT JOIN (SELECT cast(BillRef as signed) as bill, sum(Amnt) as got FROM recovery GROUP BY "
             "cast(BillRef as signed)) rc ON rc.bill = billmain.BillNo ") +
