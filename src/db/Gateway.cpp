@@ -429,6 +429,27 @@ ResultSet Gateway::query(const QString& sql, const QVariantList& params)
     return result;
 }
 
+void Gateway::forEachRow(const QString& sql, const QVariantList& params,
+                         const std::function<bool(const ResultSet& row)>& take)
+{
+    const std::shared_ptr<QSqlQuery> q = run(sql, params, Resend::Always);
+    QStringList columns;
+    const QSqlRecord rec = q->record();
+    for (int i = 0; i < rec.count(); ++i)
+        columns << rec.fieldName(i);
+    bool more = true;
+    while (more && q->next()) {
+        QVariantList row;
+        row.reserve(columns.size());
+        for (int i = 0; i < columns.size(); ++i)
+            row << q->value(i);
+        more = take(ResultSet(columns, {std::move(row)}));
+    }
+    if (more && q->lastError().isValid())
+        throw failure(q->lastError(), sql);
+    q->finish();
+}
+
 int Gateway::execute(const QString& sql, const QVariantList& params)
 {
     const std::shared_ptr<QSqlQuery> q = run(sql, params, Resend::IfNotRun);

@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -65,6 +66,11 @@ public:
     // Runs a statement that returns rows.
     ResultSet query(const QString& sql, const QVariantList& params = {});
     // Runs a statement that returns no rows; the number of rows it touched.
+    // Runs a read and hands its rows one at a time to `take`, each as the
+    // current row of a one-row result set; no row is kept here. `take`
+    // returning false stops the reading.
+    void forEachRow(const QString& sql, const QVariantList& params,
+                    const std::function<bool(const ResultSet& row)>& take);
     int execute(const QString& sql, const QVariantList& params = {});
 
     // Opens a unit (the outermost one starts the server's transaction).

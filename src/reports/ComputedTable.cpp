@@ -3,7 +3,11 @@
 #include "core/Clock.h"
 #include "core/Dates.h"
 
+#include <QDataStream>
+#include <QDir>
 #include <QLocale>
+#include <QTemporaryFile>
+#include <stdexcept>
 #include <algorithm>
 
 namespace reports {
@@ -132,78 +136,144 @@ QVector<QStringList> ComputedTable::asTextRows(bool withHeader) const
     return out;
 }
 
-ComputedTable compute(const ReportDefinition& d, const ReportInput& in)
+// ---------------------------------------------------------------- lines
+
+struct TableRows::Store
 {
-    ComputedTable t;
-    t.name = d.name;
-    t.title = in.title.isEmpty() ? d.caption : in.title;
-    for (const QString& h : in.headings)
-        if (!h.trimmed().isEmpty())
-            t.headings << h;
-    t.emptyText = d.emptyText;
-    t.printedAt = core::now();
-    t.landscape = d.landscape;
-    for (const Column& c : d.columns)
-        if (shown(c.section, in.hidden) && !in.hidden.contains(c.field))
-            t.columns << c;
+    // Serialized lines: in `memory` until it passes kSpillBytes, then in
+    // the file, where `offsets` says where each starts.
+    QByteArray memory;
+    std::unique_ptr<QTemporaryFile> file;
+    QVector<qint64> offsets;
+    qint64 end = 0;
+    // The last block read from the file.
+    QByteArray cache;
+    qint64 cacheStart = -1;
+    static constexpr qint64 kSpillBytes = 8 << 20;
+    static constexpr qint64 kReadBlock = 256 << 10;
+};
 
-    db::ResultSet rs = in.rows;
-    rs.moveFirst();
-    // The rows that pass the selection, in the order the statement gave.
-    QVector<int> kept;
-    for (int i = 0; !rs.eof(); rs.moveNext(), ++i)
-        if (!in.selection || in.selection(rs))
-            kept << i;
+TableRows::TableRows() : m_store(std::make_shared<Store>()) {}
 
-    const auto block = [&](const QVector<BlockField>& fields, QVector<QPair<QString, QString>>& out) {
-        rs.moveFirst();
-        if (kept.isEmpty())
-            return;
-        for (int i = 0; i < kept.first(); ++i)
-            rs.moveNext();
-        for (const BlockField& f : fields)
-            if (shown(f.section, in.hidden))
-                out << qMakePair(f.label, formatValue(valueOf(rs, f.field), f.kind, f.format));
-    };
-    block(d.headerBlock, t.headerBlock);
-    block(d.footerBlock, t.footerBlock);
+namespace {
 
-    // The order the layout asks for, stable for rows that tie.
-    if (!d.sortBy.isEmpty()) {
-        QVector<QPair<QVector<SortKey>, int>> keyed;
-        keyed.reserve(kept.size());
-        for (int i : kept) {
-            rs.moveTo(i);
-            QVector<SortKey> key;
-            for (const QString& f : d.sortBy)
-                key << SortKey(valueOf(rs, f));
-            keyed << qMakePair(key, i);
-        }
-        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& x, const auto& y) {
-            for (int f = 0; f < x.first.size(); ++f) {
-                if (x.first[f] < y.first[f])
-                    return true;
-                if (y.first[f] < x.first[f])
-                    return false;
-            }
-            return false;
-        });
-        kept.clear();
-        for (const auto& k : keyed)
-            kept << k.second;
+QByteArray serialized(const TableRow& r)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << qint8(r.kind) << qint16(r.level) << r.label << r.values << r.texts;
+    return bytes;
+}
+
+TableRow deserialized(const QByteArray& bytes)
+{
+    TableRow r;
+    QDataStream in(bytes);
+    qint8 kind = 0;
+    qint16 level = 0;
+    in >> kind >> level >> r.label >> r.values >> r.texts;
+    r.kind = TableRow::Kind(kind);
+    r.level = level;
+    return r;
+}
+
+} // namespace
+
+void TableRows::append(const TableRow& row)
+{
+    // A copy made before holds fewer lines than the store: this one goes
+    // its own way with its lines so far.
+    if (m_count != m_store->offsets.size()) {
+        auto own = std::make_shared<Store>();
+        std::swap(own, m_store);
+        const qsizetype n = m_count;
+        m_count = 0;
+        const TableRows earlier = [&] {
+            TableRows e;
+            e.m_store = own;
+            e.m_count = n;
+            return e;
+        }();
+        for (qsizetype i = 0; i < n; ++i)
+            append(earlier.at(i));
     }
-    // Rows are read by position from here on, in the kept order.
-    const auto rowAt = [&](int i) { rs.moveTo(i); };
+    Store& s = *m_store;
+    const QByteArray bytes = serialized(row);
+    s.offsets << s.end;
+    if (!s.file && s.memory.size() + bytes.size() > Store::kSpillBytes) {
+        s.file = std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("quorbe-report-XXXXXX")));
+        if (!s.file->open() || s.file->write(s.memory) != s.memory.size())
+            throw std::runtime_error(
+                QStringLiteral("The report is too long to keep in memory and could not be kept in a "
+                               "temporary file (%1).")
+                    .arg(s.file->errorString())
+                    .toStdString());
+        s.memory = QByteArray();
+    }
+    if (s.file) {
+        s.file->seek(s.end);
+        if (s.file->write(bytes) != bytes.size())
+            throw std::runtime_error(
+                QStringLiteral("The report could not be kept in a temporary file (%1): is the disk full?")
+                    .arg(s.file->errorString())
+                    .toStdString());
+    } else {
+        s.memory += bytes;
+    }
+    s.end += bytes.size();
+    ++m_count;
+}
 
-    const int groupCount = int(d.groups.size());
-    const int columnCount = int(t.columns.size());
-    QVector<QVector<double>> sums(groupCount + 1, QVector<double>(columnCount, 0));
-    QVector<QVariant> current(groupCount);
-    QVector<QString> currentText(groupCount);
-    QVector<double> running(columnCount, 0);
-    bool first = true;
+TableRow TableRows::at(qsizetype i) const
+{
+    Store& s = *m_store;
+    const qint64 from = s.offsets.at(i);
+    const qint64 to = i + 1 < s.offsets.size() ? s.offsets.at(i + 1) : s.end;
+    if (!s.file)
+        return deserialized(QByteArray::fromRawData(s.memory.constData() + from, to - from));
+    if (s.cacheStart < 0 || from < s.cacheStart || to > s.cacheStart + s.cache.size()) {
+        s.file->seek(from);
+        s.cache = s.file->read(qMax(to - from, Store::kReadBlock));
+        s.cacheStart = from;
+    }
+    return deserialized(
+        QByteArray::fromRawData(s.cache.constData() + (from - s.cacheStart), to - from));
+}
 
-    const auto totalRow = [&](TableRow::Kind kind, int level, const QString& label) {
+// ---------------------------------------------------------------- computing
+
+struct TableBuilder::State
+{
+    const ReportDefinition& d;
+    ReportInput in;
+    ComputedTable t;
+    int groupCount = 0;
+    int columnCount = 0;
+    QVector<QVector<double>> sums;
+    QVector<QVariant> current;
+    QVector<QString> currentText;
+    QVector<double> running;
+    bool first = true;   // no line made yet
+    bool any = false;    // a row was kept
+    bool blocks = false; // the header and footer blocks were taken
+    bool opening = false;
+
+    State(const ReportDefinition& definition, const ReportInput& input) : d(definition), in(input) {}
+
+    void takeBlocks(const db::ResultSet& rs)
+    {
+        blocks = true;
+        const auto block = [&](const QVector<BlockField>& fields, QVector<QPair<QString, QString>>& out) {
+            for (const BlockField& f : fields)
+                if (shown(f.section, in.hidden))
+                    out << qMakePair(f.label, formatValue(valueOf(rs, f.field), f.kind, f.format));
+        };
+        block(d.headerBlock, t.headerBlock);
+        block(d.footerBlock, t.footerBlock);
+    }
+
+    void totalRow(TableRow::Kind kind, int level, const QString& label)
+    {
         TableRow r;
         r.kind = kind;
         r.level = level;
@@ -223,26 +293,29 @@ ComputedTable compute(const ReportDefinition& d, const ReportInput& in)
             }
         }
         t.rows << r;
-    };
-    const auto closeGroups = [&](int from) {
+    }
+
+    void closeGroups(int from)
+    {
         for (int g = groupCount - 1; g >= from; --g) {
             if (d.groups[g].subtotal)
                 totalRow(TableRow::Kind::Subtotal, g, QStringLiteral("Total ") + currentText[g]);
             sums[g].fill(0);
         }
-    };
+    }
 
     // A balance brought forward from the first row's opening figures.
-    bool opening = false;
-    for (int c = 0; c < columnCount; ++c)
-        if (!t.columns[c].openingFields.isEmpty() && !kept.isEmpty()) {
-            rowAt(kept.first());
-            const QStringList& f = t.columns[c].openingFields;
-            for (int s = 0; s < f.size(); ++s)
-                running[c] += (s == 0 ? 1 : -1) * numberOf(valueOf(rs, f[s]));
-            opening = true;
-        }
-    if (opening) {
+    void openWith(const db::ResultSet& rs)
+    {
+        for (int c = 0; c < columnCount; ++c)
+            if (!t.columns[c].openingFields.isEmpty()) {
+                const QStringList& f = t.columns[c].openingFields;
+                for (int s = 0; s < f.size(); ++s)
+                    running[c] += (s == 0 ? 1 : -1) * numberOf(valueOf(rs, f[s]));
+                opening = true;
+            }
+        if (!opening)
+            return;
         TableRow r;
         r.kind = TableRow::Kind::Opening;
         r.label = d.openingLabel;
@@ -254,24 +327,23 @@ ComputedTable compute(const ReportDefinition& d, const ReportInput& in)
         }
         t.rows << r;
     }
-    const bool sequential = d.sortBy.isEmpty();
-    rs.moveFirst();
-    int index = 0;
-    for (int keptAt = 0; keptAt < kept.size(); ++keptAt) {
-        if (sequential) {
-            while (index < kept[keptAt]) {
-                rs.moveNext();
-                ++index;
-            }
-        } else {
-            rowAt(kept[keptAt]);
+
+    void add(const db::ResultSet& rs)
+    {
+        if (in.selection && !in.selection(rs))
+            return;
+        if (!any) {
+            any = true;
+            if (!blocks)
+                takeBlocks(rs);
+            openWith(rs);
         }
         if (!d.lineWhenAnyOf.isEmpty()) {
-            bool any = false;
+            bool anyValue = false;
             for (const QString& f : d.lineWhenAnyOf)
-                any = any || !valueOf(rs, f).isNull();
-            if (!any)
-                continue;
+                anyValue = anyValue || !valueOf(rs, f).isNull();
+            if (!anyValue)
+                return;
         }
         // Where a group value changes, the groups from there on close and open.
         int changed = first ? 0 : groupCount;
@@ -337,11 +409,112 @@ ComputedTable compute(const ReportDefinition& d, const ReportInput& in)
                 t.chart.series[s].second << numberOf(valueOf(rs, d.chartSeries[s].second));
         }
     }
-    if (!first)
-        closeGroups(0);
-    if (d.reportTotal && (!kept.isEmpty() || opening))
-        totalRow(TableRow::Kind::Total, groupCount, d.totalLabel);
-    return t;
+};
+
+TableBuilder::TableBuilder(const ReportDefinition& d, const ReportInput& in)
+    : m(std::make_unique<State>(d, ReportInput{{}, in.selection, in.title, in.headings, in.hidden}))
+{
+    ComputedTable& t = m->t;
+    t.name = d.name;
+    t.title = in.title.isEmpty() ? d.caption : in.title;
+    for (const QString& h : in.headings)
+        if (!h.trimmed().isEmpty())
+            t.headings << h;
+    t.emptyText = d.emptyText;
+    t.printedAt = core::now();
+    t.landscape = d.landscape;
+    for (const Column& c : d.columns)
+        if (shown(c.section, in.hidden) && !in.hidden.contains(c.field))
+            t.columns << c;
+    m->groupCount = int(d.groups.size());
+    m->columnCount = int(t.columns.size());
+    m->sums = QVector<QVector<double>>(m->groupCount + 1, QVector<double>(m->columnCount, 0));
+    m->current = QVector<QVariant>(m->groupCount);
+    m->currentText = QVector<QString>(m->groupCount);
+    m->running = QVector<double>(m->columnCount, 0);
+}
+
+TableBuilder::~TableBuilder() = default;
+
+void TableBuilder::add(const db::ResultSet& row)
+{
+    m->add(row);
+}
+
+void TableBuilder::takeBlocksFrom(const db::ResultSet& row)
+{
+    m->takeBlocks(row);
+}
+
+qsizetype TableBuilder::linesSoFar() const
+{
+    return m->t.rows.size();
+}
+
+ComputedTable TableBuilder::finish()
+{
+    if (!m->first)
+        m->closeGroups(0);
+    if (m->d.reportTotal && m->any)
+        m->totalRow(TableRow::Kind::Total, m->groupCount, m->d.totalLabel);
+    return m->t;
+}
+
+QString orderClause(const ReportDefinition& d)
+{
+    QStringList fields;
+    for (const QString& f : d.sortBy)
+        fields << u'`' + QString(f).remove(u'`') + u'`';
+    return fields.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + fields.join(QStringLiteral(", "));
+}
+
+ComputedTable compute(const ReportDefinition& d, const ReportInput& in)
+{
+    db::ResultSet rs = in.rows;
+    rs.moveFirst();
+    // The rows that pass the selection, in the order the statement gave.
+    QVector<int> kept;
+    for (int i = 0; !rs.eof(); rs.moveNext(), ++i)
+        if (!in.selection || in.selection(rs))
+            kept << i;
+    // The order the layout asks for, stable for rows that tie.
+    QVector<int> order = kept;
+    if (!d.sortBy.isEmpty()) {
+        QVector<QPair<QVector<SortKey>, int>> keyed;
+        keyed.reserve(kept.size());
+        for (int i : kept) {
+            rs.moveTo(i);
+            QVector<SortKey> key;
+            for (const QString& f : d.sortBy)
+                key << SortKey(valueOf(rs, f));
+            keyed << qMakePair(key, i);
+        }
+        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& x, const auto& y) {
+            for (int f = 0; f < x.first.size(); ++f) {
+                if (x.first[f] < y.first[f])
+                    return true;
+                if (y.first[f] < x.first[f])
+                    return false;
+            }
+            return false;
+        });
+        order.clear();
+        for (const auto& k : keyed)
+            order << k.second;
+    }
+    ReportInput chosen = in;
+    chosen.selection = {};
+    TableBuilder builder(d, chosen);
+    // The blocks come from the first row the statement gave.
+    if (!kept.isEmpty()) {
+        rs.moveTo(kept.first());
+        builder.takeBlocksFrom(rs);
+    }
+    for (int i : order) {
+        rs.moveTo(i);
+        builder.add(rs);
+    }
+    return builder.finish();
 }
 
 } // namespace reports

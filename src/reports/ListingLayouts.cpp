@@ -32,7 +32,8 @@ ReportDefinition ledger()
                  Column::number(QStringLiteral("Debit"), QStringLiteral("Debit"), 1.3, true),
                  Column::number(QStringLiteral("Crdit"), QStringLiteral("Credit"), 1.3, true),
                  balance};
-    d.sortBy = {QStringLiteral("Dated"), QStringLiteral("VType"), QStringLiteral("vID")};
+    d.sortBy = {QStringLiteral("Dated"), QStringLiteral("VType"), QStringLiteral("vID"),
+                QStringLiteral("LedgerPart"), QStringLiteral("SrNo")};
     // The account's own row when it has no voucher is no movement.
     d.lineWhenAnyOf = {QStringLiteral("Dated"), QStringLiteral("Debit"), QStringLiteral("Crdit")};
     d.reportTotal = true;

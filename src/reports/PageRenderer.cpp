@@ -146,7 +146,7 @@ double PageRenderer::footerBlockHeight() const
 
 void PageRenderer::paginate()
 {
-    const QVector<TableRow>& rows = m_table.rows;
+    const TableRows& rows = m_table.rows;
     const double bottom = m_pageH - kMargin - kFootSpace;
     int row = 0;
     bool first = true;
@@ -157,7 +157,8 @@ void PageRenderer::paginate()
         double y = headerHeight(first);
         while (row < rows.size() && y + kLine <= bottom) {
             // A group header goes with the line after it.
-            if (rows[row].kind == TableRow::Kind::GroupHeader && y + 2 * kLine > bottom && page.rowCount > 0)
+            if (y + 2 * kLine > bottom && page.rowCount > 0 &&
+                rows[row].kind == TableRow::Kind::GroupHeader)
                 break;
             y += kLine;
             ++row;

@@ -27,6 +27,8 @@ public:
     void suppress(const QString& sectionOrField, bool hide);
 
     ComputedTable table() const { return compute(m_definition, m_input); }
+    // What was handed over, for a table built from rows as they are read.
+    const ReportInput& input() const { return m_input; }
 
 private:
     ReportDefinition m_definition;

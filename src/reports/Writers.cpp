@@ -89,7 +89,13 @@ bool XlsxWriter::write(const ComputedTable& table, const QString& path)
     if (!dir.isValid())
         return fail(QStringLiteral("No temporary folder for the workbook."));
     const QByteArray aside = QFile::encodeName(dir.filePath(QStringLiteral("report.xlsx")));
-    lxw_workbook* book = workbook_new(aside.constData());
+    // Rows are written in order and flushed as they go: a long report
+    // takes the memory of one row, whatever its length.
+    const QByteArray scratch = QFile::encodeName(dir.path());
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    options.tmpdir = const_cast<char*>(scratch.constData());
+    lxw_workbook* book = workbook_new_opt(aside.constData(), &options);
     if (!book)
         return fail(QStringLiteral("The workbook could not be created."));
     const QByteArray sheetName =
@@ -169,7 +175,9 @@ bool XlsxWriter::write(const ComputedTable& table, const QString& path)
     QSaveFile file(path);
     if (!written.open(QIODevice::ReadOnly) || !file.open(QIODevice::WriteOnly))
         return fail(file.errorString());
-    file.write(written.readAll());
+    while (!written.atEnd())
+        if (file.write(written.read(1 << 20)) < 0)
+            break;
     if (!file.commit())
         return fail(file.errorString());
     return true;

@@ -26,9 +26,8 @@ void FeedReport(ReportViewer* viewer, const QString& reportName, const QString& 
     reports::registerDocumentLayouts();
     reports::registerListingLayouts();
     try {
-        const db::ResultSet rs = db::Gateway::shared().query(sql, params);
         reports::Report& r = reports::report(reportName);
-        r.setDataSource(rs);
+        r.setDataSource({});
         r.discardSavedData();
         r.setTitle(title);
         r.setRecordSelection(selection);
@@ -38,9 +37,19 @@ void FeedReport(ReportViewer* viewer, const QString& reportName, const QString& 
         r.setFormulaField(1, s.CompanyTitle);
         r.setFormulaField(2, s.AddressLine);
         r.setFormulaField(3, s.PhoneLine);
-        viewer->showReport(r.table());
+        // The rows come in the layout's order from the server and go into
+        // the table as they are read: none is held beside it.
+        reports::TableBuilder table(r.definition(), r.input());
+        db::Gateway::shared().forEachRow(sql + reports::orderClause(r.definition()), params,
+                                         [&](const db::ResultSet& row) {
+                                             table.add(row);
+                                             return true;
+                                         });
+        viewer->showReport(table.finish());
     } catch (const db::DbError& e) {
         Messenger::error(e.description());
+    } catch (const std::runtime_error& e) {
+        Messenger::error(QString::fromStdString(e.what()));
     }
 }
 

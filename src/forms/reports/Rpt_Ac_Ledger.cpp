@@ -102,10 +102,13 @@ void Rpt_Ac_Ledger::Clear()
 
 QString Rpt_Ac_Ledger::statement()
 {
+    // Each part numbered, so lines of one date, type and number keep the
+    // parts' order.
     QStringList parts;
     for (const LedgerPart& p : kParts)
-        parts << QString::fromLatin1(p.select) + QString::fromLatin1(p.account) +
-                     QString::fromLatin1(p.from) + QString::fromLatin1(p.condition) + QStringLiteral("?");
+        parts << QString::fromLatin1(p.select) + QStringLiteral(" %1 AS LedgerPart,").arg(parts.size() + 1) +
+                     QString::fromLatin1(p.account) + QString::fromLatin1(p.from) +
+                     QString::fromLatin1(p.condition) + QStringLiteral("?");
     return parts.join(QStringLiteral(" Union All"));
 }
 
