@@ -1,5 +1,7 @@
 #include "db/Gateway.h"
 
+#include <QSqlDriver>
+
 #include "db/DbError.h"
 
 #include <QCoreApplication>
@@ -136,6 +138,7 @@ void Gateway::connect(const ConnectionSettings& s, bool withDatabase)
                           ? QSqlDatabase::database(m_connectionName, false)
                           : QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), m_connectionName);
     m_prepared.clear();
+    m_direct.clear();
     if (db.isOpen())
         db.close();
     configureConnection(db, s, s.effectiveTimeout(), withDatabase);
@@ -231,6 +234,7 @@ void Gateway::close()
 void Gateway::dropConnection()
 {
     m_prepared.clear(); // prepared statements die with their connection
+    m_direct.clear();
     if (QSqlDatabase::contains(m_connectionName)) {
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
         if (db.isOpen())
@@ -372,34 +376,50 @@ std::shared_ptr<QSqlQuery> Gateway::run(const QString& sql, const QVariantList& 
         if (ok)
             return q;
         const QSqlError error = q->lastError();
-        const int code = error.nativeErrorCode().toInt();
-        if (m_depth > 0) {
-            m_lastFailure = failure(error, sql);
-            // The server has dropped the transaction: nothing of the unit may
-            // run on in autocommit or be committed.
-            if (isConflict(code) || isConnectionLost(code))
-                m_failure = m_lastFailure;
-            if (isConnectionLost(code)) {
-                dropConnection();
-                m_locks.clear();
-            }
+        if (!recover(error, sql, resend, attempt))
             throw failure(error, sql);
-        }
+    }
+}
+
+bool Gateway::recover(const QSqlError& error, const QString& sql, Resend resend, int attempt)
+{
+    const int code = error.nativeErrorCode().toInt();
+    if (m_depth > 0) {
+        m_lastFailure = failure(error, sql);
+        // The server has dropped the transaction: nothing of the unit may
+        // run on in autocommit or be committed.
+        if (isConflict(code) || isConnectionLost(code))
+            m_failure = m_lastFailure;
         if (isConnectionLost(code)) {
             dropConnection();
-            // A workstation left open overnight finds its connection dropped
-            // by the server. A statement that never reached it (gone away),
-            // that a cluster node refused, or that only reads is sent again
-            // once on a new connection (to the next node of a cluster).
-            // A commit never is: its transaction went with the connection.
-            if (attempt == 0 && resend != Resend::Never &&
-                (code == kServerGoneAway || code == kNodeNotReady || resend == Resend::Always)) {
-                reconnect();
-                continue;
-            }
+            m_locks.clear();
         }
-        throw failure(error, sql);
+        return false;
     }
+    if (isConnectionLost(code)) {
+        dropConnection();
+        // A workstation left open overnight finds its connection dropped
+        // by the server. A statement that never reached it (gone away),
+        // that a cluster node refused, or that only reads is sent again
+        // once on a new connection (to the next node of a cluster).
+        // A commit never is: its transaction went with the connection.
+        if (attempt == 0 && resend != Resend::Never &&
+            (code == kServerGoneAway || code == kNodeNotReady || resend == Resend::Always)) {
+            reconnect();
+            return true;
+        }
+    }
+    return false;
+}
+
+st_mysql* Gateway::clientHandle() const
+{
+    if (!QSqlDatabase::contains(m_connectionName))
+        return nullptr;
+    const QVariant h = QSqlDatabase::database(m_connectionName, false).driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "MYSQL*") != 0)
+        return nullptr;
+    return *static_cast<st_mysql* const*>(h.constData());
 }
 
 ResultSet Gateway::query(const QString& sql, const QVariantList& params)
@@ -452,6 +472,28 @@ void Gateway::forEachRow(const QString& sql, const QVariantList& params,
 
 int Gateway::execute(const QString& sql, const QVariantList& params)
 {
+    if (!params.isEmpty()) {
+        if (m_failure)
+            run(sql, params, Resend::IfNotRun); // refuses, as every statement of a failed unit
+        if (!isOpen()) {
+            if (m_depth > 0 || !m_configured)
+                throw DbError(QStringLiteral("The connection to the database is closed."), kServerGoneAway,
+                              sql);
+            reconnect();
+        }
+        for (int attempt = 0;; ++attempt) {
+            st_mysql* handle = clientHandle();
+            if (!handle)
+                break;
+            DirectStatements::Failure refused;
+            if (const std::optional<qint64> touched = m_direct.execute(handle, sql, params, refused))
+                return int(*touched);
+            const QSqlError error(QStringLiteral("Unable to execute statement"), refused.text,
+                                  QSqlError::StatementError, QString::number(refused.code));
+            if (!recover(error, sql, Resend::IfNotRun, attempt))
+                throw failure(error, sql);
+        }
+    }
     const std::shared_ptr<QSqlQuery> q = run(sql, params, Resend::IfNotRun);
     const int touched = q->numRowsAffected();
     q->finish();

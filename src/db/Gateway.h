@@ -2,6 +2,7 @@
 
 #include "db/ConnectionSettings.h"
 #include "db/DbError.h"
+#include "db/DirectStatements.h"
 #include "db/ResultSet.h"
 
 #include <QHash>
@@ -119,6 +120,12 @@ private:
     // cluster node), or always (it only reads).
     enum class Resend { Never, IfNotRun, Always };
     std::shared_ptr<QSqlQuery> run(const QString& sql, const QVariantList& params, Resend resend);
+    // After a failed statement: notes a unit's failure, drops a lost
+    // connection; true when the statement is to be sent again (connected
+    // anew).
+    bool recover(const QSqlError& error, const QString& sql, Resend resend, int attempt);
+    // The client library's handle of the open connection; null when none.
+    st_mysql* clientHandle() const;
     void connect(const ConnectionSettings& settings, bool withDatabase);
     // Connects to the first server that answers and that the program
     // accepts, from server `first` on (to none of its databases without
@@ -142,6 +149,7 @@ private:
     QStringList m_locks;
     static constexpr int kPreparedKept = 64;
     QHash<QString, std::shared_ptr<QSqlQuery>> m_prepared; // statements prepared on this connection
+    DirectStatements m_direct;                             // changes, executed without a reset
 };
 
 // Holds the server's named lock `name` for this connection while alive,
