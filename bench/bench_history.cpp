@@ -185,16 +185,16 @@ Figures measure(int bills)
         twenty << qMakePair(QStringLiteral("Item %1").arg(l), 2.0);
     const store::Document bill = testing::SampleBill(QStringLiteral("Sale"), 2, twenty, 50);
     store::DocumentStore bills_(store::DocumentKind::bill());
-    QString lineSql = QStringLiteral("insert into billdetail (MBillNo,SrNo,Descr,ItemID,Qty,SalePrice,Amount,Unit,"
-                                     "Bardana,TaxPer,TaxRs,TaxTotal) values ");
+    QString lineSql =
+        QStringLiteral("insert into billdetail (MBillNo,SrNo,Descr,ItemID,Qty,SalePrice,Amount,Unit,"
+                       "Bardana,TaxPer,TaxRs,TaxTotal) values ");
     for (int l = 1; l <= 20; ++l)
         lineSql += QStringLiteral("%1(?,%2,'Item %2',%2,2,50,100,' ',0,0,0,0)").arg(l > 1 ? "," : "").arg(l);
     QVector<double> viaStore, plain;
     QElapsedTimer t;
     for (int i = 0; i < 60; ++i) {
         t.start();
-        store::Audited([&] { return bills_.save(bill, true); },
-                       [&] { return QStringLiteral("Bill saved"); });
+        store::Audited([&] { return bills_.save(bill, true); }, [&] { return QStringLiteral("Bill saved"); });
         viaStore << t.nsecsElapsed() / 1e6;
         const qint64 number = 9000000 - i; // below the store's next number
         QVariantList params;
@@ -202,13 +202,15 @@ Figures measure(int bills)
             params << number;
         t.start();
         db::Transaction unit(g);
-        g.execute(QStringLiteral("insert into billmain (BillNo,DAT,TRANS,BLTYPE,ClientID,CLNT,TOTALBILL,NETBILL,"
-                                 "CASH,CREDIT,Remarks,drvrPhone,ClientOrderNo,Condtion,Broker) values "
-                                 "(?,'2026-12-01','Sale','Sale',2,'Client 2',2000,2000,0,2000,'-','','','','')"),
-                  {number});
+        g.execute(
+            QStringLiteral("insert into billmain (BillNo,DAT,TRANS,BLTYPE,ClientID,CLNT,TOTALBILL,NETBILL,"
+                           "CASH,CREDIT,Remarks,drvrPhone,ClientOrderNo,Condtion,Broker) values "
+                           "(?,'2026-12-01','Sale','Sale',2,'Client 2',2000,2000,0,2000,'-','','','','')"),
+            {number});
         g.execute(lineSql, params);
         g.execute(QStringLiteral("update items set PrcStk = PrcStk - 2 where itmID <= 20"));
-        g.execute(QStringLiteral("update ac_subcodes set ProcessBalance = ProcessBalance + 2000 where Id = 2"));
+        g.execute(
+            QStringLiteral("update ac_subcodes set ProcessBalance = ProcessBalance + 2000 where Id = 2"));
         unit.commit();
         plain << t.nsecsElapsed() / 1e6;
     }
@@ -240,8 +242,8 @@ int main(int argc, char** argv)
     made.start();
     const Figures s = measure(100);
     const Figures b = measure(big);
-    std::printf("history: 100 bills against %d bills (%d lines), made and measured in %lld s\n", big, big * 10,
-                made.elapsed() / 1000);
+    std::printf("history: 100 bills against %d bills (%d lines), made and measured in %lld s\n", big,
+                big * 10, made.elapsed() / 1000);
     std::printf("  %-44s %12s %12s %7s\n", "", "100 bills", "big", "ratio");
     const auto row = [](const char* what, double a, double z) {
         std::printf("  %-44s %9.1f ms %9.1f ms %6.2fx\n", what, a, z, a > 0 ? z / a : 0.0);

@@ -3,6 +3,7 @@
 // 5,000 accounts and 20,000 items (a scale argument divides the documents).
 // For each window: its statement with the computed table, and its first
 // page painted. Prints the figures.
+#include "ShopHistory.h"
 #include "app/Session.h"
 #include "db/Gateway.h"
 #include "forms/common/Messenger.h"
@@ -30,11 +31,6 @@
 #include <cstdio>
 
 namespace {
-
-void run(db::Gateway& g, const QString& sql)
-{
-    g.execute(sql);
-}
 
 // Shows the report and paints its first page; prints both times.
 template <class W> void measure(const char* what, W& window, const std::function<void()>& show)
@@ -77,50 +73,10 @@ int main(int argc, char** argv)
     testing::createSchema();
     app::InitSession();
     forms::Messenger::startRecording();
-    db::Gateway& g = db::Gateway::shared();
-    const int bills = 100000 / scale, purchases = 20000 / scale, recoveries = 20000 / scale;
+    const int bills = 100000 / scale, purchases = bills / 5, recoveries = bills / 5;
     QElapsedTimer t;
     t.start();
-    run(g, QStringLiteral(
-               "insert into ac_subcodes (Id, SubAc, SubCode, ClientType, FormName, Districts, dsable, "
-               "OpeningBalance, ProcessBalance) select seq, concat('Client ', seq), seq, if(seq <= 4500, "
-               "'Clients', 'Vendor'), 'Clients', concat('District ', seq % 30), 0, 0, 0 from "
-               "seq_1_to_5000"));
-    run(g, QStringLiteral(
-               "insert into items (itmID, ItmName, ItmType, Language, PurpRICE, SalePrice, OpStk, PrcStk, "
-               "dsable) select seq, concat('Item ', seq), concat('Type ', seq % 20), 'Hardware', 8, 10, "
-               "100, 0, 0 from seq_1_to_20000"));
-    // Account 1 carries 20,000 of the bills: the big ledger.
-    run(g, QStringLiteral(
-               "insert into billmain (BillNo, DAT, TRANS, BLTYPE, ClientID, CLNT, TOTALBILL, NETBILL, CASH, "
-               "CREDIT, Remarks, InvoiceNo, Incident, drvrPhone, ClientOrderNo, Condtion, Broker) select "
-               "seq, date_sub('2026-12-31', interval seq % 1500 day), 'Sale', 'Sale', if(seq % 5 = 0, 1, "
-               "1 + seq % 4500), concat('Client ', if(seq % 5 = 0, 1, 1 + seq % 4500)), 1000, 1000, 0, "
-               "1000, '-', seq, '', '', '', '', '' from seq_1_to_%1")
-               .arg(bills));
-    run(g, QStringLiteral(
-               "insert into billdetail (MBillNo, SrNo, Descr, Qty, SalePrice, Amount, PurpRICE, SrvType) "
-               "select b.seq, l.seq, concat('Item ', 1 + (b.seq * 7 + l.seq) % 20000), 1, 100, 100, 80, "
-               "'Supply' from seq_1_to_%1 b, seq_1_to_10 l")
-               .arg(bills));
-    run(g, QStringLiteral(
-               "insert into purmain (BillNo, DAT, TRANS, BLTYPE, CLNT, TOTALBILL, NETBILL, CASH, CREDIT, "
-               "Remarks, PoNo) select seq, date_sub('2026-12-31', interval seq % 1500 day), 'Purchase', "
-               "'New', 4501 + seq % 500, 500, 500, 0, 500, '-', seq from seq_1_to_%1")
-               .arg(purchases));
-    run(g, QStringLiteral(
-               "insert into purdetail (MBillNo, SrNo, Descr, Qty, SalePrice, Amount, PurpRICE, SerialNo) "
-               "select p.seq, l.seq, concat('Item ', 1 + (p.seq + l.seq) % 20000), 5, 10, 50, 12, "
-               "concat('SN-', p.seq, '-', l.seq) from seq_1_to_%1 p, seq_1_to_10 l")
-               .arg(purchases));
-    run(g, QStringLiteral(
-               "insert into recovery (RcID, dat, ClientID, Clnt, Amnt, PaidAmount, Tax, TaxRs, SaleTaxRs, "
-               "BillRef, Mde) select seq, date_sub('2026-12-31', interval seq % 1500 day), if(seq % 5 = 0, "
-               "1, 1 + seq % 4500), concat('Client ', if(seq % 5 = 0, 1, 1 + seq % 4500)), 1000, 950, "
-               "if(seq % 2 = 0, '5', '0'), 50, 0, seq, 'Cash' from seq_1_to_%1")
-               .arg(recoveries));
-    run(g, QStringLiteral(
-               "analyze table billmain, billdetail, purmain, purdetail, recovery, ac_subcodes, items"));
+    bench::makeShopHistory(bills);
     std::printf("listings on %d bills (%d lines), %d purchases, %d recoveries, 5000 accounts, 20000 items "
                 "(made in %lld s):\n",
                 bills, bills * 10, purchases, recoveries, t.elapsed() / 1000);

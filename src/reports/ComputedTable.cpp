@@ -7,8 +7,8 @@
 #include <QDir>
 #include <QLocale>
 #include <QTemporaryFile>
-#include <stdexcept>
 #include <algorithm>
+#include <stdexcept>
 
 namespace reports {
 
@@ -201,7 +201,8 @@ void TableRows::append(const TableRow& row)
     const QByteArray bytes = serialized(row);
     s.offsets << s.end;
     if (!s.file && s.memory.size() + bytes.size() > Store::kSpillBytes) {
-        s.file = std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("quorbe-report-XXXXXX")));
+        s.file =
+            std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("quorbe-report-XXXXXX")));
         if (!s.file->open() || s.file->write(s.memory) != s.memory.size())
             throw std::runtime_error(
                 QStringLiteral("The report is too long to keep in memory and could not be kept in a "
@@ -236,8 +237,7 @@ TableRow TableRows::at(qsizetype i) const
         s.cache = s.file->read(qMax(to - from, Store::kReadBlock));
         s.cacheStart = from;
     }
-    return deserialized(
-        QByteArray::fromRawData(s.cache.constData() + (from - s.cacheStart), to - from));
+    return deserialized(QByteArray::fromRawData(s.cache.constData() + (from - s.cacheStart), to - from));
 }
 
 // ---------------------------------------------------------------- computing

@@ -157,8 +157,7 @@ void PageRenderer::paginate()
         double y = headerHeight(first);
         while (row < rows.size() && y + kLine <= bottom) {
             // A group header goes with the line after it.
-            if (y + 2 * kLine > bottom && page.rowCount > 0 &&
-                rows[row].kind == TableRow::Kind::GroupHeader)
+            if (y + 2 * kLine > bottom && page.rowCount > 0 && rows[row].kind == TableRow::Kind::GroupHeader)
                 break;
             y += kLine;
             ++row;

@@ -311,7 +311,8 @@ DocumentStore::SideTotals DocumentStore::sideTotals() const
         db::runUnit(m_gateway, [&] {
             db::TakeTurn(m_kind.mainTable, m_gateway);
             m_gateway.execute(
-                QStringLiteral("insert ignore into doctotals (name, amount, cost, docs) select ?, c.* from (") +
+                QStringLiteral(
+                    "insert ignore into doctotals (name, amount, cost, docs) select ?, c.* from (") +
                     counted + QStringLiteral(") c"),
                 {m_kind.mainTable});
         });
@@ -424,7 +425,8 @@ Document DocumentStore::save(const Document& document, bool userNumberProposed, 
             // Under the kind's turn: nobody saves this kind meanwhile. The
             // stored version is read once, to compare and to take back.
             const Document earlier = takeBack(number, [&](const Document& now) {
-                if (!overwrite && !document.version.isEmpty() && now.version.values != document.version.values)
+                if (!overwrite && !document.version.isEmpty() &&
+                    now.version.values != document.version.values)
                     throw changedElsewhere(QStringLiteral("This %1").arg(m_kind.name.toLower()), now.header);
             });
             for (const QString& c : m_kind.keptColumns)

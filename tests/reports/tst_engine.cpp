@@ -55,6 +55,7 @@ private slots:
     void pagesRepeatHeadersAndKeepGroups();
     void pdfReadsBack();
     void xlsxHasNumberCells();
+    void longTablesKeepTheirLinesAside();
 };
 
 void TestEngine::groupsSubtotalsTotalsAndBalance()
@@ -180,6 +181,49 @@ void TestEngine::xlsxHasNumberCells()
 
 // A narrow column still shows its header and short entries whole, and long remarks under
 // the table wrap by words instead of being cut.
+// A table long enough to go to its temporary file reads back every line
+// as appended; a copy keeps the lines it had when it was made, and
+// appending to it leaves the original as it was.
+void TestEngine::longTablesKeepTheirLinesAside()
+{
+    const auto line = [](int i) {
+        TableRow r;
+        r.kind = i % 7 == 0 ? TableRow::Kind::Subtotal : TableRow::Kind::Detail;
+        r.level = i % 3;
+        r.label = QStringLiteral("Line %1 کتاب").arg(i);
+        r.values = {double(i) / 4, QVariant(), QDate(2026, 1, 1).addDays(i % 365)};
+        r.texts = {QString::number(i), QString(200, u'x'), QStringLiteral("O'Brien")};
+        return r;
+    };
+    TableRows rows;
+    const int n = 60000; // well over the part kept in memory
+    for (int i = 0; i < n; ++i)
+        rows << line(i);
+    const TableRows copy = rows;
+    QCOMPARE(rows.size(), n);
+    for (int i : {0, 1, 12345, n / 2, n - 1}) {
+        const TableRow r = rows.at(i);
+        QCOMPARE(r.kind, line(i).kind);
+        QCOMPARE(r.level, line(i).level);
+        QCOMPARE(r.label, line(i).label);
+        QCOMPARE(r.values, line(i).values);
+        QCOMPARE(r.texts, line(i).texts);
+    }
+    int seen = 0;
+    for (const TableRow& r : rows)
+        seen += r.label == line(seen).label ? 1 : 0;
+    QCOMPARE(seen, n);
+    rows << line(n);
+    TableRows other = copy;
+    other << line(-1);
+    QCOMPARE(copy.size(), n);
+    QCOMPARE(rows.size(), n + 1);
+    QCOMPARE(rows.last().label, line(n).label);
+    QCOMPARE(other.size(), n + 1);
+    QCOMPARE(other.last().label, line(-1).label);
+    QCOMPARE(other.at(n - 1).label, line(n - 1).label);
+}
+
 void TestEngine::headersAndRemarksPrintWhole()
 {
     ReportDefinition d;

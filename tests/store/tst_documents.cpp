@@ -29,6 +29,7 @@ private slots:
     void deleteTakesBackItsMovements();
     void onlyTheChosenAccountMoves();
     void failureLeavesNoTrace();
+    void keptTotalsFollowEverySave();
 };
 
 void TestDocuments::initTestCase()
@@ -116,6 +117,42 @@ void TestDocuments::failureLeavesNoTrace()
     QCOMPARE(testing::rowCount(QStringLiteral("billdetail")), 0);
     QCOMPARE(stockOf(QStringLiteral("Bolt")), 40.0);
     QCOMPARE(balanceOf(1), 100.0);
+}
+
+// The totals over every document that the bill and purchase windows show
+// are kept by the saves: after new documents, a return, an update and a
+// delete they equal a count over the stored documents. A rebuild drops
+// them, to be counted again.
+void TestDocuments::keptTotalsFollowEverySave()
+{
+    Gateway::shared().execute(QStringLiteral("insert into ac_subcodes (Id, SubAc) values (5, 'Steel Co')"));
+    for (const DocumentKind* kind : {&DocumentKind::bill(), &DocumentKind::purchase()}) {
+        DocumentStore store(*kind);
+        const bool bill = kind == &DocumentKind::bill();
+        const auto sample = [&](const QString& trans, const QVector<QPair<QString, double>>& lines) {
+            return bill ? testing::SampleBill(trans, 1, lines, 12.5)
+                        : testing::SamplePurchase(trans, 5, lines, 7.25);
+        };
+        const QString sale = bill ? QStringLiteral("Sale") : QStringLiteral("Purchase");
+        QCOMPARE(store.sideTotals().count, 0); // counted (nothing) the first time
+        store.save(sample(sale, {{"Bolt", 5}, {"O'Ring", 2}}));
+        Document second = sample(sale, {{"Bolt", 3}});
+        second.number = store.save(second);
+        store.save(sample(sale + QStringLiteral(" Return"), {{"Bolt", 1}}));
+        second.lines = sample(sale, {{"Bolt", 4}, {"O'Ring", 1}}).lines;
+        second.header = sample(sale, {{"Bolt", 4}, {"O'Ring", 1}}).header;
+        store.save(second, false, true);
+        store.save(sample(sale, {{"O'Ring", 1}}));
+        store.remove(0);
+        const DocumentStore::SideTotals kept = store.sideTotals();
+        QCOMPARE(kept.count, 3);
+        Gateway::shared().execute(QStringLiteral("delete from doctotals where name = ?"), {kind->mainTable});
+        const DocumentStore::SideTotals counted = store.sideTotals();
+        QCOMPARE(kept.amount, counted.amount);
+        QCOMPARE(kept.cost, counted.cost);
+        QCOMPARE(kept.count, counted.count);
+        QVERIFY(counted.amount != 0);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDocuments)

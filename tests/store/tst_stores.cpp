@@ -185,7 +185,8 @@ void TestStores::saveWritesOneAuditEntry()
     store::ItemStore().insert(item);
     store::ItemStore().insert(item);
     QCOMPARE(testing::rowCount(QStringLiteral("items")), 3);
-    Gateway::shared().execute(QStringLiteral("delete from logprofile where AutoID > (select min(AutoID) from (select AutoID from logprofile) first)"));
+    Gateway::shared().execute(QStringLiteral("delete from logprofile where AutoID > (select min(AutoID) from "
+                                             "(select AutoID from logprofile) first)"));
     const db::ResultSet rs = Gateway::shared().query(QStringLiteral("select Descr, Eby from logprofile"));
     QCOMPARE(rs.rowCount(), 1);
     QCOMPARE(rs.text(0), QStringLiteral("Item Saved - Globe"));

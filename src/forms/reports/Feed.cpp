@@ -13,6 +13,10 @@
 
 namespace forms {
 
+namespace {
+constexpr int kReportReadSeconds = 600;
+} // namespace
+
 void FeedReport(ReportViewer* viewer, const QString& reportName, const QString& sql,
                 const QVariantList& params, const QString& title)
 {
@@ -40,11 +44,16 @@ void FeedReport(ReportViewer* viewer, const QString& reportName, const QString& 
         // The rows come in the layout's order from the server and go into
         // the table as they are read: none is held beside it.
         reports::TableBuilder table(r.definition(), r.input());
-        db::Gateway::shared().forEachRow(sql + reports::orderClause(r.definition()), params,
-                                         [&](const db::ResultSet& row) {
-                                             table.add(row);
-                                             return true;
-                                         });
+        // Read on a connection of its own, whose read timeout leaves a
+        // report over years of history the time it needs.
+        db::ConnectionSettings where = db::Gateway::shared().settingsInUse();
+        where.timeout = kReportReadSeconds;
+        db::Gateway reading;
+        reading.open(where);
+        reading.forEachRow(sql + reports::orderClause(r.definition()), params, [&](const db::ResultSet& row) {
+            table.add(row);
+            return true;
+        });
         viewer->showReport(table.finish());
     } catch (const db::DbError& e) {
         Messenger::error(e.description());
