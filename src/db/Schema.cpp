@@ -611,7 +611,19 @@ bool numberAuditByServer(Gateway& gateway)
                        "TABLE_NAME = 'logprofile' AND COLUMN_NAME = 'AutoID'"));
     if (rs.eof() || rs.text(0).contains(QLatin1String("auto_increment"), Qt::CaseInsensitive))
         return false;
-    gateway.execute(QStringLiteral("ALTER TABLE logprofile MODIFY AutoID int(11) NOT NULL AUTO_INCREMENT"));
+    // The first entry of an older database is numbered 0: it keeps its
+    // number instead of being numbered anew (which would collide).
+    gateway.execute(QStringLiteral("SET @quorbe_sql_mode = @@SESSION.sql_mode"));
+    gateway.execute(QStringLiteral("SET SESSION sql_mode = CONCAT_WS(',', NULLIF(@@SESSION.sql_mode, ''), "
+                                   "'NO_AUTO_VALUE_ON_ZERO')"));
+    try {
+        gateway.execute(
+            QStringLiteral("ALTER TABLE logprofile MODIFY AutoID int(11) NOT NULL AUTO_INCREMENT"));
+    } catch (const DbError&) {
+        gateway.execute(QStringLiteral("SET SESSION sql_mode = @quorbe_sql_mode"));
+        throw;
+    }
+    gateway.execute(QStringLiteral("SET SESSION sql_mode = @quorbe_sql_mode"));
     return true;
 }
 

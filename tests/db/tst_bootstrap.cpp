@@ -24,6 +24,7 @@ private slots:
     void urduItemNameSurvives();
     void settingsSeededNeverOverwritten();
     void taxPercentGetsDecimals();
+    void auditNumberedByServerKeepsOldEntries();
 };
 
 namespace {
@@ -226,6 +227,28 @@ void TestBootstrap::taxPercentGetsDecimals()
         "insert into billmain (BillNo, DAT, drvrPhone, ClientOrderNo, Condtion, Broker, taxper) "
         "values (0, '2026-12-13', '', '', '', '', 4.5)"));
     QCOMPARE(g.query(QStringLiteral("select taxper from billmain")).field(0).toDouble(), 4.5);
+}
+
+// An older database numbered its audit from 0 by the program: its entries
+// keep their numbers and the next one follows the last.
+void TestBootstrap::auditNumberedByServerKeepsOldEntries()
+{
+    Gateway& g = Gateway::shared();
+    db::schema::createMissingBaseTables(g);
+    QVERIFY(!db::schema::numberAuditByServer(g));
+    g.execute(QStringLiteral("alter table logprofile modify AutoID int(11) NOT NULL"));
+    g.execute(QStringLiteral("insert into logprofile (AutoID, Descr) values (0, 'first'), (1, 'second'), "
+                             "(7, 'eighth')"));
+    const QString mode = g.query(QStringLiteral("select @@SESSION.sql_mode")).text(0);
+    QVERIFY(db::schema::numberAuditByServer(g));
+    QVERIFY(!db::schema::numberAuditByServer(g));
+    QCOMPARE(g.query(QStringLiteral("select @@SESSION.sql_mode")).text(0), mode);
+    g.execute(QStringLiteral("insert into logprofile (Descr) values ('next')"));
+    db::ResultSet rs = g.query(QStringLiteral("select AutoID, Descr from logprofile order by AutoID"));
+    QStringList rows;
+    for (; !rs.eof(); rs.moveNext())
+        rows << rs.text(0) + u' ' + rs.text(1);
+    QCOMPARE(rows, (QStringList{"0 first", "1 second", "7 eighth", "8 next"}));
 }
 
 QTEST_GUILESS_MAIN(TestBootstrap)
