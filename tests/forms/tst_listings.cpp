@@ -5,6 +5,7 @@
 #include "db/Gateway.h"
 #include "forms/common/Messenger.h"
 #include "forms/common/ReportViewer.h"
+#include "forms/reports/Feed.h"
 #include "forms/reports/RptItemSaleR.h"
 #include "forms/reports/Rpt_Adjustment.h"
 #include "forms/reports/Rpt_Annual.h"
@@ -25,7 +26,9 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QListWidget>
+#include <QProgressDialog>
 #include <QRadioButton>
+#include <QTimer>
 
 using db::Gateway;
 using forms::Messenger;
@@ -69,6 +72,7 @@ private slots:
     void invoiceListing();
     void itemReport();
     void annualReportWithChart();
+    void longReportShowsProgressAndCancels();
 };
 
 void TestListings::initTestCase()
@@ -393,6 +397,39 @@ void TestListings::annualReportWithChart()
     }
     const QString csv = csvOf(w);
     QCOMPARE(csv, golden(QStringLiteral(QUORBE_GOLDEN_DIR "/annual.csv"), csv));
+}
+
+// A report whose statement runs long shows how far it got; Cancel stops
+// the statement on the server and the viewer keeps what it showed.
+void TestListings::longReportShowsProgressAndCancels()
+{
+    Messenger::startRecording();
+    forms::Rpt_ItmsStk w;
+    w.ShwReport();
+    const int before = w.viewer()->table()->detailCount();
+    QVERIFY(before > 0);
+    QString shownText;
+    QTimer::singleShot(800, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<QProgressDialog*>(top); p && p->isVisible()) {
+                shownText = p->labelText();
+                p->cancel();
+            }
+    });
+    forms::FeedReport(w.viewer(), QStringLiteral("ItemDetail"),
+                      QStringLiteral("SELECT ItmName, ItmType, SLEEP(20) AS slept FROM items"), {},
+                      QStringLiteral("slow"));
+    QCOMPARE(Messenger::recordedTexts(), QStringList());
+    QVERIFY(shownText.startsWith(QStringLiteral("Reading the report")));
+    QCOMPARE(w.viewer()->table()->detailCount(), before);
+    QCOMPARE(Messenger::recordedTexts(), QStringList());
+    // The statement is gone from the server, not left sleeping.
+    QTRY_COMPARE(Gateway::shared()
+                     .query(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE INFO "
+                                           "LIKE '%SLEEP(20)%' AND INFO NOT LIKE '%PROCESSLIST%'"))
+                     .field(0)
+                     .toInt(),
+                 0);
 }
 
 QTEST_MAIN(TestListings)

@@ -1,6 +1,7 @@
 #include "forms/reports/Feed.h"
 
 #include "app/Session.h"
+#include "db/BackgroundRead.h"
 #include "db/DbError.h"
 #include "db/Gateway.h"
 #include "forms/common/Messenger.h"
@@ -9,7 +10,11 @@
 #include "reports/ListingLayouts.h"
 #include "reports/Report.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QPointer>
+#include <QProgressDialog>
 
 namespace forms {
 
@@ -42,18 +47,40 @@ void FeedReport(ReportViewer* viewer, const QString& reportName, const QString& 
         r.setFormulaField(2, s.AddressLine);
         r.setFormulaField(3, s.PhoneLine);
         // The rows come in the layout's order from the server and go into
-        // the table as they are read: none is held beside it.
-        reports::TableBuilder table(r.definition(), r.input());
-        // Read on a connection of its own, whose read timeout leaves a
-        // report over years of history the time it needs.
+        // the table as they are read, on a connection and in a thread of
+        // their own: nothing is held beside the table, the read timeout
+        // leaves a report over years of history the time it needs, and a
+        // long report shows how far it got and may be cancelled.
+        const reports::ReportDefinition definition = r.definition();
+        reports::TableBuilder table(definition, r.input());
         db::ConnectionSettings where = db::Gateway::shared().settingsInUse();
         where.timeout = kReportReadSeconds;
-        db::Gateway reading;
-        reading.open(where);
-        reading.forEachRow(sql + reports::orderClause(r.definition()), params, [&](const db::ResultSet& row) {
-            table.add(row);
-            return true;
-        });
+        const QPointer<ReportViewer> shown(viewer);
+        QProgressDialog progress(QObject::tr("Reading the report…"), QObject::tr("Cancel"), 0, 0,
+                                 viewer->window());
+        progress.setWindowModality(Qt::ApplicationModal);
+        progress.setMinimumDuration(0);
+        progress.reset(); // shown below once the read has taken a moment
+        QElapsedTimer reading;
+        reading.start();
+        {
+            db::BackgroundRead read(where, sql + reports::orderClause(definition), params,
+                                    [&table](const db::ResultSet& row) { table.add(row); });
+            while (!read.waitFor(15)) {
+                if (progress.wasCanceled())
+                    read.cancel();
+                if (!progress.isVisible() && reading.elapsed() > 400)
+                    progress.show();
+                progress.setLabelText(
+                    QObject::tr("Reading the report: %L1 lines so far…").arg(read.rowsRead()));
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            }
+            progress.close();
+            if (read.end() == db::BackgroundRead::End::Cancelled || !shown)
+                return; // what was shown before stays
+            if (read.end() == db::BackgroundRead::End::Failed)
+                throw read.error();
+        }
         viewer->showReport(table.finish());
     } catch (const db::DbError& e) {
         Messenger::error(e.description());
