@@ -81,8 +81,12 @@ void emptyAllTables()
         QStringLiteral("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE()"));
     for (; !rs.eof(); rs.moveNext())
         g.execute(QStringLiteral("DELETE FROM `%1`").arg(rs.text(0)));
-    // The audit numbers itself: a test starts from its first entry again.
-    g.execute(QStringLiteral("ALTER TABLE logprofile AUTO_INCREMENT = 1"));
+    // The audit numbers itself: a test starts from its first entry again
+    // (where the account may alter tables; one that may not only writes).
+    try {
+        g.execute(QStringLiteral("ALTER TABLE logprofile AUTO_INCREMENT = 1"));
+    } catch (const db::DbError&) {
+    }
 }
 
 qint64 rowCount(const QString& table)
