@@ -458,12 +458,14 @@ void Gateway::forEachRow(const QString& sql, const QVariantList& params,
     for (int i = 0; i < rec.count(); ++i)
         columns << rec.fieldName(i);
     bool more = true;
+    ResultSet current(columns, {});
     while (more && q->next()) {
         QVariantList row;
         row.reserve(columns.size());
         for (int i = 0; i < columns.size(); ++i)
             row << q->value(i);
-        more = take(ResultSet(columns, {std::move(row)}));
+        current.setOnlyRow(std::move(row));
+        more = take(current);
     }
     if (more && q->lastError().isValid())
         throw failure(q->lastError(), sql);

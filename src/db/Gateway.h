@@ -68,8 +68,9 @@ public:
     ResultSet query(const QString& sql, const QVariantList& params = {});
     // Runs a statement that returns no rows; the number of rows it touched.
     // Runs a read and hands its rows one at a time to `take`, each as the
-    // current row of a one-row result set; no row is kept here. `take`
-    // returning false stops the reading.
+    // current row of a one-row result set (the same set, holding the next
+    // row after `take` returns); no row is kept here. `take` returning
+    // false stops the reading.
     void forEachRow(const QString& sql, const QVariantList& params,
                     const std::function<bool(const ResultSet& row)>& take);
     int execute(const QString& sql, const QVariantList& params = {});

@@ -55,6 +55,13 @@ void ResultSet::setColumnTypes(QStringList types, QVector<int> lengths)
     m_data->lengths = std::move(lengths);
 }
 
+void ResultSet::setOnlyRow(QVariantList row)
+{
+    m_data->rows.resize(1);
+    m_data->rows[0] = std::move(row);
+    m_data->position = 0;
+}
+
 void ResultSet::moveTo(qsizetype row)
 {
     m_data->position = std::clamp<qsizetype>(row, 0, m_data->rows.size());

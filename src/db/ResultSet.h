@@ -50,6 +50,9 @@ public:
     QString typeName(int index) const;
     int length(int index) const;
     void setColumnTypes(QStringList types, QVector<int> lengths);
+    // Makes `row` the only row, current; the names looked up so far stay
+    // known (a reader handing rows one at a time reuses one set).
+    void setOnlyRow(QVariantList row);
 
 private:
     struct Data

@@ -78,12 +78,18 @@ QString formatValue(const QVariant& value, Column::Kind kind, const NumberFormat
         const double d = numberOf(value);
         if (d == 0 && format.blankZero)
             return {};
-        QLocale c = QLocale::c();
-        if (!format.grouping)
-            c.setNumberOptions(QLocale::OmitGroupSeparator);
-        else
+        // Made once: a long report formats millions of figures.
+        static const QLocale grouped = [] {
+            QLocale c = QLocale::c();
             c.setNumberOptions({});
-        return c.toString(d == 0 ? 0.0 : d, 'f', format.decimals);
+            return c;
+        }();
+        static const QLocale plain = [] {
+            QLocale c = QLocale::c();
+            c.setNumberOptions(QLocale::OmitGroupSeparator);
+            return c;
+        }();
+        return (format.grouping ? grouped : plain).toString(d == 0 ? 0.0 : d, 'f', format.decimals);
     }
     case Column::Kind::Date: {
         const QDateTime dt = value.typeId() == QMetaType::QDateTime ? value.toDateTime()

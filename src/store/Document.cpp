@@ -421,6 +421,7 @@ Document DocumentStore::save(const Document& document, bool userNumberProposed, 
         Document stored = document;
         db::TakeTurn(m_kind.mainTable, m_gateway);
         qint64 number = document.number;
+        bool numberChecked = false;
         if (number >= 0) {
             // Under the kind's turn: nobody saves this kind meanwhile. The
             // stored version is read once, to compare and to take back.
@@ -431,11 +432,24 @@ Document DocumentStore::save(const Document& document, bool userNumberProposed, 
             });
             for (const QString& c : m_kind.keptColumns)
                 stored.header.insert(c, fieldOf(earlier.header, c));
+        } else if (userNumberProposed && !m_kind.userNumberColumn.isEmpty()) {
+            // The next key and whether the proposed user number was taken
+            // meanwhile, in one locking read.
+            const db::ResultSet last = m_gateway.query(
+                QStringLiteral("select %1, (select count(*) from %2 where %3 = ?) from %2 order by %1 desc "
+                               "limit 1 for update")
+                    .arg(m_kind.keyColumn, m_kind.mainTable, m_kind.userNumberColumn),
+                {fieldOf(stored.header, m_kind.userNumberColumn)});
+            number = last.eof() || last.isNull(0) ? 0 : last.field(0).toLongLong() + 1;
+            stored.number = number;
+            if (!last.eof() && last.field(1).toLongLong() > 0)
+                takeNextUserNumber(stored);
+            numberChecked = true;
         } else {
             number = db::NextKey(m_kind.mainTable, m_kind.keyColumn, 0, m_gateway);
         }
         stored.number = number;
-        if (userNumberProposed && !m_kind.userNumberColumn.isEmpty())
+        if (userNumberProposed && !numberChecked && !m_kind.userNumberColumn.isEmpty())
             takeFreeUserNumber(stored);
         QVariantList values{number};
         const QStringList columns = m_kind.headerColumns + m_kind.keptColumns;
@@ -486,6 +500,16 @@ void DocumentStore::takeFreeUserNumber(Document& document)
                         {document.header.value(key), document.number});
     if (taken.field(0).toLongLong() == 0)
         return;
+    takeNextUserNumber(document);
+}
+
+void DocumentStore::takeNextUserNumber(Document& document)
+{
+    const QString column = m_kind.userNumberColumn;
+    QString key = column;
+    for (auto it = document.header.begin(); it != document.header.end(); ++it)
+        if (it.key().compare(column, Qt::CaseInsensitive) == 0)
+            key = it.key();
     const db::ResultSet largest =
         m_gateway.query(QStringLiteral("select max(%2) from %1").arg(m_kind.mainTable, column));
     document.header.insert(key, largest.isNull(0) ? 0 : largest.field(0).toLongLong() + 1);

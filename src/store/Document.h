@@ -148,6 +148,8 @@ private:
     // after `check` has seen it: what `check` throws leaves it stored.
     Document takeBack(qint64 number, const std::function<void(const Document&)>& check = {});
     void takeFreeUserNumber(Document& document);
+    // The user number after the largest stored (the proposed one was taken).
+    void takeNextUserNumber(Document& document);
     void move(const Document& document, int direction);
     void keepTotals(qint64 number, int direction);
     QString totalsSign(const QString& mainAlias) const;
