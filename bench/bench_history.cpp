@@ -12,6 +12,7 @@
 #include "ShopHistory.h"
 #include "app/Services.h"
 #include "app/Session.h"
+#include "core/Clock.h"
 #include "db/Gateway.h"
 #include "db/Transaction.h"
 #include "forms/common/Messenger.h"
@@ -234,6 +235,7 @@ Figures measure(int bills)
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    core::settleLocalTimeZone(); // as the program does
     QApplication application(argc, argv);
     if (argc == 4 && QByteArray(argv[1]) == "--report")
         return reportChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));

@@ -9,6 +9,7 @@
 #include "db/Notice.h"
 #include "db/QueryHelpers.h"
 #include "db/Schema.h"
+#include "db/Unit.h"
 
 #include <QDir>
 #include <QSysInfo>
@@ -66,10 +67,17 @@ void WriteAuditLog(const QString& text, const QString& author)
         s.ClosingDate.isValid() ? s.ClosingDate.addDays(1) : QDateTime(core::today(), QTime(0, 0));
     try {
         // The server numbers the entry: no turn is taken, so an entry
-        // written inside a save costs that save one statement.
-        db::Gateway::shared().execute(
-            QStringLiteral("insert into logprofile (Comp, Eby, Edate, Descr) values (?, ?, ?, ?)"),
-            {ComputerName(), (author.isEmpty() ? s.CurrentUser : author).left(50), when, text});
+        // written inside a save costs that save one statement. Alone it is
+        // a unit of its own, run again after a conflict or a lost server.
+        db::Gateway& g = db::Gateway::shared();
+        const QString sql =
+            QStringLiteral("insert into logprofile (Comp, Eby, Edate, Descr) values (?, ?, ?, ?)");
+        const QVariantList values{ComputerName(), (author.isEmpty() ? s.CurrentUser : author).left(50), when,
+                                  text};
+        if (g.inTransaction())
+            g.execute(sql, values);
+        else
+            db::runUnit(g, [&] { g.execute(sql, values); });
     } catch (const db::DbError&) {
         // Inside a unit the entry belongs to the change it records: without
         // it the unit stores nothing (and runs again after a conflict).

@@ -1,5 +1,7 @@
 #include "core/Clock.h"
 
+#include <QFile>
+
 namespace core {
 
 namespace {
@@ -35,6 +37,14 @@ FixedClock::FixedClock(const QDateTime& moment) : m_previous(setClock([moment] {
 FixedClock::~FixedClock()
 {
     setClock(std::move(m_previous));
+}
+
+void settleLocalTimeZone()
+{
+    // Without TZ the C library checks /etc/localtime at every conversion;
+    // naming the same file makes it read it once. A TZ already set stays.
+    if (!qEnvironmentVariableIsSet("TZ") && QFile::exists(QStringLiteral("/etc/localtime")))
+        qputenv("TZ", ":/etc/localtime");
 }
 
 } // namespace core

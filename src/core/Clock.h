@@ -11,6 +11,11 @@ namespace core {
 QDateTime now();
 QDate today();
 
+// Read once at start, before any thread: the C library reads the local
+// time zone file once instead of looking it up again at every date it
+// converts (a long report converts millions).
+void settleLocalTimeZone();
+
 using ClockFunction = std::function<QDateTime()>;
 // Installs the clock and returns the previous one.
 ClockFunction setClock(ClockFunction clock);

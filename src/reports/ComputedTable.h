@@ -71,6 +71,7 @@ public:
     const_iterator end() const { return {this, m_count}; }
 
 private:
+    void flush() const;
     struct Store;
     std::shared_ptr<Store> m_store;
     qsizetype m_count = 0;

@@ -80,8 +80,10 @@ void Rpt_Business::ShwReport()
             "coalesce(rc.got, 0) END) as Owed "
             "FROM ac_subcodes INNER JOIN billmain ON ac_subcodes.Id = billmain.ClientID "
             // Each bill's cost from its lines, grouped once (the server
-            // groups only the bills chosen when they are few).
-            "LEFT JOIN (SELECT MBillNo, sum(Qty * PurpRICE) as cost FROM billdetail GROUP BY MBillNo) bc "
+            // groups only the bills chosen when they are few), read from
+            // the key that holds quantity and unit cost.
+            "LEFT JOIN (SELECT MBillNo, sum(Qty * PurpRICE) as cost FROM billdetail FORCE INDEX "
+            "(ix_billdetail_cost) GROUP BY MBillNo) bc "
             "ON bc.MBillNo = billmain.BillNo "
             // The recoveries, summed once per bill they name.
             "LEFT JOIN (SELECT cast(BillRef as signed) as bill, sum(Amnt) as got FROM recovery GROUP BY "
