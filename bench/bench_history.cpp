@@ -33,6 +33,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <sys/resource.h>
@@ -92,8 +93,19 @@ int reportChild(const QString& database, const QString& what)
     w.findChild<QCheckBox*>(QStringLiteral("chkDetail"))->setChecked(true);
     QElapsedTimer t;
     t.start();
+    // The viewer shows the first page while the rest is read: when it
+    // first has a table is when the user sees the report.
+    double shown = -1;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (shown < 0 && w.viewer()->table())
+            shown = t.nsecsElapsed() / 1e6;
+    });
+    watch.start(5);
     w.ShwReport();
-    const double shown = t.nsecsElapsed() / 1e6;
+    watch.stop();
+    if (shown < 0)
+        shown = t.nsecsElapsed() / 1e6;
     const reports::ComputedTable* table = w.viewer()->table();
     if (!table)
         return 2;

@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QTemporaryFile>
 #include <algorithm>
+#include <mutex>
 #include <stdexcept>
 
 namespace reports {
@@ -150,11 +151,16 @@ struct TableRows::Store
     // the file, where `offsets` says where each starts.
     QByteArray memory;
     std::unique_ptr<QTemporaryFile> file;
+    QByteArray pending; // the newest lines, until a block is full
+    qint64 written = 0; // bytes in the file; `pending` follows them
     QVector<qint64> offsets;
     qint64 end = 0;
     // The last block read from the file.
     QByteArray cache;
     qint64 cacheStart = -1;
+    // A table is built in one thread while another may read the lines
+    // built so far.
+    std::mutex lock;
     static constexpr qint64 kSpillBytes = 8 << 20;
     static constexpr qint64 kReadBlock = 256 << 10;
 };
@@ -203,27 +209,26 @@ void TableRows::append(const TableRow& row)
         for (qsizetype i = 0; i < n; ++i)
             append(earlier.at(i));
     }
-    Store& s = *m_store;
     const QByteArray bytes = serialized(row);
+    Store& s = *m_store;
+    const std::lock_guard<std::mutex> hold(s.lock);
     s.offsets << s.end;
     if (!s.file && s.memory.size() + bytes.size() > Store::kSpillBytes) {
         s.file =
             std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("quorbe-report-XXXXXX")));
-        if (!s.file->open() || s.file->write(s.memory) != s.memory.size())
+        if (!s.file->open())
             throw std::runtime_error(
-                QStringLiteral("The report is too long to keep in memory and could not be kept in a "
-                               "temporary file (%1).")
+                QStringLiteral("The report is too long to keep in memory and no temporary file could be "
+                               "made for it (%1).")
                     .arg(s.file->errorString())
                     .toStdString());
+        s.pending = std::move(s.memory);
         s.memory = QByteArray();
     }
     if (s.file) {
-        s.file->seek(s.end);
-        if (s.file->write(bytes) != bytes.size())
-            throw std::runtime_error(
-                QStringLiteral("The report could not be kept in a temporary file (%1): is the disk full?")
-                    .arg(s.file->errorString())
-                    .toStdString());
+        s.pending += bytes;
+        if (s.pending.size() >= Store::kReadBlock)
+            flush();
     } else {
         s.memory += bytes;
     }
@@ -234,16 +239,35 @@ void TableRows::append(const TableRow& row)
 TableRow TableRows::at(qsizetype i) const
 {
     Store& s = *m_store;
+    const std::lock_guard<std::mutex> hold(s.lock);
     const qint64 from = s.offsets.at(i);
     const qint64 to = i + 1 < s.offsets.size() ? s.offsets.at(i + 1) : s.end;
     if (!s.file)
         return deserialized(QByteArray::fromRawData(s.memory.constData() + from, to - from));
+    if (from >= s.written)
+        return deserialized(QByteArray::fromRawData(s.pending.constData() + (from - s.written), to - from));
     if (s.cacheStart < 0 || from < s.cacheStart || to > s.cacheStart + s.cache.size()) {
         s.file->seek(from);
         s.cache = s.file->read(qMax(to - from, Store::kReadBlock));
         s.cacheStart = from;
     }
     return deserialized(QByteArray::fromRawData(s.cache.constData() + (from - s.cacheStart), to - from));
+}
+
+void TableRows::flush() const
+{
+    // Called with the store's lock held.
+    Store& s = *m_store;
+    if (!s.file || s.pending.isEmpty())
+        return;
+    s.file->seek(s.written);
+    if (s.file->write(s.pending) != s.pending.size() || !s.file->flush())
+        throw std::runtime_error(
+            QStringLiteral("The report could not be kept in a temporary file (%1): is the disk full?")
+                .arg(s.file->errorString())
+                .toStdString());
+    s.written += s.pending.size();
+    s.pending.clear();
 }
 
 // ---------------------------------------------------------------- computing
@@ -263,6 +287,8 @@ struct TableBuilder::State
     bool any = false;    // a row was kept
     bool blocks = false; // the header and footer blocks were taken
     bool opening = false;
+    // Held while a row is added and while the table so far is copied.
+    std::mutex lock;
 
     State(const ReportDefinition& definition, const ReportInput& input) : d(definition), in(input) {}
 
@@ -444,7 +470,14 @@ TableBuilder::~TableBuilder() = default;
 
 void TableBuilder::add(const db::ResultSet& row)
 {
+    const std::lock_guard<std::mutex> hold(m->lock);
     m->add(row);
+}
+
+ComputedTable TableBuilder::soFar() const
+{
+    const std::lock_guard<std::mutex> hold(m->lock);
+    return m->t;
 }
 
 void TableBuilder::takeBlocksFrom(const db::ResultSet& row)
@@ -454,6 +487,7 @@ void TableBuilder::takeBlocksFrom(const db::ResultSet& row)
 
 qsizetype TableBuilder::linesSoFar() const
 {
+    const std::lock_guard<std::mutex> hold(m->lock);
     return m->t.rows.size();
 }
 

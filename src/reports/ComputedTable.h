@@ -135,7 +135,11 @@ public:
     // The header and footer blocks from this row rather than from the
     // first row added.
     void takeBlocksFrom(const db::ResultSet& row);
+    // Both may be asked from another thread while rows are added.
     qsizetype linesSoFar() const;
+    // The table as built so far (no closing totals): to show while the
+    // rest is read.
+    ComputedTable soFar() const;
     ComputedTable finish();
 
 private:

@@ -20,6 +20,7 @@ namespace forms {
 
 namespace {
 constexpr int kReportReadSeconds = 600;
+constexpr qsizetype kFirstPageLines = 80; // more than a page holds
 } // namespace
 
 void FeedReport(ReportViewer* viewer, const QString& reportName, const QString& sql,
@@ -66,9 +67,15 @@ void FeedReport(ReportViewer* viewer, const QString& reportName, const QString& 
         {
             db::BackgroundRead read(where, sql + reports::orderClause(definition), params,
                                     [&table](const db::ResultSet& row) { table.add(row); });
+            bool firstPageShown = false;
             while (!read.waitFor(15)) {
                 if (progress.wasCanceled())
                     read.cancel();
+                // The first page as soon as it is full, while the rest is read.
+                if (!firstPageShown && shown && table.linesSoFar() >= kFirstPageLines) {
+                    shown->showReport(table.soFar());
+                    firstPageShown = true;
+                }
                 if (!progress.isVisible() && reading.elapsed() > 400)
                     progress.show();
                 progress.setLabelText(
