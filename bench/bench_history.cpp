@@ -124,7 +124,7 @@ int reportChild(const QString& database, const QString& what)
 struct Figures
 {
     QString database;
-    double open = 0, clear = 0, load = 0, save = 0, fewest = 0, listing = 0;
+    double open = 0, clear = 0, load = 0, save = 0, fewest = 0, listing = 0, listingShown = 0;
     QStringList report, excel, pdf; // first page, done, peak MB, lines
     QStringList ledger;             // one line a part
     bool ledgerKeyed = true;
@@ -232,8 +232,16 @@ Figures measure(int bills)
     {
         forms::Rpt_Business w;
         t.start();
+        double shown = -1;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (shown < 0 && w.viewer()->table())
+                shown = t.nsecsElapsed() / 1e6;
+        });
+        watch.start(5);
         w.ShwReport();
         f.listing = t.nsecsElapsed() / 1e6;
+        f.listingShown = shown < 0 ? f.listing : shown;
     }
     explainLedger(f);
     f.report = child(f.database, QStringLiteral("show"));
@@ -269,6 +277,7 @@ int main(int argc, char** argv)
     row("  the fewest statements", s.fewest, b.fewest);
     std::printf("  %-44s %9.2fx    %9.2fx   (aim <= 2)\n", "  save against the fewest",
                 s.fewest > 0 ? s.save / s.fewest : 0, b.fewest > 0 ? b.save / b.fewest : 0);
+    row("invoice listing of every bill: first page", s.listingShown, b.listingShown);
     row("invoice listing of every bill (aim < 1.5 s)", s.listing, b.listing);
     const auto report = [](const char* what, const QStringList& a, const QStringList& z) {
         std::printf("  %-44s %9s ms %9s ms\n", qPrintable(QStringLiteral("%1: first page").arg(what)),
