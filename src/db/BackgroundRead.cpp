@@ -19,7 +19,7 @@ BackgroundRead::BackgroundRead(ConnectionSettings where, QString sql, QVariantLi
             shared->connection =
                 reading.query(QStringLiteral("SELECT CONNECTION_ID()")).field(0).toLongLong();
             if (!shared->cancelled)
-                reading.forEachRow(sql, params, [&](const ResultSet& row) {
+                reading.streamRows(sql, params, [&](const ResultSet& row) {
                     if (shared->cancelled)
                         return false;
                     take(row);

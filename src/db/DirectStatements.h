@@ -2,7 +2,9 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
+#include <functional>
 #include <optional>
 
 struct st_mysql;
@@ -34,6 +36,16 @@ public:
                                   Failure& failure);
     // Closes every statement (its connection went or is going).
     void clear();
+
+    // Runs a read on `handle` and hands its rows to `take` as the server
+    // sends them (nothing is buffered: the connection serves nothing else
+    // until the last row or a failure). Values come as the Qt driver gives
+    // them: whole numbers, doubles, dates, times and texts; null for NULL.
+    // `take` returning false stops it. False, with `failure` said, when the
+    // server refused it or the connection failed.
+    static bool streamRows(st_mysql* handle, const QString& sql, const QVariantList& params,
+                           const std::function<bool(const QStringList& columns, QVariantList& row)>& take,
+                           Failure& failure);
 
 private:
     st_mysql* m_handle = nullptr;

@@ -417,7 +417,8 @@ st_mysql* Gateway::clientHandle() const
     if (!QSqlDatabase::contains(m_connectionName))
         return nullptr;
     const QVariant h = QSqlDatabase::database(m_connectionName, false).driver()->handle();
-    if (!h.isValid() || qstrcmp(h.typeName(), "MYSQL*") != 0)
+    // The driver names the handle's type by the library's struct.
+    if (!h.isValid() || (qstrcmp(h.typeName(), "MYSQL*") != 0 && qstrcmp(h.typeName(), "st_mysql*") != 0))
         return nullptr;
     return *static_cast<st_mysql* const*>(h.constData());
 }
@@ -470,6 +471,35 @@ void Gateway::forEachRow(const QString& sql, const QVariantList& params,
     if (more && q->lastError().isValid())
         throw failure(q->lastError(), sql);
     q->finish();
+}
+
+void Gateway::streamRows(const QString& sql, const QVariantList& params,
+                         const std::function<bool(const ResultSet& row)>& take)
+{
+    if (m_failure || !isOpen() || !clientHandle()) {
+        forEachRow(sql, params, take);
+        return;
+    }
+    ResultSet current;
+    bool started = false;
+    DirectStatements::Failure refused;
+    const bool ok = DirectStatements::streamRows(
+        clientHandle(), sql, params,
+        [&](const QStringList& columns, QVariantList& row) {
+            if (!started) {
+                current = ResultSet(columns, {});
+                started = true;
+            }
+            current.setOnlyRow(std::move(row));
+            return take(current);
+        },
+        refused);
+    if (ok)
+        return;
+    const QSqlError error(QStringLiteral("Unable to read the rows"), refused.text, QSqlError::StatementError,
+                          QString::number(refused.code));
+    recover(error, sql, Resend::Never, 1);
+    throw failure(error, sql);
 }
 
 int Gateway::execute(const QString& sql, const QVariantList& params)

@@ -73,6 +73,11 @@ public:
     // false stops the reading.
     void forEachRow(const QString& sql, const QVariantList& params,
                     const std::function<bool(const ResultSet& row)>& take);
+    // The same, the rows handed on as the server sends them, none held by
+    // the client library either: for a long read on a connection of its
+    // own (it serves nothing else until the last row). Never sent again.
+    void streamRows(const QString& sql, const QVariantList& params,
+                    const std::function<bool(const ResultSet& row)>& take);
     int execute(const QString& sql, const QVariantList& params = {});
 
     // Opens a unit (the outermost one starts the server's transaction).

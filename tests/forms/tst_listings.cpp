@@ -73,6 +73,7 @@ private slots:
     void itemReport();
     void annualReportWithChart();
     void longReportShowsProgressAndCancels();
+    void rowsAsTheServerSendsThem();
 };
 
 void TestListings::initTestCase()
@@ -430,6 +431,29 @@ void TestListings::longReportShowsProgressAndCancels()
                      .field(0)
                      .toInt(),
                  0);
+}
+
+// Reports read the rows as the server sends them: a text longer than the
+// reader's buffer, non-Latin text, NULLs, whole and decimal numbers and
+// dates come through as the layout expects them.
+void TestListings::rowsAsTheServerSendsThem()
+{
+    Messenger::startRecording();
+    forms::Rpt_ItmsStk w;
+    const QString longName = QString(QStringLiteral("کتاب ")).repeated(120) + QStringLiteral("end");
+    forms::FeedReport(
+        w.viewer(), QStringLiteral("ItemDetail"),
+        QStringLiteral("SELECT ? AS ItmName, NULL AS ItmType, 7 AS itmID, CAST(2.5 AS DECIMAL(20,2)) "
+                       "AS PurpRICE, 3.25e0 AS SalePrice, 10 AS OpStk, 5 AS PrcStk, 'Pcs' AS unit"),
+        {longName}, QStringLiteral("one"));
+    QVERIFY2(Messenger::recordedTexts().isEmpty(), qPrintable(Messenger::recordedTexts().join(u'|')));
+    const reports::ComputedTable* t = w.viewer()->table();
+    QVERIFY(t);
+    QCOMPARE(t->detailCount(), 1);
+    const QStringList csv = QString::fromUtf8(reports::CsvWriter::toCsv(*t)).split(QStringLiteral("\r\n"));
+    QVERIFY2(csv.join(u'\n').contains(longName), qPrintable(csv.value(2).left(80)));
+    QVERIFY2(csv.join(u'\n').contains(QStringLiteral("2.50")), qPrintable(csv.join(u'|')));
+    QVERIFY2(csv.join(u'\n').contains(QStringLiteral("15.000")), qPrintable(csv.join(u'|')));
 }
 
 QTEST_MAIN(TestListings)

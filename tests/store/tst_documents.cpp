@@ -30,6 +30,7 @@ private slots:
     void onlyTheChosenAccountMoves();
     void failureLeavesNoTrace();
     void keptTotalsFollowEverySave();
+    void changesSkipTheStatementReset();
 };
 
 void TestDocuments::initTestCase()
@@ -153,6 +154,24 @@ void TestDocuments::keptTotalsFollowEverySave()
         QCOMPARE(kept.count, counted.count);
         QVERIFY(counted.amount != 0);
     }
+}
+
+// A save's changes run on the client library's handle: the server sees
+// no statement reset (one round trip each) before them.
+void TestDocuments::changesSkipTheStatementReset()
+{
+    const auto resets = [] {
+        return Gateway::shared()
+            .query(QStringLiteral("SHOW SESSION STATUS LIKE 'Com_stmt_reset'"))
+            .field(1)
+            .toLongLong();
+    };
+    DocumentStore store(DocumentKind::bill());
+    store.save(testing::SampleBill(QStringLiteral("Sale"), 1, {{"Bolt", 1}}));
+    const qint64 before = resets();
+    store.save(testing::SampleBill(QStringLiteral("Sale"), 1, {{"Bolt", 2}, {"O'Ring", 1}}));
+    QCOMPARE(resets(), before);
+    QCOMPARE(stockOf(QStringLiteral("Bolt")), 37.0);
 }
 
 QTEST_GUILESS_MAIN(TestDocuments)
