@@ -65,36 +65,12 @@ double peakMb()
     return u.ru_maxrss / 1024.0;
 }
 
-// Opens the named bench database as the program would (configuration by
-// environment, as the test support sets it).
-void useDatabase(const QString& name)
+// Runs `show` (a report window's Show) and returns when, in ms from its
+// start, the viewer first had a table: the viewer shows the first page
+// while the rest is read, so that is when the user sees the report.
+template <class Window> double firstShown(Window& w, QElapsedTimer& t, const std::function<void()>& show)
 {
-    const db::ConnectionSettings s = testing::serverSettings(name);
-    qputenv("QUORBE_DB_SOCKET", s.socket.toUtf8());
-    qputenv("QUORBE_DB_NAME", name.toUtf8());
-    qputenv("QUORBE_DB_USER", s.user.toUtf8());
-    qputenv("QUORBE_DB_PASSWORD", s.password.toUtf8());
-    qputenv("QUORBE_DB_READER_USER", s.readerUser.toUtf8());
-    qputenv("QUORBE_DB_READER_PASSWORD", s.readerPassword.toUtf8());
-    db::Gateway::shared().open(s);
-}
-
-// In a process of its own: the item report of every line (with detail),
-// then, by `what`, nothing more, its Excel or its PDF. Prints
-// "<first page ms> <done ms> <peak MB> <lines>".
-int reportChild(const QString& database, const QString& what)
-{
-    useDatabase(database);
-    app::InitSession();
-    forms::Messenger::startRecording();
-    forms::RptItemSaleR w;
-    w.findChild<QDateEdit*>(QStringLiteral("txtFrom"))->setDate(QDate(2000, 1, 1));
-    w.findChild<QDateEdit*>(QStringLiteral("txtTo"))->setDate(QDate(2030, 12, 31));
-    w.findChild<QCheckBox*>(QStringLiteral("chkDetail"))->setChecked(true);
-    QElapsedTimer t;
     t.start();
-    // The viewer shows the first page while the rest is read: when it
-    // first has a table is when the user sees the report.
     double shown = -1;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
@@ -102,10 +78,24 @@ int reportChild(const QString& database, const QString& what)
             shown = t.nsecsElapsed() / 1e6;
     });
     watch.start(5);
-    w.ShwReport();
-    watch.stop();
-    if (shown < 0)
-        shown = t.nsecsElapsed() / 1e6;
+    show();
+    return shown < 0 ? t.nsecsElapsed() / 1e6 : shown;
+}
+
+// In a process of its own: the item report of every line (with detail),
+// then, by `what`, nothing more, its Excel or its PDF. Prints
+// "<first page ms> <done ms> <peak MB> <lines>".
+int reportChild(const QString& database, const QString& what)
+{
+    testing::useDatabase(database);
+    app::InitSession();
+    forms::Messenger::startRecording();
+    forms::RptItemSaleR w;
+    w.findChild<QDateEdit*>(QStringLiteral("txtFrom"))->setDate(QDate(2000, 1, 1));
+    w.findChild<QDateEdit*>(QStringLiteral("txtTo"))->setDate(QDate(2030, 12, 31));
+    w.findChild<QCheckBox*>(QStringLiteral("chkDetail"))->setChecked(true);
+    QElapsedTimer t;
+    const double shown = firstShown(w, t, [&] { w.ShwReport(); });
     const reports::ComputedTable* table = w.viewer()->table();
     if (!table)
         return 2;
@@ -231,17 +221,8 @@ Figures measure(int bills)
     f.fewest = median(plain);
     {
         forms::Rpt_Business w;
-        t.start();
-        double shown = -1;
-        QTimer watch;
-        QObject::connect(&watch, &QTimer::timeout, [&] {
-            if (shown < 0 && w.viewer()->table())
-                shown = t.nsecsElapsed() / 1e6;
-        });
-        watch.start(5);
-        w.ShwReport();
+        f.listingShown = firstShown(w, t, [&] { w.ShwReport(); });
         f.listing = t.nsecsElapsed() / 1e6;
-        f.listingShown = shown < 0 ? f.listing : shown;
     }
     explainLedger(f);
     f.report = child(f.database, QStringLiteral("show"));

@@ -149,6 +149,26 @@ QVariant fieldValue(enum_field_types type, unsigned int flags, const QByteArray&
     }
 }
 
+// Binds `params` to a prepared statement and executes it; false, with
+// `failure` said, when the values do not fit its marks or the server
+// refused it.
+bool executeBound(MYSQL_STMT* stmt, const QVariantList& params, DirectStatements::Failure& failure)
+{
+    if (mysql_stmt_param_count(stmt) != static_cast<unsigned long>(params.size())) {
+        failure = {2034, QStringLiteral("The statement has %1 marks for %2 values.")
+                             .arg(mysql_stmt_param_count(stmt))
+                             .arg(params.size())};
+        return false;
+    }
+    BoundValues values(params);
+    if ((!values.binds.empty() && mysql_stmt_bind_param(stmt, values.binds.data()) != 0) ||
+        mysql_stmt_execute(stmt) != 0) {
+        failure = {int(mysql_stmt_errno(stmt)), QString::fromUtf8(mysql_stmt_error(stmt))};
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool DirectStatements::streamRows(MYSQL* handle, const QString& sql, const QVariantList& params,
@@ -168,18 +188,10 @@ bool DirectStatements::streamRows(MYSQL* handle, const QString& sql, const QVari
     const QByteArray text = sql.toUtf8();
     if (mysql_stmt_prepare(stmt, text.constData(), text.size()) != 0)
         return fail();
-    BoundValues values(params);
-    if (mysql_stmt_param_count(stmt) != values.binds.size()) {
-        failure = {2034, QStringLiteral("The statement has %1 marks for %2 values.")
-                             .arg(mysql_stmt_param_count(stmt))
-                             .arg(values.binds.size())};
+    if (!executeBound(stmt, params, failure)) {
         mysql_stmt_close(stmt);
         return false;
     }
-    if (!values.binds.empty() && mysql_stmt_bind_param(stmt, values.binds.data()) != 0)
-        return fail();
-    if (mysql_stmt_execute(stmt) != 0)
-        return fail();
     MYSQL_RES* meta = mysql_stmt_result_metadata(stmt);
     if (!meta) {
         mysql_stmt_close(stmt);
@@ -288,24 +300,12 @@ std::optional<qint64> DirectStatements::execute(MYSQL* handle, const QString& sq
         }
         m_statements.insert(sql, stmt);
     }
-    const auto fail = [&]() -> std::optional<qint64> {
-        failure = {int(mysql_stmt_errno(stmt)), QString::fromUtf8(mysql_stmt_error(stmt))};
+    if (!executeBound(stmt, params, failure)) {
         // A statement that failed is prepared again next time.
         m_statements.remove(sql);
         mysql_stmt_close(stmt);
         return std::nullopt;
-    };
-    if (mysql_stmt_param_count(stmt) != static_cast<unsigned long>(params.size())) {
-        failure = {2034, QStringLiteral("The statement has %1 marks for %2 values.")
-                             .arg(mysql_stmt_param_count(stmt))
-                             .arg(params.size())};
-        return std::nullopt;
     }
-    BoundValues values(params);
-    if (!values.binds.empty() && mysql_stmt_bind_param(stmt, values.binds.data()) != 0)
-        return fail();
-    if (mysql_stmt_execute(stmt) != 0)
-        return fail();
     const qint64 touched = static_cast<qint64>(mysql_stmt_affected_rows(stmt));
     // A statement that answered with rows (none of the program's changes
     // does) is read to the end, so the connection is free again.

@@ -334,15 +334,7 @@ DbError Gateway::failure(const QSqlError& e, const QString& sql) const
 
 std::shared_ptr<QSqlQuery> Gateway::run(const QString& sql, const QVariantList& params, Resend resend)
 {
-    if (m_failure)
-        throw DbError(QStringLiteral("This save was rolled back because an earlier step failed:\n") +
-                          m_failure->description(),
-                      m_failure->number(), sql);
-    if (!isOpen()) {
-        if (m_depth > 0 || !m_configured)
-            throw DbError(QStringLiteral("The connection to the database is closed."), kServerGoneAway, sql);
-        reconnect();
-    }
+    readyFor(sql);
     for (int attempt = 0;; ++attempt) {
         std::shared_ptr<QSqlQuery> q;
         bool ok;
@@ -378,6 +370,19 @@ std::shared_ptr<QSqlQuery> Gateway::run(const QString& sql, const QVariantList& 
         const QSqlError error = q->lastError();
         if (!recover(error, sql, resend, attempt))
             throw failure(error, sql);
+    }
+}
+
+void Gateway::readyFor(const QString& sql)
+{
+    if (m_failure)
+        throw DbError(QStringLiteral("This save was rolled back because an earlier step failed:\n") +
+                          m_failure->description(),
+                      m_failure->number(), sql);
+    if (!isOpen()) {
+        if (m_depth > 0 || !m_configured)
+            throw DbError(QStringLiteral("The connection to the database is closed."), kServerGoneAway, sql);
+        reconnect();
     }
 }
 
@@ -505,14 +510,7 @@ void Gateway::streamRows(const QString& sql, const QVariantList& params,
 int Gateway::execute(const QString& sql, const QVariantList& params)
 {
     if (!params.isEmpty()) {
-        if (m_failure)
-            run(sql, params, Resend::IfNotRun); // refuses, as every statement of a failed unit
-        if (!isOpen()) {
-            if (m_depth > 0 || !m_configured)
-                throw DbError(QStringLiteral("The connection to the database is closed."), kServerGoneAway,
-                              sql);
-            reconnect();
-        }
+        readyFor(sql);
         for (int attempt = 0;; ++attempt) {
             st_mysql* handle = clientHandle();
             if (!handle)

@@ -126,6 +126,9 @@ private:
     // cluster node), or always (it only reads).
     enum class Resend { Never, IfNotRun, Always };
     std::shared_ptr<QSqlQuery> run(const QString& sql, const QVariantList& params, Resend resend);
+    // Before a statement: refuses one of a unit that already failed, and
+    // connects again (outside a unit) when the connection was lost.
+    void readyFor(const QString& sql);
     // After a failed statement: notes a unit's failure, drops a lost
     // connection; true when the statement is to be sent again (connected
     // anew).

@@ -272,6 +272,11 @@ void RemoveStaleOptionFiles()
     }
 }
 
+db::ConnectionSettings CurrentDatabase()
+{
+    return db::Gateway::shared().settings();
+}
+
 qint64 Backup(const db::ConnectionSettings& settings, const QString& file)
 {
     const ClientOptions options(answeringServer(settings));

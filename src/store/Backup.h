@@ -18,6 +18,11 @@ private:
     QString m_text;
 };
 
+// The database this workstation works in and how to reach it: what a
+// backup from the program's window is taken of. Read it on the thread that
+// opened the connection; hand it to Backup on any thread.
+db::ConnectionSettings CurrentDatabase();
+
 // Writes a consistent, compressed (gzip) dump of the database of
 // `settings` to `file`: one snapshot taken while workstations keep working
 // (mariadb-dump --single-transaction). The file appears only once complete.

@@ -29,15 +29,47 @@ const CashKind& CashKind::payment()
     return k;
 }
 
-QVariantMap CashStore::load(qint64 number) const
+namespace {
+
+QVariantMap firstRow(const db::ResultSet& rs)
 {
     QVariantMap row;
-    const db::ResultSet rs =
-        m_gateway.query(QStringLiteral("select * from %1 where RcID = ?").arg(m_kind.table), {number});
     if (!rs.eof())
         for (int i = 0; i < rs.columnCount(); ++i)
             row.insert(rs.columnName(i), rs.field(i));
     return row;
+}
+
+} // namespace
+
+QVariantMap CashStore::load(qint64 number) const
+{
+    return firstRow(
+        m_gateway.query(QStringLiteral("select * from %1 where RcID = ?").arg(m_kind.table), {number}));
+}
+
+QVariantMap CashStore::invoice(double invoiceNo) const
+{
+    return firstRow(m_gateway.query(
+        QStringLiteral(
+            "select BillNo, CLNT, ClientID, Credit, DAT, RecoveryID from billmain where InvoiceNo = ? "
+            "order by BillNo limit 1"),
+        {invoiceNo}));
+}
+
+QVariant CashStore::lineTax(const QVariant& bill) const
+{
+    return m_gateway
+        .query(QStringLiteral("SELECT Sum(TaxRs) as TaxRs FROM billdetail WHERE MBillNo = ?"), {bill})
+        .field(0);
+}
+
+QVariant CashStore::serviceAmount(const QVariant& bill, const QString& serviceType) const
+{
+    return m_gateway
+        .query(QStringLiteral("SELECT Sum(Amount) as AM FROM billdetail WHERE SrvType = ? AND MBillNo = ?"),
+               {serviceType, bill})
+        .field(0);
 }
 
 qint64 CashStore::proposedNumber() const

@@ -80,6 +80,13 @@ public:
     // The invoice of that bill number, leaving out recovery `exceptRecovery`
     // (the one being changed; -1 for none).
     InvoiceStanding standing(const QVariant& bill, qint64 exceptRecovery) const;
+    // The first bill of that invoice number (BillNo, CLNT, ClientID,
+    // Credit, DAT, RecoveryID); empty when there is none.
+    QVariantMap invoice(double invoiceNo) const;
+    // Over a bill's lines: the sales tax they carry, and the amount of the
+    // lines of one service type ("Supply"); null when no line counts.
+    QVariant lineTax(const QVariant& bill) const;
+    QVariant serviceAmount(const QVariant& bill, const QString& serviceType) const;
 
 private:
     void move(const QVariantMap& row, int direction);

@@ -489,15 +489,10 @@ void DocumentStore::takeFreeUserNumber(Document& document)
 {
     // Runs under the kind's turn, so no other save takes the number between
     // this check and the insert.
-    const QString column = m_kind.userNumberColumn;
-    QString key = column;
-    for (auto it = document.header.begin(); it != document.header.end(); ++it)
-        if (it.key().compare(column, Qt::CaseInsensitive) == 0)
-            key = it.key();
     const db::ResultSet taken =
         m_gateway.query(QStringLiteral("select count(*) from %1 where %2 = ? and %3 <> ?")
-                            .arg(m_kind.mainTable, column, m_kind.keyColumn),
-                        {document.header.value(key), document.number});
+                            .arg(m_kind.mainTable, m_kind.userNumberColumn, m_kind.keyColumn),
+                        {fieldOf(document.header, m_kind.userNumberColumn), document.number});
     if (taken.field(0).toLongLong() == 0)
         return;
     takeNextUserNumber(document);

@@ -52,6 +52,12 @@ QString freshDatabase(const QString& suffix)
                       .arg(reader.readerUser, reader.readerPassword));
     admin.close();
 
+    useDatabase(name);
+    return name;
+}
+
+void useDatabase(const QString& name)
+{
     const db::ConnectionSettings s = serverSettings(name);
     qputenv("QUORBE_DB_SOCKET", s.socket.toUtf8());
     qputenv("QUORBE_DB_NAME", name.toUtf8());
@@ -61,7 +67,6 @@ QString freshDatabase(const QString& suffix)
     qputenv("QUORBE_DB_READER_PASSWORD", s.readerPassword.toUtf8());
     qunsetenv("QUORBE_DB_HOST");
     db::Gateway::shared().open(s);
-    return name;
 }
 
 void createSchema()

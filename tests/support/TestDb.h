@@ -17,6 +17,9 @@ db::ConnectionSettings serverSettings(const QString& database = {});
 // gateway on it and points the program's configuration (environment) at it.
 // Returns the database name.
 QString freshDatabase(const QString& suffix = {});
+// Opens the shared gateway on an existing test database and points the
+// program's configuration at it (as freshDatabase does after making it).
+void useDatabase(const QString& name);
 
 // Creates every table the program uses (base tables and bootstrap).
 void createSchema();

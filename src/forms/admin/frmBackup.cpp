@@ -2,7 +2,6 @@
 
 #include "app/Services.h"
 #include "app/Session.h"
-#include "db/Gateway.h"
 #include "forms/common/Messenger.h"
 #include "store/Backup.h"
 
@@ -28,7 +27,7 @@ frmBackup::frmBackup(QWidget* parent) : QWidget(parent, Qt::Window)
     setObjectName(QStringLiteral("frmBackup"));
     setWindowTitle(tr("Backup"));
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString name = db::Gateway::shared().databaseName() + u'-' +
+    const QString name = store::CurrentDatabase().database + u'-' +
                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmm")) +
                          QStringLiteral(".sql.gz");
     m_file = new QLineEdit(QDir(folder.isEmpty() ? QDir::homePath() : folder).filePath(name), this);
@@ -84,7 +83,7 @@ void frmBackup::startBackup()
     m_browse->setEnabled(false);
     m_bar->setRange(0, 0); // busy
     m_status->setText(tr("Writing the backup ..."));
-    const db::ConnectionSettings settings = db::Gateway::shared().settings();
+    const auto settings = store::CurrentDatabase();
     QPointer<frmBackup> self(this);
     QThread* thread = QThread::create([self, settings, file] {
         qint64 size = 0;

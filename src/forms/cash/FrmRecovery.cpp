@@ -6,7 +6,6 @@
 #include "core/Dates.h"
 #include "core/Numbers.h"
 #include "db/DbError.h"
-#include "db/Gateway.h"
 #include "db/QueryHelpers.h"
 #include "forms/common/Controls.h"
 #include "forms/common/EntryWatch.h"
@@ -229,19 +228,17 @@ void FrmRecovery::FndInvoiceDetail(double invoiceNo)
     m_txtTotalBill->clear();
     m_txtSaleRs->setText(QStringLiteral("0"));
     try {
-        const db::ResultSet rs = db::Gateway::shared().query(
-            QStringLiteral(
-                "select BillNo, CLNT, ClientID, Credit, DAT, RecoveryID from billmain where InvoiceNo = ? "
-                "order by BillNo limit 1"),
-            {invoiceNo});
-        if (rs.eof())
+        const QVariantMap bill = store::CashStore(m_cash).invoice(invoiceNo);
+        if (bill.isEmpty())
             return;
-        m_txtClient->setText(rs.text(QStringLiteral("CLNT")));
-        m_clientId = rs.field(QStringLiteral("ClientID"));
-        m_txtTotalBill->setText(FieldText(rs, QStringLiteral("Credit")));
-        m_txtBillNO->setText(rs.text(QStringLiteral("BillNo")));
-        m_txtInvDated->setText(
-            QLocale::c().toString(rs.field(QStringLiteral("DAT")).toDate(), QStringLiteral("dd-MMM-yyyy")));
+        const auto field = [&](const char* column) {
+            return store::columnValue(bill, QString::fromLatin1(column));
+        };
+        m_txtClient->setText(field("CLNT").toString());
+        m_clientId = field("ClientID");
+        m_txtTotalBill->setText(valueText(field("Credit")));
+        m_txtBillNO->setText(field("BillNo").toString());
+        m_txtInvDated->setText(QLocale::c().toString(field("DAT").toDate(), QStringLiteral("dd-MMM-yyyy")));
         FndSaleTax();
         FndSrvAmounts();
         // What is still owed, leaving out the recovery being changed; it is
@@ -262,10 +259,8 @@ void FrmRecovery::FndInvoiceDetail(double invoiceNo)
 void FrmRecovery::FndSaleTax()
 {
     m_txtSaleRs->setText(QStringLiteral("0"));
-    const db::ResultSet rs = db::Gateway::shared().query(
-        QStringLiteral("SELECT Sum(TaxRs) as TaxRs FROM billdetail WHERE MBillNo = ?"),
-        {m_txtBillNO->text()});
-    m_txtSaleRs->setText(figure(lenient(rs.isNull(0) ? QString() : FieldText(rs, QStringLiteral("TaxRs")))));
+    const QVariant tax = store::CashStore(m_cash).lineTax(m_txtBillNO->text());
+    m_txtSaleRs->setText(figure(lenient(tax.isNull() ? QString() : valueText(tax))));
 }
 
 void FrmRecovery::FndSrvAmounts()
@@ -273,11 +268,9 @@ void FrmRecovery::FndSrvAmounts()
     const char* types[] = {"Supply", "Services", "None"};
     for (int i = 0; i < 3; ++i) {
         m_components[i]->setText(QStringLiteral("0"));
-        const db::ResultSet rs = db::Gateway::shared().query(
-            QStringLiteral("SELECT Sum(Amount) as AM FROM billdetail WHERE SrvType = ? AND MBillNo = ?"),
-            {QString::fromLatin1(types[i]), m_txtBillNO->text()});
-        m_components[i]->setText(
-            figure(lenient(rs.isNull(0) ? QString() : FieldText(rs, QStringLiteral("AM")))));
+        const QVariant amount =
+            store::CashStore(m_cash).serviceAmount(m_txtBillNO->text(), QString::fromLatin1(types[i]));
+        m_components[i]->setText(figure(lenient(amount.isNull() ? QString() : valueText(amount))));
     }
 }
 
