@@ -30,6 +30,7 @@ void OpenConnection()
     try {
         db::schema::createMissingBaseTables(gateway);
         db::schema::addLineItemIds(gateway);
+        db::schema::addLineBillDates(gateway);
         db::schema::addMissingIndexes(gateway);
         db::schema::widenPasswordColumn(gateway);
         db::schema::addAuditMoment(gateway);

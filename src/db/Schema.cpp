@@ -148,6 +148,9 @@ const QVector<Table>& baseTables()
         billLines.push_back({"Descrtext", "text default NULL"});
         billLines.push_back({"RowID", kRowId});
         billLines.push_back({"ItemID", kInt});
+        // The bill's date, kept on each of its lines: the item report reads
+        // the lines in its order (item, date) from one key.
+        billLines.push_back({"BillDate", kDateTime});
         t.push_back({QStringLiteral("billdetail"),
                      billLines,
                      {"PRIMARY KEY (`RowID`)", "KEY `ix_billdetail_bill` (`MBillNo`)",
@@ -157,7 +160,8 @@ const QVector<Table>& baseTables()
                       // A bill's sale and cost read from the key alone (annual figures, listings).
                       "KEY `ix_billdetail_sums` (`MBillNo`, `Amount`, `PurpRICE`)",
                       // A bill's cost (quantity × unit cost) from the key alone.
-                      "KEY `ix_billdetail_cost` (`MBillNo`, `Qty`, `PurpRICE`)"}});
+                      "KEY `ix_billdetail_cost` (`MBillNo`, `Qty`, `PurpRICE`)",
+                      "KEY `ix_billdetail_item_date` (`Descr`, `BillDate`, `MBillNo`)"}});
 
         t.push_back({QStringLiteral("purmain"),
                      {{"BillNo", "int(11) NOT NULL"},
@@ -539,6 +543,22 @@ QStringList addLineItemIds(Gateway& gateway)
         added << table;
     }
     return added;
+}
+
+bool addLineBillDates(Gateway& gateway)
+{
+    // Bill lines keep their bill's date. A database from before (or a
+    // restored older dump) gets the column once, filled from the bills.
+    if (gateway
+            .query(QStringLiteral("SELECT COUNT(*) FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = "
+                                  "DATABASE() AND TABLE_NAME = 'billdetail' AND COLUMN_NAME = 'BillDate'"))
+            .field(0)
+            .toInt() > 0)
+        return false;
+    gateway.execute(QStringLiteral("ALTER TABLE billdetail ADD BillDate datetime default NULL"));
+    gateway.execute(
+        QStringLiteral("UPDATE billdetail d JOIN billmain m ON m.BillNo = d.MBillNo SET d.BillDate = m.DAT"));
+    return true;
 }
 
 QStringList addMissingIndexes(Gateway& gateway)

@@ -37,6 +37,9 @@ QStringList createMissingBaseTables(Gateway& gateway);
 // Adds the item Id to stock-moving lines of a database from before it,
 // filled from the lines' item names; the tables it changed.
 QStringList addLineItemIds(Gateway& gateway);
+// Adds the bill's date to the bill lines of a database from before it,
+// filled from the bills; true when it was added.
+bool addLineBillDates(Gateway& gateway);
 QStringList addMissingIndexes(Gateway& gateway);
 
 // Older databases keep passwords in a column too short for a hash; widen

@@ -289,6 +289,11 @@ struct TableBuilder::State
     bool opening = false;
     // Held while a row is added and while the table so far is copied.
     std::mutex lock;
+    // Rows held until their run ends, when only the leading sort fields
+    // come in order (-1: every field does).
+    int presorted = -1;
+    QVector<QPair<QVector<SortKey>, QVariantList>> run;
+    db::ResultSet runRow;
 
     State(const ReportDefinition& definition, const ReportInput& input) : d(definition), in(input) {}
 
@@ -302,6 +307,26 @@ struct TableBuilder::State
         };
         block(d.headerBlock, t.headerBlock);
         block(d.footerBlock, t.footerBlock);
+    }
+
+    // The rows held for the current run, in the order of the sort fields
+    // past the leading ones (stable for rows that tie).
+    void addRun()
+    {
+        std::stable_sort(run.begin(), run.end(), [this](const auto& x, const auto& y) {
+            for (int f = presorted; f < x.first.size(); ++f) {
+                if (x.first[f] < y.first[f])
+                    return true;
+                if (y.first[f] < x.first[f])
+                    return false;
+            }
+            return false;
+        });
+        for (const auto& held : run) {
+            runRow.setOnlyRow(held.second);
+            add(runRow);
+        }
+        run.clear();
     }
 
     void totalRow(TableRow::Kind kind, int level, const QString& label)
@@ -468,10 +493,45 @@ TableBuilder::TableBuilder(const ReportDefinition& d, const ReportInput& in)
 
 TableBuilder::~TableBuilder() = default;
 
+void TableBuilder::finishSortPast(int fields)
+{
+    m->presorted = fields < m->d.sortBy.size() ? fields : -1;
+}
+
 void TableBuilder::add(const db::ResultSet& row)
 {
     const std::lock_guard<std::mutex> hold(m->lock);
-    m->add(row);
+    if (m->presorted < 0) {
+        m->add(row);
+        return;
+    }
+    QVector<SortKey> key;
+    for (const QString& f : m->d.sortBy)
+        key << SortKey(valueOf(row, f));
+    if (!m->run.isEmpty()) {
+        const QVector<SortKey>& held = m->run.first().first;
+        for (int f = 0; f < m->presorted; ++f)
+            if (held[f] < key[f] || key[f] < held[f]) {
+                m->addRun();
+                break;
+            }
+    }
+    if (m->runRow.columnCount() == 0) {
+        QStringList names, types;
+        QVector<int> lengths;
+        for (int c = 0; c < row.columnCount(); ++c) {
+            names << row.columnName(c);
+            types << row.typeName(c);
+            lengths << row.length(c);
+        }
+        m->runRow = db::ResultSet(names, {});
+        m->runRow.setColumnTypes(types, lengths);
+    }
+    QVariantList values;
+    values.reserve(row.columnCount());
+    for (int c = 0; c < row.columnCount(); ++c)
+        values << row.field(c);
+    m->run << qMakePair(key, values);
 }
 
 ComputedTable TableBuilder::soFar() const
@@ -493,6 +553,7 @@ qsizetype TableBuilder::linesSoFar() const
 
 ComputedTable TableBuilder::finish()
 {
+    m->addRun();
     if (!m->first)
         m->closeGroups(0);
     if (m->d.reportTotal && m->any)

@@ -132,6 +132,10 @@ public:
     ~TableBuilder();
     // The current row of `row`.
     void add(const db::ResultSet& row);
+    // The rows come in the order of the layout's first `fields` sort fields
+    // only (the order a key gives): each run of rows alike in those is put
+    // in the order of the rest before its rows are added.
+    void finishSortPast(int fields);
     // The header and footer blocks from this row rather than from the
     // first row added.
     void takeBlocksFrom(const db::ResultSet& row);

@@ -122,6 +122,7 @@ const DocumentKind& DocumentKind::bill()
             return t == QLatin1String("Sale") ? 1 : t == QLatin1String("Sale Return") ? -1 : 0;
         };
         d.keepsTotals = true;
+        d.lineDateColumn = QStringLiteral("BillDate");
         return d;
     }();
     return k;
@@ -462,16 +463,23 @@ Document DocumentStore::save(const Document& document, bool userNumberProposed, 
         if (!document.lines.isEmpty()) {
             QStringList columns = QStringList{m_kind.lineKeyColumn} + m_kind.lineColumns;
             QString marks = QStringList(columns.size(), QStringLiteral("?")).join(u',');
+            if (!m_kind.lineDateColumn.isEmpty()) {
+                columns << m_kind.lineDateColumn;
+                marks += QStringLiteral(",?");
+            }
             if (m_kind.movesStock()) {
                 columns << QLatin1String(kLineItemId);
                 marks += QStringLiteral(",(select min(i.itmID) from items i where i.ItmName = ?)");
             }
             marks = u'(' + marks + u')';
+            const QVariant date = fieldOf(stored.header, QStringLiteral("DAT"));
             QVariantList lv;
             for (const QVariantMap& line : document.lines) {
                 lv << number;
                 for (const QString& c : m_kind.lineColumns)
                     lv << fieldOf(line, c);
+                if (!m_kind.lineDateColumn.isEmpty())
+                    lv << date;
                 if (m_kind.movesStock())
                     lv << fieldOf(line, m_kind.itemColumn);
             }

@@ -63,6 +63,10 @@ struct DocumentKind
     // (direction 1) or taken back (-1) inside the same unit.
     std::function<void(db::Gateway&, const Document&, int direction)> ownMoves;
 
+    // The line column that keeps the document's date ("DAT") too; empty
+    // for kinds whose lines keep none.
+    QString lineDateColumn;
+
     // Totals over every document of the kind are kept (doctotals) by each save.
     bool keepsTotals = false;
 

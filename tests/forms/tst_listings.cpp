@@ -74,6 +74,7 @@ private slots:
     void annualReportWithChart();
     void longReportShowsProgressAndCancels();
     void rowsAsTheServerSendsThem();
+    void itemReportInInvoiceOrderEitherWay();
 };
 
 void TestListings::initTestCase()
@@ -454,6 +455,50 @@ void TestListings::rowsAsTheServerSendsThem()
     QVERIFY2(csv.join(u'\n').contains(longName), qPrintable(csv.value(2).left(80)));
     QVERIFY2(csv.join(u'\n').contains(QStringLiteral("2.50")), qPrintable(csv.join(u'|')));
     QVERIFY2(csv.join(u'\n').contains(QStringLiteral("15.000")), qPrintable(csv.join(u'|')));
+}
+
+// The item report read in the order of the item and date key puts each
+// item's lines of a day in invoice order, also where the invoice numbers
+// run against the bills' keys, and shows what the server-sorted read of
+// the same lines shows; a bill moved to another day takes its lines along.
+void TestListings::itemReportInInvoiceOrderEitherWay()
+{
+    Messenger::startRecording();
+    store::DocumentStore bills(store::DocumentKind::bill());
+    const QDate day(2027, 1, 5);
+    const auto bill = [&](qint64 invoice, const QVector<QPair<QString, double>>& lines) {
+        store::Document d = SampleBill(QStringLiteral("Sale"), 2, lines, 10);
+        d.header.insert(QStringLiteral("DAT"), day);
+        d.header.insert(QStringLiteral("CLNT"), QStringLiteral("O'Brien Traders"));
+        d.header.insert(QStringLiteral("InvoiceNo"), invoice);
+        return bills.save(d);
+    };
+    bill(903, {{QStringLiteral("Bolt M8"), 1}, {QStringLiteral("O'Ring 20"), 1}});
+    bill(901, {{QStringLiteral("O'Ring 20"), 2}});
+    const qint64 moved = bill(902, {{QStringLiteral("Bolt M8"), 3}});
+    bill(900, {{QStringLiteral("Bolt M8"), 4}});
+    forms::RptItemSaleR w;
+    child<QDateEdit>(&w, "txtFrom")->setDate(day);
+    child<QDateEdit>(&w, "txtTo")->setDate(day);
+    child<QCheckBox>(&w, "chkDetail")->setChecked(true);
+    w.ShwReport();
+    QCOMPARE(Messenger::recordedTexts(), QStringList());
+    QCOMPARE(column(w, 1), (QStringList{"900", "902", "903", "901", "903"}));
+    const auto bodyOf = [](const QString& csv) { return csv.section(QStringLiteral("\r\n"), 1); };
+    const QString byItem = bodyOf(csvOf(w));
+    choose(&w, "CmbClient", QStringLiteral("O'Brien Traders"));
+    w.ShwReport();
+    QCOMPARE(bodyOf(csvOf(w)), byItem);
+    // Its lines follow a bill to its new day.
+    store::Document later = bills.load(moved);
+    later.header.insert(QStringLiteral("DAT"), day.addDays(1));
+    bills.save(later);
+    choose(&w, "CmbClient", QString());
+    w.ShwReport();
+    QCOMPARE(column(w, 1), (QStringList{"900", "903", "901", "903"}));
+    child<QDateEdit>(&w, "txtTo")->setDate(day.addDays(1));
+    w.ShwReport();
+    QCOMPARE(column(w, 1), (QStringList{"900", "903", "902", "901", "903"}));
 }
 
 QTEST_MAIN(TestListings)

@@ -107,17 +107,26 @@ void TestRecalculation::balancesFromDocuments()
              0.0);
 }
 
-// A database from before lines kept the item's Id: the column is added and
-// filled from the names once, and the rebuild counts those lines.
+// A database from before lines kept the item's Id and the bill's date: the
+// columns are added and filled from the names and the bills once, and the
+// rebuild counts those lines.
 void TestRecalculation::olderLinesFindTheirItemByName()
 {
     Gateway& g = Gateway::shared();
-    g.execute(QStringLiteral("alter table billdetail drop index ix_billdetail_moves, drop column ItemID"));
+    g.execute(QStringLiteral("alter table billdetail drop index ix_billdetail_moves, drop column ItemID, "
+                             "drop index ix_billdetail_item_date, drop column BillDate"));
     g.execute(
         QStringLiteral("insert into billdetail (MBillNo, SrNo, Descr, Qty) values (0, 2, 'O''Ring', 1), "
                        "(0, 3, 'Not an item', 9)"));
     QCOMPARE(db::schema::addLineItemIds(g), QStringList{"billdetail"});
-    QCOMPARE(db::schema::addMissingIndexes(g), QStringList{"ix_billdetail_moves"});
+    QVERIFY(db::schema::addLineBillDates(g));
+    QVERIFY(!db::schema::addLineBillDates(g));
+    QCOMPARE(db::schema::addMissingIndexes(g),
+             (QStringList{"ix_billdetail_moves", "ix_billdetail_item_date"}));
+    QCOMPARE(
+        numberOf(QStringLiteral("select count(*) from billdetail d join billmain m on m.BillNo = d.MBillNo "
+                                "where d.BillDate = m.DAT")),
+        4.0);
     QCOMPARE(rowsOf(QStringLiteral("select Descr, ItemID from billdetail order by RowID")),
              (QStringList{"Descr=Bolt|ItemID=1", "Descr=Bolt|ItemID=1", "Descr=O'Ring|ItemID=2",
                           "Descr=Not an item|ItemID="}));

@@ -33,6 +33,13 @@ void FeedReport(ReportViewer* viewer, const QString& reportName, const QString& 
                 const QVariantList& params, const QString& title, const reports::RowFilter& selection,
                 const QStringList& hidden)
 {
+    FeedReport(viewer, reportName, sql, params, title, selection, hidden, KeyOrder{});
+}
+
+void FeedReport(ReportViewer* viewer, const QString& reportName, const QString& sql,
+                const QVariantList& params, const QString& title, const reports::RowFilter& selection,
+                const QStringList& hidden, const KeyOrder& order)
+{
     reports::registerDocumentLayouts();
     reports::registerListingLayouts();
     try {
@@ -54,6 +61,10 @@ void FeedReport(ReportViewer* viewer, const QString& reportName, const QString& 
         // long report shows how far it got and may be cancelled.
         const reports::ReportDefinition definition = r.definition();
         reports::TableBuilder table(definition, r.input());
+        if (!order.orderBy.isEmpty())
+            table.finishSortPast(order.leading);
+        const QString ordered =
+            sql + (order.orderBy.isEmpty() ? reports::orderClause(definition) : order.orderBy);
         db::ConnectionSettings where = db::Gateway::shared().settingsInUse();
         where.timeout = kReportReadSeconds;
         const QPointer<ReportViewer> shown(viewer);
@@ -65,7 +76,7 @@ void FeedReport(ReportViewer* viewer, const QString& reportName, const QString& 
         QElapsedTimer reading;
         reading.start();
         {
-            db::BackgroundRead read(where, sql + reports::orderClause(definition), params,
+            db::BackgroundRead read(where, ordered, params,
                                     [&table](const db::ResultSet& row) { table.add(row); });
             bool firstPageShown = false;
             while (!read.waitFor(15)) {
