@@ -137,7 +137,8 @@ const QVector<Table>& baseTables()
                      bill,
                      {"PRIMARY KEY (`BillNo`)", "KEY `ix_billmain_client` (`ClientID`)",
                       "KEY `ix_billmain_invoice` (`InvoiceNo`)", "KEY `ix_billmain_date` (`DAT`)",
-                      "KEY `ix_billmain_name` (`CLNT`)",
+                      // The invoice listing walks the bills in its order from this.
+                      "KEY `ix_billmain_listing` (`DAT`, `InvoiceNo`)", "KEY `ix_billmain_name` (`CLNT`)",
                       // The driver and vehicle lists read each name once from these.
                       "KEY `ix_billmain_driver` (`Driver`)", "KEY `ix_billmain_vehicle` (`Vehicle`)"}});
         QVector<Column> billLines = fromLayout(detailLayout());
