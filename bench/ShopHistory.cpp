@@ -28,9 +28,9 @@ void makeShopHistory(int bills)
             .arg(bills));
     g.execute(
         QStringLiteral("insert into billdetail (MBillNo, SrNo, Descr, ItemID, Qty, SalePrice, Amount, "
-                       "PurpRICE, SrvType) select b.seq, l.seq, concat('Item ', 1 + (b.seq * 7 + l.seq) % "
-                       "20000), 1 + (b.seq * 7 + l.seq) % 20000, 1, 100, 100, 80, 'Supply' from "
-                       "seq_1_to_%1 b, seq_1_to_10 l")
+                       "PurpRICE, SrvType, BillDate) select b.seq, l.seq, concat('Item ', 1 + (b.seq * 7 + "
+                       "l.seq) % 20000), 1 + (b.seq * 7 + l.seq) % 20000, 1, 100, 100, 80, 'Supply', "
+                       "date_sub('2026-12-31', interval b.seq % 1500 day) from seq_1_to_%1 b, seq_1_to_10 l")
             .arg(bills));
     g.execute(
         QStringLiteral("insert into purmain (BillNo, DAT, TRANS, BLTYPE, CLNT, TOTALBILL, NETBILL, CASH, "

@@ -50,9 +50,11 @@ int main(int argc, char** argv)
     // insert, one multi-row line insert, one stock update, one balance update.
     QString lines =
         QStringLiteral("insert into billdetail (MBillNo,SrNo,Descr,Qty,SalePrice,Amount,Unit,Bardana,"
-                       "TaxPer,TaxRs,TaxTotal) values ");
+                       "TaxPer,TaxRs,TaxTotal,BillDate) values ");
     for (int l = 1; l <= 20; ++l)
-        lines += QStringLiteral("%1(?,%2,'Item %2',2,50,100,' ',0,0,0,0)").arg(l > 1 ? "," : "").arg(l);
+        lines += QStringLiteral("%1(?,%2,'Item %2',2,50,100,' ',0,0,0,0,'2026-12-01')")
+                     .arg(l > 1 ? "," : "")
+                     .arg(l);
     for (int i = 0; i < saves; ++i) {
         const qint64 number = 100000 + i;
         t.start();

@@ -190,9 +190,11 @@ Figures measure(int bills)
     store::DocumentStore bills_(store::DocumentKind::bill());
     QString lineSql =
         QStringLiteral("insert into billdetail (MBillNo,SrNo,Descr,ItemID,Qty,SalePrice,Amount,Unit,"
-                       "Bardana,TaxPer,TaxRs,TaxTotal) values ");
+                       "Bardana,TaxPer,TaxRs,TaxTotal,BillDate) values ");
     for (int l = 1; l <= 20; ++l)
-        lineSql += QStringLiteral("%1(?,%2,'Item %2',%2,2,50,100,' ',0,0,0,0)").arg(l > 1 ? "," : "").arg(l);
+        lineSql += QStringLiteral("%1(?,%2,'Item %2',%2,2,50,100,' ',0,0,0,0,'2026-12-01')")
+                       .arg(l > 1 ? "," : "")
+                       .arg(l);
     QVector<double> viaStore, plain;
     QElapsedTimer t;
     for (int i = 0; i < 60; ++i) {

@@ -28,15 +28,10 @@ void OpenConnection()
     db::SessionLock turn(gateway,
                          QStringLiteral("quorbe.") + gateway.databaseName() + QStringLiteral(".schema"));
     try {
+        // A new database gets the newest tables; an older one the changes
+        // it has not had, each once, in order.
         db::schema::createMissingBaseTables(gateway);
-        db::schema::addLineItemIds(gateway);
-        db::schema::addLineBillDates(gateway);
-        db::schema::addMissingIndexes(gateway);
-        db::schema::widenPasswordColumn(gateway);
-        db::schema::addAuditMoment(gateway);
-        db::schema::numberAuditByServer(gateway);
-        db::schema::seedUnits(gateway);
-        db::schema::widenPercentColumns(gateway);
+        db::schema::migrate(gateway);
         db::schema::seedSettings(gateway);
         if (!gateway.settings().readerUser.isEmpty())
             db::schema::grantReader(gateway, gateway.settings().readerUser);
@@ -99,6 +94,7 @@ void RollbackPending()
     try {
         db::Gateway::shared().rollback();
     } catch (const db::DbError&) {
+        // A lost connection has nothing left to roll back: the server did.
     }
 }
 

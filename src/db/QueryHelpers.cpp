@@ -121,6 +121,7 @@ QStringList ListFromSql(const QString& sql, const QVariantList& params, Gateway&
             if (!rs.isNull(0))
                 items << rs.text(0);
     } catch (const DbError&) {
+        // As with ListFromTable: the entries read so far stay.
     }
     return items;
 }

@@ -756,6 +756,60 @@ QStringList widenPercentColumns(Gateway& gateway)
     return widened;
 }
 
+const QVector<Migration>& migrations()
+{
+    static const QVector<Migration> steps = {
+        {1, QStringLiteral("lines keep their item's Id"), [](Gateway& g) { addLineItemIds(g); }},
+        {2, QStringLiteral("bill lines keep their bill's date"), [](Gateway& g) { addLineBillDates(g); }},
+        {3, QStringLiteral("keys of the listings, the ledger and the bill form"),
+         [](Gateway& g) { addMissingIndexes(g); }},
+        {4, QStringLiteral("passwords fit a hash"), [](Gateway& g) { widenPasswordColumn(g); }},
+        {5, QStringLiteral("the audit keeps the real moment"), [](Gateway& g) { addAuditMoment(g); }},
+        {6, QStringLiteral("the audit is numbered by the server"),
+         [](Gateway& g) { numberAuditByServer(g); }},
+        {7, QStringLiteral("tax percents keep two decimals"), [](Gateway& g) { widenPercentColumns(g); }},
+        {8, QStringLiteral("the first unit"), [](Gateway& g) { seedUnits(g); }},
+    };
+    return steps;
+}
+
+int schemaVersion(Gateway& gateway)
+{
+    if (gateway
+            .query(QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = "
+                                  "DATABASE() AND TABLE_NAME = 'schema_version'"))
+            .field(0)
+            .toInt() == 0)
+        return 0;
+    return gateway.query(QStringLiteral("SELECT COALESCE(MAX(version), 0) FROM schema_version"))
+        .field(0)
+        .toInt();
+}
+
+QStringList migrate(Gateway& gateway)
+{
+    // An up-to-date database is only read: an account without the right to
+    // change tables works on it.
+    const int have = schemaVersion(gateway);
+    if (have >= migrations().last().version)
+        return {};
+    gateway.execute(
+        QStringLiteral("CREATE TABLE IF NOT EXISTS schema_version (version int NOT NULL, name "
+                       "varchar(200) NOT NULL, applied datetime NOT NULL default CURRENT_TIMESTAMP, "
+                       "PRIMARY KEY (version)") +
+        kTail);
+    QStringList run;
+    for (const Migration& m : migrations()) {
+        if (m.version <= have)
+            continue;
+        m.run(gateway);
+        gateway.execute(QStringLiteral("INSERT INTO schema_version (version, name) VALUES (?, ?)"),
+                        {m.version, m.name});
+        run << m.name;
+    }
+    return run;
+}
+
 QStringList missingTablesAndColumns(Gateway& gateway)
 {
     QMap<QString, QSet<QString>> present;

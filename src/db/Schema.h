@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 
 namespace db {
 
@@ -24,6 +25,28 @@ const QStringList& detailLayout();
 QString createStatement(const QString& head, const QStringList& layout, const QString& key,
                         const QString& tail);
 
+// One change that brings an older database up to the program's tables,
+// numbered in the order they are made. Each is safe to run again (it looks
+// before it changes), so one cut short by a lost server runs anew.
+struct Migration
+{
+    int version;
+    QString name;
+    std::function<void(Gateway&)> run;
+};
+
+// Every change, in order. A change made later gets the next number at the
+// end (a new key in the base tables: another addMissingIndexes step).
+const QVector<Migration>& migrations();
+
+// The highest change this database has had; 0 for none (or no record).
+int schemaVersion(Gateway& gateway);
+
+// Runs, in order, each change this database has not had and records it in
+// schema_version; the names of those run. Meant to run under the start-up
+// lock, after the base tables are made.
+QStringList migrate(Gateway& gateway);
+
 // Every table the program uses and the columns its statements name.
 QVector<TableColumns> expectedTables();
 
@@ -32,14 +55,14 @@ QVector<TableColumns> expectedTables();
 // Returns the tables created.
 QStringList createMissingBaseTables(Gateway& gateway);
 
-// Adds the keys of the base tables that a table created before them lacks.
-// Returns the keys added.
 // Adds the item Id to stock-moving lines of a database from before it,
 // filled from the lines' item names; the tables it changed.
 QStringList addLineItemIds(Gateway& gateway);
 // Adds the bill's date to the bill lines of a database from before it,
 // filled from the bills; true when it was added.
 bool addLineBillDates(Gateway& gateway);
+// Adds the keys of the base tables that a table created before them lacks.
+// Returns the keys added.
 QStringList addMissingIndexes(Gateway& gateway);
 
 // Older databases keep passwords in a column too short for a hash; widen

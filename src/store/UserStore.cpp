@@ -153,6 +153,7 @@ QString VerifyLogin(const QString& name, const QString& password)
             try {
                 ReplacePasswordHash(rs.field(QStringLiteral("AutoID")), password);
             } catch (const db::DbError&) {
+                // The login stands; the hash replaces the old text at the next one.
             }
         }
         return rs.text(QStringLiteral("Usr"));

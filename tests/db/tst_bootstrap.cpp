@@ -25,6 +25,7 @@ private slots:
     void settingsSeededNeverOverwritten();
     void taxPercentGetsDecimals();
     void auditNumberedByServerKeepsOldEntries();
+    void oldestDatabaseUpgradedToNewest();
 };
 
 namespace {
@@ -249,6 +250,82 @@ void TestBootstrap::auditNumberedByServerKeepsOldEntries()
     for (; !rs.eof(); rs.moveNext())
         rows << rs.text(0) + u' ' + rs.text(1);
     QCOMPARE(rows, (QStringList{"0 first", "1 second", "7 eighth", "8 next"}));
+}
+
+namespace {
+// Every column and key of the database, as the server describes them.
+QStringList shapeOfDatabase()
+{
+    Gateway& g = Gateway::shared();
+    QStringList out;
+    db::ResultSet rs = g.query(QStringLiteral(
+        "SELECT TABLE_NAME, COLUMN_NAME, COLUMN_TYPE, IS_NULLABLE, COLUMN_DEFAULT, EXTRA FROM "
+        "information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() ORDER BY TABLE_NAME, COLUMN_NAME"));
+    for (; !rs.eof(); rs.moveNext())
+        out << QStringLiteral("%1.%2 %3 %4 %5 %6")
+                   .arg(rs.text(0), rs.text(1), rs.text(2), rs.text(3), rs.text(4), rs.text(5));
+    rs = g.query(QStringLiteral("SELECT TABLE_NAME, INDEX_NAME, SEQ_IN_INDEX, COLUMN_NAME FROM "
+                                "information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() ORDER BY "
+                                "TABLE_NAME, INDEX_NAME, SEQ_IN_INDEX"));
+    for (; !rs.eof(); rs.moveNext())
+        out << QStringLiteral("key %1.%2 %3 %4").arg(rs.text(0), rs.text(1), rs.text(2), rs.text(3));
+    return out;
+}
+
+void makeTables()
+{
+    db::schema::createMissingBaseTables(Gateway::shared());
+    db::Bootstrap(Gateway::shared()).run();
+}
+} // namespace
+
+// A database as the oldest program made it (no keys of the listings, no
+// item Id or date on lines, short password column, audit numbered by the
+// program, whole tax percents, no unit) is brought to the newest tables by
+// the ordered changes, each once, and keeps its documents.
+void TestBootstrap::oldestDatabaseUpgradedToNewest()
+{
+    Gateway& g = Gateway::shared();
+    makeTables();
+    QCOMPARE(db::schema::migrate(g).size(), db::schema::migrations().size());
+    QCOMPARE(db::schema::migrate(g), QStringList());
+    QCOMPARE(db::schema::schemaVersion(g), db::schema::migrations().last().version);
+    g.execute(QStringLiteral("DROP TABLE schema_version"));
+    const QStringList newest = shapeOfDatabase();
+
+    testing::freshDatabase();
+    makeTables();
+    db::ResultSet keys = g.query(QStringLiteral(
+        "SELECT DISTINCT TABLE_NAME, INDEX_NAME FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = "
+        "DATABASE() AND INDEX_NAME LIKE 'ix\\_%'"));
+    for (; !keys.eof(); keys.moveNext())
+        g.execute(QStringLiteral("ALTER TABLE `%1` DROP KEY `%2`").arg(keys.text(0), keys.text(1)));
+    for (const QString& change :
+         {QStringLiteral("ALTER TABLE billdetail DROP COLUMN ItemID, DROP COLUMN BillDate"),
+          QStringLiteral("ALTER TABLE purdetail DROP COLUMN ItemID"),
+          QStringLiteral("ALTER TABLE stkdetail DROP COLUMN ItemID"),
+          QStringLiteral("ALTER TABLE logins MODIFY Pwd varchar(50) default NULL"),
+          QStringLiteral("ALTER TABLE logprofile DROP COLUMN Logged, MODIFY AutoID int(11) NOT NULL"),
+          QStringLiteral("ALTER TABLE billmain MODIFY taxper double(20,0) default NULL"),
+          QStringLiteral("ALTER TABLE qoutmain MODIFY taxper double(20,0) default NULL"),
+          QStringLiteral("ALTER TABLE repiarmain MODIFY taxper double(20,0) default NULL"),
+          QStringLiteral("DELETE FROM units"),
+          QStringLiteral("INSERT INTO items (itmID, ItmName) VALUES (4, 'Bolt')"),
+          QStringLiteral(
+              "INSERT INTO billmain (BillNo, DAT, drvrPhone, ClientOrderNo, Condtion, Broker) VALUES "
+              "(0, '2026-12-13', '', '', '', '')"),
+          QStringLiteral("INSERT INTO billdetail (MBillNo, SrNo, Descr, Qty) VALUES (0, 1, 'Bolt', 2)"),
+          QStringLiteral("INSERT INTO logprofile (AutoID, Descr) VALUES (0, 'first')")})
+        g.execute(change);
+    QCOMPARE(db::schema::schemaVersion(g), 0);
+    QCOMPARE(db::schema::migrate(g).size(), db::schema::migrations().size());
+    g.execute(QStringLiteral("DROP TABLE schema_version"));
+    QCOMPARE(shapeOfDatabase(), newest);
+    QCOMPARE(g.query(QStringLiteral("SELECT CONCAT(ItemID, ' ', DATE(BillDate)) FROM billdetail")).text(0),
+             QStringLiteral("4 2026-12-13"));
+    QCOMPARE(g.query(QStringLiteral("SELECT COUNT(*) FROM units")).field(0).toInt(), 1);
+    g.execute(QStringLiteral("INSERT INTO logprofile (Descr) VALUES ('next')"));
+    QCOMPARE(g.query(QStringLiteral("SELECT MAX(AutoID) FROM logprofile")).field(0).toInt(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestBootstrap)

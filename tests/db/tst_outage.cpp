@@ -141,6 +141,7 @@ void TestOutage::frozenServerAnswersWithinTimeout()
 {
     Gateway g;
     g.open(m_settings);
+    const int before = count(g);
     const pid_t server = serverPid();
     QVERIFY2(server > 0, "no server process to freeze");
     ::kill(server, SIGSTOP);
@@ -169,7 +170,7 @@ void TestOutage::frozenServerAnswersWithinTimeout()
     }
     qInfo("a frozen server was given up after %lld ms (timeout %d s)", timer.elapsed(), m_settings.timeout);
     ::kill(server, SIGCONT);
-    QCOMPARE(count(g), count(g)); // the next action connects again
+    QCOMPARE(count(g), before); // the next action connects again, to the same rows
 }
 
 void TestOutage::openFormsDatabase(const QString& user, const QString& password)

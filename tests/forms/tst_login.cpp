@@ -2,6 +2,7 @@
 #include "app/Passwords.h"
 #include "app/Services.h"
 #include "app/Session.h"
+#include "core/Clock.h"
 #include "db/Gateway.h"
 #include "forms/common/Messenger.h"
 #include "forms/shell/FrmFirstAdmin.h"
@@ -151,12 +152,15 @@ void TestLogin::nameTakenFromTableUpperCased()
 
 void TestLogin::closingDateAndLoginAudit()
 {
+    // One day throughout, also when the test runs across midnight.
+    const QDate day = QDate::currentDate();
+    const core::FixedClock clock(QDateTime(day, QTime(10, 0)));
     forms::FrmLogo login;
     QVERIFY(attempt(login, QStringLiteral("Admin"), QStringLiteral("s3cret")));
-    QCOMPARE(app::session().ClosingDate, QDateTime(QDate::currentDate(), QTime(0, 0)));
+    QCOMPARE(app::session().ClosingDate, QDateTime(day, QTime(0, 0)));
     db::ResultSet rs = Gateway::shared().query(QStringLiteral("select Descr, Edate, Eby from LogProfile"));
     QCOMPARE(rs.text(0), QStringLiteral("Login Sucess"));
-    QCOMPARE(rs.field(1).toDateTime(), QDateTime(QDate::currentDate().addDays(1), QTime(0, 0)));
+    QCOMPARE(rs.field(1).toDateTime(), QDateTime(day.addDays(1), QTime(0, 0)));
     QCOMPARE(rs.text(2), QStringLiteral("ADMIN"));
 
     // With stock closings, the latest one's date (time of day dropped).

@@ -85,7 +85,8 @@ void emptyAllTables()
     db::ResultSet rs = g.query(
         QStringLiteral("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE()"));
     for (; !rs.eof(); rs.moveNext())
-        g.execute(QStringLiteral("DELETE FROM `%1`").arg(rs.text(0)));
+        if (rs.text(0) != QLatin1String("schema_version")) // the database's record of its changes
+            g.execute(QStringLiteral("DELETE FROM `%1`").arg(rs.text(0)));
     // The audit numbers itself: a test starts from its first entry again
     // (where the account may alter tables; one that may not only writes).
     try {

@@ -67,6 +67,7 @@ void CashWindow::proposeNumber()
     try {
         m_txtRecID->setText(figure(double(store::CashStore(m_cash).proposedNumber())));
     } catch (const db::DbError&) {
+        // The store numbers the entry when it is saved; only the proposal is missing.
     }
     if (m_watch)
         m_watch->clean();

@@ -148,7 +148,9 @@ void frmPayments::FndVendorBalance(const QVariant& id)
             QStringLiteral("select OpeningBalance, ProcessBalance from ac_subcodes where Id = ?"), {id});
         if (!rs.eof())
             m_txtPrvBal->setText(figure(rs.field(0).toDouble() + rs.field(1).toDouble()));
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        // An empty balance would read as none owed: say why it is empty.
+        Messenger::error(e.description());
     }
 }
 

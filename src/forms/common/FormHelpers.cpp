@@ -191,6 +191,7 @@ void LoadColorScheme()
             QStringLiteral("16777215"), QStringLiteral("16777215"), QStringLiteral("0"), QStringLiteral("0"),
             QStringLiteral("3"),        QStringLiteral("1"),        QStringLiteral("1")};
     } catch (const db::DbError&) {
+        // The windows keep the default colours.
     }
 }
 
@@ -208,7 +209,9 @@ void CheckRightsBoxes(const QString& userName, QWidget* form)
                 if (box->text() == caption)
                     box->setChecked(true);
         }
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        // Unticked boxes would read as rights taken away: say they were not read.
+        Messenger::error(e.description());
     }
 }
 

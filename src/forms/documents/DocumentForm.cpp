@@ -48,6 +48,7 @@ template <class F> void tryStep(F&& f)
     try {
         f();
     } catch (const TypeMismatch&) {
+        // A box holding no number leaves the figures it feeds as they were.
     }
 }
 
@@ -57,7 +58,9 @@ template <class F> void quietly(F&& f)
     try {
         f();
     } catch (const TypeMismatch&) {
+        // As in tryStep.
     } catch (const db::DbError&) {
+        // A look-up that fails leaves its box as it was; the rest goes on.
     }
 }
 

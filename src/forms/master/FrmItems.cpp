@@ -239,6 +239,7 @@ void FrmItems::LoadItem(const QString& key)
                 try {
                     e->setText(FieldText(rs, QString::fromLatin1(column)));
                 } catch (const db::DbError&) {
+                    // A column an older database lacks leaves its box empty.
                 }
             };
             set(m_itemId, "itmID");
@@ -261,7 +262,10 @@ void FrmItems::LoadItem(const QString& key)
                                                  rs.field(QStringLiteral("PrcStk")).toDouble()));
         }
     } catch (const db::DbError& e) {
+        // Nothing of the item is shown as if it were loaded: the list stays.
         Messenger::error(e.description());
+        m_version = {};
+        return;
     }
     m_frame->markEntryClean();
     m_watch->clean();

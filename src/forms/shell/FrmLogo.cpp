@@ -238,6 +238,7 @@ void FrmLogo::LastClosingDate()
         if (when.isValid())
             app::session().ClosingDate = QDateTime(when.date(), QTime(0, 0));
     } catch (const db::DbError&) {
+        // Without a closing date the business date is today's, as on a new database.
     }
 }
 
