@@ -319,7 +319,7 @@ int main(int argc, char** argv)
         return 1;
     }
     app::InitSession();
-    const QString command = args.first();
+    const QString& command = args.first();
     if (command == QLatin1String("check"))
         return check();
     if (command == QLatin1String("init"))

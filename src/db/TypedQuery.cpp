@@ -189,7 +189,7 @@ bool TypedQuery::start(const ConnectionSettings& settings, const QString& sql, L
     return true;
 }
 
-void TypedQuery::run(ConnectionSettings reader, QString sql, Limits limits)
+void TypedQuery::run(ConnectionSettings reader, const QString& sql, Limits limits)
 {
     const std::shared_ptr<Shared> shared = m_shared;
     TypedQueryOutcome out;
@@ -222,13 +222,11 @@ void TypedQuery::run(ConnectionSettings reader, QString sql, Limits limits)
             while (ok && q.next())
                 grants << q.value(0).toString();
             const QString wide = ok ? readerGrantsRefusal(grants, reader.database) : QString();
-            if (!ok) {
-                fail(q.lastError());
-            } else if (!wide.isEmpty()) {
+            if (!wide.isEmpty()) {
                 out.state = TypedQueryOutcome::State::Refused;
                 out.message = wide + QStringLiteral(" Configure an account that holds SELECT on the shop's "
                                                     "tables only: 'quorbe-admin add-reader' makes one.");
-            } else if (!q.exec(QStringLiteral("SELECT CONNECTION_ID()")) || !q.next()) {
+            } else if (!ok || !q.exec(QStringLiteral("SELECT CONNECTION_ID()")) || !q.next()) {
                 fail(q.lastError());
             } else {
                 shared->connectionId = q.value(0).toULongLong();

@@ -75,7 +75,7 @@ signals:
     void finished();
 
 private:
-    void run(ConnectionSettings reader, QString sql, Limits limits);
+    void run(ConnectionSettings reader, const QString& sql, Limits limits);
     void done(TypedQueryOutcome outcome);
 
     struct Shared

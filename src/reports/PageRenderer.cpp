@@ -128,7 +128,7 @@ double PageRenderer::headerHeight(bool withBlock) const
         h += 18;
     h += 6;
     if (withBlock && !m_table.headerBlock.isEmpty())
-        h += ((m_table.headerBlock.size() + 1) / 2) * kLine + 8;
+        h += blockRows() * kLine + 8;
     if (withBlock && !m_table.chart.isEmpty())
         h += kChartHeight;
     return h + kLine + 4; // column headers
@@ -208,7 +208,8 @@ void PageRenderer::paintPage(QPainter& p, int index) const
         const double half = usable / 2;
         for (int i = 0; i < m_table.headerBlock.size(); ++i) {
             const double x = kMargin + (i % 2) * half;
-            const double rowY = y + (i / 2) * kLine;
+            const int row = i / 2; // two fields a row
+            const double rowY = y + row * kLine;
             p.setFont(font(p, kBodySize, true));
             const QFontMetricsF labels = metrics(p);
             const double labelW = 80;
@@ -219,7 +220,7 @@ void PageRenderer::paintPage(QPainter& p, int index) const
             p.drawText(QRectF(x + labelW, rowY, half - labelW - 6, kLine), Qt::AlignLeft | Qt::AlignVCenter,
                        values.elidedText(m_table.headerBlock[i].second, Qt::ElideRight, half - labelW - 6));
         }
-        y += ((m_table.headerBlock.size() + 1) / 2) * kLine + 8;
+        y += blockRows() * kLine + 8;
     }
 
     if (page.headerBlock && !m_table.chart.isEmpty()) {

@@ -37,6 +37,8 @@ private:
     };
     void paginate();
     double headerHeight(bool withBlock) const;
+    // The rows of the header block: two fields a row.
+    int blockRows() const { return int((m_table.headerBlock.size() + 1) / 2); }
     double footerBlockHeight() const;
     void paintChart(QPainter& painter, const QRectF& area) const;
 

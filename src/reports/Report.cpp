@@ -39,9 +39,9 @@ void Report::suppress(const QString& sectionOrField, bool hide)
         m_input.hidden.remove(sectionOrField);
 }
 
-void registerDefinition(const QString& name, std::function<ReportDefinition()> make)
+void registerDefinition(const QString& name, const std::function<ReportDefinition()>& make)
 {
-    makers().insert(name, std::move(make));
+    makers().insert(name, make);
     made().remove(name);
 }
 

@@ -37,7 +37,7 @@ private:
 
 // Registers how a named report's layout is made; the layout files of the
 // print and listing windows do so at start.
-void registerDefinition(const QString& name, std::function<ReportDefinition()> make);
+void registerDefinition(const QString& name, const std::function<ReportDefinition()>& make);
 // The named report, made on first use and reused afterwards. Throws
 // std::out_of_range for a name nobody registered.
 Report& report(const QString& name);

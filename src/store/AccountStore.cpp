@@ -50,7 +50,10 @@ qint64 AccountStore::insert(const Account& a)
 {
     FieldCheck check(kTable, m_gateway);
     check.required(QStringLiteral("Company"), a.name);
-    const auto [balance, credit, commission, postal] = checkNumbers(check, a, Empty::Zero);
+    // Named copies: a lambda below uses them.
+    const AccountNumbers figures = checkNumbers(check, a, Empty::Zero);
+    const QVariant balance = figures.balance, credit = figures.credit, commission = figures.commission,
+                   postal = figures.postal;
     const QString numberColumn = AccountStore::numberColumn(a.isVendor);
     const QVariant number =
         check.number(numberColumn, a.isVendor ? QStringLiteral("Vendor No") : QStringLiteral("Customer No"),

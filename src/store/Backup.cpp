@@ -85,7 +85,7 @@ private:
 QString program(const QStringList& names)
 {
     for (const QString& n : names) {
-        const QString found = QStandardPaths::findExecutable(n);
+        QString found = QStandardPaths::findExecutable(n);
         if (!found.isEmpty())
             return found;
     }
@@ -245,7 +245,7 @@ void dropDatabase(db::Gateway& g, const QString& name)
 
 QString PrivateFolder()
 {
-    const QString folder = QDir::temp().filePath(QStringLiteral("quorbe-%1").arg(::getuid()));
+    QString folder = QDir::temp().filePath(QStringLiteral("quorbe-%1").arg(::getuid()));
     const QByteArray path = QFile::encodeName(folder);
     ::mkdir(path.constData(), 0700);
     struct stat st

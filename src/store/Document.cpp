@@ -399,7 +399,7 @@ Document DocumentStore::takeBack(qint64 number, const std::function<void(const D
             QStringLiteral("%1 %2 is no longer stored: it was deleted, perhaps on another workstation.")
                 .arg(m_kind.name)
                 .arg(number));
-    const Document earlier = load(number);
+    Document earlier = load(number);
     if (check)
         check(earlier);
     move(earlier, -1);

@@ -11,7 +11,7 @@ namespace {
 
 QString checkedName(const QString& caption, const QString& text)
 {
-    const QString name = text.trimmed();
+    QString name = text.trimmed();
     if (name.isEmpty())
         throw InvalidInput(QStringLiteral("Type the %1 first.").arg(caption), {caption});
     if (name.size() > 100)

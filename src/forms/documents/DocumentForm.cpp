@@ -748,7 +748,7 @@ bool DocumentForm::lineNumbersKeptExactly()
 
 bool DocumentForm::lineAccepted()
 {
-    const auto refuse = [this](const QString& message, QWidget* focus) {
+    const auto refuse = [](const QString& message, QWidget* focus) {
         Messenger::information(message, title());
         if (focus)
             focus->setFocus();

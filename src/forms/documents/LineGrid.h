@@ -17,6 +17,7 @@ public:
 
     // Empties the grid down to its header row with these columns.
     void reset(const QVector<GridColumn>& columns);
+    using QTableWidget::reset;
     int lineCount() const { return rowCount(); }
     // Appends an empty line; returns its number.
     int appendLine();

@@ -151,8 +151,7 @@ void MDIForm1::buildMenus()
             } else {
                 // A hidden item stays out of its menu; it still takes rights.
                 action = mi.hidden ? new QAction(caption, menu) : menu->addAction(caption);
-                const QString key = name;
-                connect(action, &QAction::triggered, this, [this, key] {
+                connect(action, &QAction::triggered, this, [this, key = name] {
                     if (canOpen(key))
                         openForm(key);
                 });
@@ -349,9 +348,9 @@ bool MDIForm1::canOpen(const QString& controlName) const
     return true;
 }
 
-void MDIForm1::registerForm(const QString& key, FormFactory factory)
+void MDIForm1::registerForm(const QString& key, const FormFactory& factory)
 {
-    factories().insert(key, std::move(factory));
+    factories().insert(key, factory);
 }
 
 QWidget* MDIForm1::openAnywhere(const QString& key)

@@ -39,7 +39,7 @@ public:
     // Registers what a menu item or bar button opens, by its key (the menu
     // item's control name, or the bar's own key for forms no menu item
     // opens). Items without a form do nothing.
-    static void registerForm(const QString& key, FormFactory factory);
+    static void registerForm(const QString& key, const FormFactory& factory);
 
     // Opens the form of a key as a maximised child, or brings the open one
     // to the front. Returns the child form (null when not opened).
