@@ -55,6 +55,16 @@ void OpenConnection()
     db::Bootstrap(gateway, session().CurrentUser).run();
 }
 
+bool IsConnected()
+{
+    return db::Gateway::shared().isOpen();
+}
+
+void CloseConnection()
+{
+    db::Gateway::shared().close();
+}
+
 void WriteAuditLog(const QString& text, const QString& author)
 {
     const Session& s = session();

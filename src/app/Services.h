@@ -8,6 +8,10 @@ namespace app {
 // schema up to date: missing tables, then the bootstrap. Throws db::DbError
 // with a message fit to show when the server cannot be used.
 void OpenConnection();
+// Whether the program's connection to the database is open; closing it
+// (after a failed login) makes the next attempt connect afresh.
+bool IsConnected();
+void CloseConnection();
 
 // Appends one entry to the audit log, by `author` (the logged-in user when
 // empty). Inside a unit of work it is part of the unit: a failure to write

@@ -41,6 +41,15 @@ AccountNumbers checkNumbers(FieldCheck& check, const Account& a, Empty empty)
 
 } // namespace
 
+std::optional<double> AccountStore::balance(const QVariant& id) const
+{
+    const db::ResultSet rs = m_gateway.query(
+        QStringLiteral("select OpeningBalance, ProcessBalance from ac_subcodes where Id = ?"), {id});
+    if (rs.eof())
+        return std::nullopt;
+    return rs.field(0).toDouble() + rs.field(1).toDouble();
+}
+
 LoadedRow AccountStore::load(const QVariant& id) const
 {
     return loadRow(kTable, QStringLiteral("Id"), id, m_gateway);

@@ -3,6 +3,7 @@
 #include "store/Rows.h"
 
 #include <QString>
+#include <optional>
 
 namespace store {
 
@@ -27,6 +28,9 @@ public:
     static QString clientType(bool isVendor) { return isVendor ? "Vendor" : "Clients"; }
 
     LoadedRow load(const QVariant& id) const;
+    // What the account stands at: its opening plus processed balance; no
+    // value when there is no such account.
+    std::optional<double> balance(const QVariant& id) const;
 
     // A new account, numbered at save time; the audit entry is written in
     // the same unit. Returns its Id. Throws InvalidInput before writing.

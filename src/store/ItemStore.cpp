@@ -13,6 +13,13 @@ namespace {
 const QString kTable = QStringLiteral("items");
 } // namespace
 
+QVariant ItemStore::lastClosing() const
+{
+    const db::ResultSet rs =
+        m_gateway.query(QStringLiteral("select max(Edate) as MxDate from Item_Closing "));
+    return rs.eof() ? QVariant() : rs.field(0);
+}
+
 LoadedRow ItemStore::load(const QVariant& id) const
 {
     return loadRow(kTable, QStringLiteral("itmID"), id, m_gateway);

@@ -31,6 +31,10 @@ public:
     // Writes the shown item back, all of it or nothing (see AccountStore).
     void update(const Item& item, const RowVersion& loaded, bool overwrite);
 
+    // When stock was last closed (the latest closing's moment); null when
+    // it never was.
+    QVariant lastClosing() const;
+
 private:
     db::Gateway& m_gateway;
 };

@@ -79,4 +79,19 @@ void SettingsStore::save(const QVector<Setting>& settings)
     });
 }
 
+QVector<int> SettingsStore::formColours(const QString& user) const
+{
+    QVector<int> colours;
+    db::ResultSet rs = m_gateway.query(
+        QStringLiteral("select Color1, Color2, Color3, Color4, Color5, Color6 from ColorScheme where "
+                       "DefaultScheme = 1 and sType = 'FormColor' and Eby = ?"),
+        {user});
+    for (; !rs.eof(); rs.moveNext()) {
+        colours.clear();
+        for (int c = 0; c < 6; ++c)
+            colours << rs.field(c).toInt();
+    }
+    return colours;
+}
+
 } // namespace store

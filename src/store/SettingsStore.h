@@ -30,6 +30,9 @@ public:
     // Writes the values given (by group and name) in one unit; a number
     // setting must be a number (InvalidInput naming its caption).
     void save(const QVector<Setting>& settings);
+    // The six window colours of `user`'s default scheme; empty when he has
+    // none (the last of several wins).
+    QVector<int> formColours(const QString& user) const;
 
 private:
     db::Gateway& m_gateway;

@@ -171,6 +171,44 @@ bool HoldsRight(const QString& user, const QString& caption)
                .toInt() > 0;
 }
 
+QStringList GrantedRights(const QString& user)
+{
+    QStringList captions;
+    db::ResultSet rs =
+        gateway().query(QStringLiteral("select DisplayMnu from loginrights where updLogin = ?"), {user});
+    for (; !rs.eof(); rs.moveNext())
+        captions << rs.text(0);
+    return captions;
+}
+
+QStringList GrantableCaptions(const QString& type)
+{
+    QStringList captions;
+    db::ResultSet rs = gateway().query(
+        QStringLiteral("select DispName from menuname where MnuType = ? order by DispName asc"), {type});
+    for (; !rs.eof(); rs.moveNext())
+        captions << rs.text(0);
+    return captions;
+}
+
+bool AnyLogin()
+{
+    return gateway().query(QStringLiteral("select count(*) from logins")).field(0).toLongLong() > 0;
+}
+
+LoginDetails DetailsOfLogin(const QString& name)
+{
+    LoginDetails d;
+    const db::ResultSet rs =
+        gateway().query(QStringLiteral("select Dsable, Edate from logins where Usr = ?"), {name});
+    if (rs.eof())
+        return d;
+    d.found = true;
+    d.disabled = rs.field(0).toInt() != 0;
+    d.registered = rs.field(1);
+    return d;
+}
+
 QString LoginNameRefusal(const QString& name)
 {
     if (name.size() > kLoginNameLength)

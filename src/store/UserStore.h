@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QVector>
 
 namespace store {
@@ -38,6 +39,21 @@ QString VerifyLogin(const QString& name, const QString& password);
 // Whether `user` holds the right of that caption (a menu item's, or one
 // that is a right only, such as "Override credit limit").
 bool HoldsRight(const QString& user, const QString& caption);
+// The captions of every right `user` holds, as stored.
+QStringList GrantedRights(const QString& user);
+// The grantable captions of one kind ("Menu", "Report"), in caption order.
+QStringList GrantableCaptions(const QString& type);
+// Whether any user is stored: a new database has none.
+bool AnyLogin();
+
+// What the users window shows of a stored user.
+struct LoginDetails
+{
+    bool found = false;
+    bool disabled = false;
+    QVariant registered; // when the user was made; null when not kept
+};
+LoginDetails DetailsOfLogin(const QString& name);
 
 // Guessing passwords is slowed per login name, on every workstation alike:
 // after kFreeFailures failed logins of a name each further attempt must

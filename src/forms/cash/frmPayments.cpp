@@ -16,6 +16,7 @@
 #include "forms/common/StoreCalls.h"
 #include "forms/reports/DocumentPrints.h"
 #include "forms/shell/MDIForm1.h"
+#include "store/AccountStore.h"
 #include "store/Audited.h"
 #include "store/Cash.h"
 #include "store/Document.h"
@@ -144,10 +145,8 @@ void frmPayments::FndVendorBalance(const QVariant& id)
 {
     m_txtPrvBal->clear();
     try {
-        const db::ResultSet rs = db::Gateway::shared().query(
-            QStringLiteral("select OpeningBalance, ProcessBalance from ac_subcodes where Id = ?"), {id});
-        if (!rs.eof())
-            m_txtPrvBal->setText(figure(rs.field(0).toDouble() + rs.field(1).toDouble()));
+        if (const std::optional<double> b = store::AccountStore().balance(id))
+            m_txtPrvBal->setText(figure(*b));
     } catch (const db::DbError& e) {
         // An empty balance would read as none owed: say why it is empty.
         Messenger::error(e.description());

@@ -3,8 +3,9 @@
 
 #include "app/Session.h"
 #include "db/DbError.h"
-#include "db/Gateway.h"
 #include "forms/common/Messenger.h"
+#include "store/SettingsStore.h"
+#include "store/UserStore.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -174,18 +175,15 @@ void LoadColorScheme()
 {
     FormColors() = FormColorsValue{};
     try {
-        db::ResultSet rs = db::Gateway::shared().query(
-            QStringLiteral(
-                "Select * from ColorScheme where DefaultScheme = 1  And sType ='FormColor' and Eby =?"),
-            {app::session().CurrentUser});
-        for (; !rs.eof(); rs.moveNext()) {
+        const QVector<int> colours = store::SettingsStore().formColours(app::session().CurrentUser);
+        if (colours.size() == 6) {
             FormColorsValue& c = FormColors();
-            c.color1 = rs.field(QStringLiteral("Color1")).toInt();
-            c.color2 = rs.field(QStringLiteral("Color2")).toInt();
-            c.color3 = rs.field(QStringLiteral("Color3")).toInt();
-            c.color4 = rs.field(QStringLiteral("Color4")).toInt();
-            c.color5 = rs.field(QStringLiteral("Color5")).toInt();
-            c.color6 = rs.field(QStringLiteral("Color6")).toInt();
+            c.color1 = colours[0];
+            c.color2 = colours[1];
+            c.color3 = colours[2];
+            c.color4 = colours[3];
+            c.color5 = colours[4];
+            c.color6 = colours[5];
         }
         ButtonStyle() = ButtonStyleValue{
             QStringLiteral("16777215"), QStringLiteral("16777215"), QStringLiteral("0"), QStringLiteral("0"),
@@ -200,11 +198,8 @@ void CheckRightsBoxes(const QString& userName, QWidget* form)
     if (!form)
         return;
     try {
-        db::ResultSet rs = db::Gateway::shared().query(
-            QStringLiteral("select * from loginrights where updLogin=?"), {userName});
         const QList<QCheckBox*> boxes = form->findChildren<QCheckBox*>();
-        for (; !rs.eof(); rs.moveNext()) {
-            const QString caption = rs.text(QStringLiteral("DisplayMnu"));
+        for (const QString& caption : store::GrantedRights(userName)) {
             for (QCheckBox* box : boxes)
                 if (box->text() == caption)
                     box->setChecked(true);

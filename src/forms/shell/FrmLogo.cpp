@@ -1,6 +1,7 @@
 #include "forms/shell/FrmLogo.h"
 #include "core/Clock.h"
 #include "store/Backup.h"
+#include "store/ItemStore.h"
 #include "store/UserStore.h"
 
 #include "app/Passwords.h"
@@ -8,7 +9,6 @@
 #include "app/Session.h"
 #include "core/Dates.h"
 #include "db/DbError.h"
-#include "db/Gateway.h"
 #include "forms/common/Messenger.h"
 #include "forms/shell/FrmFirstAdmin.h"
 
@@ -147,10 +147,9 @@ void FrmLogo::showEvent(QShowEvent* event)
 bool FrmLogo::offerFirstAdministrator(bool quiet)
 {
     try {
-        if (!db::Gateway::shared().isOpen())
+        if (!app::IsConnected())
             app::OpenConnection();
-        if (db::Gateway::shared().query(QStringLiteral("select count(*) from logins")).field(0).toLongLong() >
-            0)
+        if (store::AnyLogin())
             return false;
     } catch (const db::DbError& e) {
         if (!quiet)
@@ -184,9 +183,8 @@ bool FrmLogo::VrfLogin()
         Messenger::error(e.description());
         return false;
     }
-    db::Gateway& g = db::Gateway::shared();
     try {
-        if (g.query(QStringLiteral("select count(*) from logins")).field(0).toLongLong() == 0) {
+        if (!store::AnyLogin()) {
             offerFirstAdministrator(false);
             return false;
         }
@@ -210,7 +208,7 @@ bool FrmLogo::VrfLogin()
             // The next try is typed afresh, never appended to the last one.
             m_pass->clear();
             m_pass->setFocus();
-            g.close();
+            app::CloseConnection();
             return false;
         }
         s.CurrentUser = attempt.user.toUpper();
@@ -228,13 +226,10 @@ bool FrmLogo::VrfLogin()
 void FrmLogo::LastClosingDate()
 {
     try {
-        db::ResultSet rs =
-            db::Gateway::shared().query(QStringLiteral("select max(Edate) as MxDate from Item_Closing "));
-        if (rs.eof())
-            return;
-        QDateTime when = rs.isNull(0) ? core::now() : rs.field(0).toDateTime();
+        const QVariant last = store::ItemStore().lastClosing();
+        QDateTime when = last.isNull() ? core::now() : last.toDateTime();
         if (!when.isValid())
-            when = core::parseDateTime(rs.text(0));
+            when = core::parseDateTime(last.toString());
         if (when.isValid())
             app::session().ClosingDate = QDateTime(when.date(), QTime(0, 0));
     } catch (const db::DbError&) {

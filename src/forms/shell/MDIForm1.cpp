@@ -6,9 +6,9 @@
 #include "app/Session.h"
 #include "core/Dates.h"
 #include "db/DbError.h"
-#include "db/Gateway.h"
 #include "forms/common/FormHelpers.h"
 #include "forms/common/Messenger.h"
+#include "store/UserStore.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -312,11 +312,8 @@ void MDIForm1::DisablAllMenu()
 void MDIForm1::LoadRights()
 {
     try {
-        db::ResultSet rs = db::Gateway::shared().query(
-            QStringLiteral("select * from loginrights where updLogin=?"), {app::session().CurrentUser});
         const QList<QAction*> actions = findChildren<QAction*>();
-        for (; !rs.eof(); rs.moveNext()) {
-            const QString caption = rs.text(QStringLiteral("DisplayMnu"));
+        for (const QString& caption : store::GrantedRights(app::session().CurrentUser)) {
             for (QAction* action : actions)
                 if (!app::RightsType(action->objectName()).isEmpty() && rightsCaption(action) == caption)
                     action->setEnabled(true);

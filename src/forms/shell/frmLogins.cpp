@@ -7,8 +7,6 @@
 #include "core/Dates.h"
 #include "core/Numbers.h"
 #include "db/DbError.h"
-#include "db/Gateway.h"
-#include "db/QueryHelpers.h"
 #include "forms/common/Controls.h"
 #include "forms/common/FormHelpers.h"
 #include "forms/common/ListFill.h"
@@ -246,15 +244,11 @@ void frmLogins::FndLogDetail()
     if (name.isEmpty())
         return;
     try {
-        db::ResultSet rs =
-            db::Gateway::shared().query(QStringLiteral("select * from logins where Usr=?"), {name});
-        if (!rs.eof()) {
-            m_disable->setCurrentText(rs.field(QStringLiteral("Dsable")).toInt() == 0
-                                          ? QStringLiteral("No")
-                                          : QStringLiteral("Yes"));
-            const QVariant registered = rs.field(QStringLiteral("Edate"));
-            m_regOn->setText(core::FormatDbDateTime(registered.isNull() ? QVariant(app::session().TodayText)
-                                                                        : registered));
+        const store::LoginDetails user = store::DetailsOfLogin(name);
+        if (user.found) {
+            m_disable->setCurrentText(user.disabled ? QStringLiteral("Yes") : QStringLiteral("No"));
+            m_regOn->setText(core::FormatDbDateTime(
+                user.registered.isNull() ? QVariant(app::session().TodayText) : user.registered));
         }
     } catch (const db::DbError& e) {
         Messenger::information(e.description(), title());
@@ -269,13 +263,12 @@ void frmLogins::loadBoxes(const QString& type, QWidget* area, QGridLayout* grid)
     for (QCheckBox* old : area->findChildren<QCheckBox*>())
         delete old;
     try {
-        db::ResultSet rs = db::Gateway::shared().query(
-            QStringLiteral("select * from menuname where MnuType=? order by DispName asc"), {type});
         int i = 0;
-        for (; !rs.eof(); rs.moveNext(), ++i) {
-            auto* box = new QCheckBox(rs.text(QStringLiteral("DispName")), area);
+        for (const QString& caption : store::GrantableCaptions(type)) {
+            auto* box = new QCheckBox(caption, area);
             box->setObjectName(QStringLiteral("chk%1%2").arg(type).arg(i + 1));
             grid->addWidget(box, i % kBoxesPerColumn, i / kBoxesPerColumn);
+            ++i;
         }
     } catch (const db::DbError& e) {
         Messenger::error(e.description());
