@@ -50,6 +50,34 @@ std::optional<double> AccountStore::balance(const QVariant& id) const
     return rs.field(0).toDouble() + rs.field(1).toDouble();
 }
 
+qint64 AccountStore::proposedNumber(bool isVendor) const
+{
+    return qint64(db::SelectMax(numberColumn(isVendor), QStringLiteral("ac_subcodes"), {}, m_gateway)) + 1;
+}
+
+qint64 AccountStore::proposedClientId() const
+{
+    return qint64(db::SelectMax(QStringLiteral("ClID"), QStringLiteral("Clients"), {}, m_gateway)) + 1;
+}
+
+db::ResultSet AccountStore::listed(const QString& clientType, const std::optional<QString>& city,
+                                   const QString& nameHolds) const
+{
+    QString sql = QStringLiteral(
+        "select Districts, SubAc, Mobile, Id, ContactPerson, Address, ClientType from ac_subcodes "
+        "where dsable = 0 and ClientType = ?");
+    QVariantList params{clientType};
+    if (city) {
+        sql += QStringLiteral(" and (Districts) = ? ");
+        params << *city;
+    }
+    if (!nameHolds.isEmpty()) {
+        sql += QStringLiteral(" and SubAc like ?");
+        params << db::LikeContains(nameHolds);
+    }
+    return m_gateway.query(sql, params);
+}
+
 LoadedRow AccountStore::load(const QVariant& id) const
 {
     return loadRow(kTable, QStringLiteral("Id"), id, m_gateway);

@@ -28,6 +28,18 @@ public:
     static QString clientType(bool isVendor) { return isVendor ? "Vendor" : "Clients"; }
 
     LoadedRow load(const QVariant& id) const;
+    // Proposals for a new entry's numbers (the largest stored plus one; 0
+    // for the first). The numbers stored are taken again at save time. A
+    // failed read is shown and the number reached so far proposed.
+    qint64 proposedNumber(bool isVendor) const;
+    // The older account table's number (Clients.ClID).
+    qint64 proposedClientId() const;
+    // The enabled accounts of a type ("Clients", "Vendor") for the list:
+    // Districts, SubAc, Mobile, Id, ContactPerson, Address, ClientType. Only
+    // those of `city` when it is given, and whose name holds `nameHolds`
+    // ("_" and "%" as typed).
+    db::ResultSet listed(const QString& clientType, const std::optional<QString>& city = {},
+                         const QString& nameHolds = {}) const;
     // What the account stands at: its opening plus processed balance; no
     // value when there is no such account.
     std::optional<double> balance(const QVariant& id) const;

@@ -9,6 +9,16 @@
 
 namespace store {
 
+qint64 DescriptionStore::proposedId() const
+{
+    return qint64(db::SelectMax(QStringLiteral("autoid"), QStringLiteral("miscdesc"), {}, m_gateway)) + 1;
+}
+
+db::ResultSet DescriptionStore::listed() const
+{
+    return m_gateway.query(QStringLiteral("select * from miscdesc where dsable = 0 group by typ,descripton"));
+}
+
 LoadedRow DescriptionStore::load(const QVariant& id) const
 {
     return loadRow(QStringLiteral("miscdesc"), QStringLiteral("autoid"), id, m_gateway);

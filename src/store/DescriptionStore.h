@@ -22,6 +22,12 @@ public:
     explicit DescriptionStore(db::Gateway& gateway = db::Gateway::shared()) : m_gateway(gateway) {}
 
     LoadedRow load(const QVariant& id) const;
+    // Proposals for a new entry's numbers (the largest stored plus one; 0
+    // for the first). The numbers stored are taken again at save time. A
+    // failed read is shown and the number reached so far proposed.
+    qint64 proposedId() const;
+    // The enabled descriptions for the list, one a type and text.
+    db::ResultSet listed() const;
     qint64 insert(const Description& d);
     // A category or sub-category renamed takes its items along, in the same
     // unit; its type is not changed while items use it.

@@ -13,11 +13,35 @@ namespace {
 const QString kTable = QStringLiteral("items");
 } // namespace
 
+qint64 ItemStore::proposedId() const
+{
+    return qint64(db::SelectMax(QStringLiteral("itmID"), QStringLiteral("Items"), {}, m_gateway)) + 1;
+}
+
+qint64 ItemStore::proposedStockNo() const
+{
+    return qint64(db::SelectMax(QStringLiteral("ItmCod+0"), QStringLiteral("items"), {}, m_gateway)) + 1;
+}
+
 QVariant ItemStore::lastClosing() const
 {
     const db::ResultSet rs =
         m_gateway.query(QStringLiteral("select max(Edate) as MxDate from Item_Closing "));
     return rs.eof() ? QVariant() : rs.field(0);
+}
+
+db::ResultSet ItemStore::listed(const QString& nameHolds) const
+{
+    // Only the listed columns: a list may hold tens of thousands of items.
+    QString sql = QStringLiteral(
+        "select Language, ItmName, SalePrice, itmID, manufacture, PartNo, ItmCod, ItmType from items "
+        "where dsable = 0 ");
+    QVariantList params;
+    if (!nameHolds.isEmpty()) {
+        sql += QStringLiteral(" and ItmName like ?");
+        params << db::LikeContains(nameHolds);
+    }
+    return m_gateway.query(sql + QStringLiteral(" group by Language,ItmName"), params);
 }
 
 LoadedRow ItemStore::load(const QVariant& id) const

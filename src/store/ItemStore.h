@@ -22,6 +22,16 @@ public:
     explicit ItemStore(db::Gateway& gateway = db::Gateway::shared()) : m_gateway(gateway) {}
 
     LoadedRow load(const QVariant& id) const;
+    // Proposals for a new entry's numbers (the largest stored plus one; 0
+    // for the first). The numbers stored are taken again at save time. A
+    // failed read is shown and the number reached so far proposed.
+    qint64 proposedId() const;
+    // Stock numbers are compared as numbers: "10" follows "9".
+    qint64 proposedStockNo() const;
+    // The enabled items for the list, one a category and name (Language,
+    // ItmName, SalePrice, itmID, manufacture, PartNo, ItmCod, ItmType);
+    // only those whose name holds `nameHolds` ("_" and "%" as typed).
+    db::ResultSet listed(const QString& nameHolds = {}) const;
 
     // A new item, numbered at save time. Its part number is checked and
     // written while this workstation holds the items' turn, so two

@@ -248,15 +248,14 @@ void AccountForm::fillCities()
 
 void AccountForm::proposeNumber()
 {
-    m_number->setText(
-        core::numberText(db::SelectMax(m_kind.numberColumn, QStringLiteral("ac_subcodes")) + 1));
+    m_number->setText(core::numberText(double(store::AccountStore().proposedNumber(m_kind.isVendor))));
 }
 
 void AccountForm::Clear()
 {
     m_save->setText(QStringLiteral("&Save"));
     ClearSub();
-    m_id->setText(core::numberText(db::SelectMax(QStringLiteral("ClID"), QStringLiteral("Clients")) + 1));
+    m_id->setText(core::numberText(double(store::AccountStore().proposedClientId())));
     fillCities();
     FillGird();
     proposeNumber();
@@ -377,7 +376,7 @@ void AccountForm::saveNew()
     if (!written)
         return;
     Messenger::information(QStringLiteral("Record is Saved"), QStringLiteral("QUORBE"));
-    m_id->setText(core::numberText(db::SelectMax(QStringLiteral("ClID"), QStringLiteral("Clients")) + 1));
+    m_id->setText(core::numberText(double(store::AccountStore().proposedClientId())));
     proposeNumber();
     ClearSub();
     // The next account starts at its first field.
@@ -406,15 +405,9 @@ void AccountForm::UpdateRecord()
 
 void AccountForm::search()
 {
-    QString condition;
-    QVariantList params;
-    if (m_searchCity->currentIndex() >= 0) {
-        condition = QStringLiteral(" and (Districts) = ? ");
-        params << m_searchCity->currentText();
-    }
-    condition += QStringLiteral(" and SubAc like ?");
-    params << db::LikeContains(m_search->text());
-    FillGird(condition, params);
+    FillGird(m_searchCity->currentIndex() >= 0 ? std::optional<QString>(m_searchCity->currentText())
+                                               : std::nullopt,
+             m_search->text());
     m_frame->showList();
 }
 
@@ -448,18 +441,11 @@ void AccountForm::GridHead()
                                  {QStringLiteral("Type"), 2000}});
 }
 
-void AccountForm::FillGird(const QString& condition, const QVariantList& params)
+void AccountForm::FillGird(const std::optional<QString>& city, const QString& nameHolds)
 {
     GridHead();
     try {
-        QVariantList all{m_kind.clientType};
-        all += params;
-        db::ResultSet rs = db::Gateway::shared().query(
-            QStringLiteral(
-                "select Districts, SubAc, Mobile, Id, ContactPerson, Address, ClientType from ac_subcodes "
-                "where dsable = 0 and ClientType = ?") +
-                condition,
-            all);
+        db::ResultSet rs = store::AccountStore().listed(m_kind.clientType, city, nameHolds);
         QVector<QStringList> rows;
         rows.reserve(rs.rowCount());
         for (qint64 n = 1; !rs.eof(); rs.moveNext(), ++n)

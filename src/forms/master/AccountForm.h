@@ -47,7 +47,9 @@ public:
     void LoadAccount(qint64 id);
     void UpdateRecord();
     void GridHead();
-    void FillGird(const QString& condition = {}, const QVariantList& params = {});
+    // The list: every enabled account of the window's type, or those of a
+    // city and whose name holds a text.
+    void FillGird(const std::optional<QString>& city = {}, const QString& nameHolds = {});
     Q_INVOKABLE void FormActivate();
 
     void save();

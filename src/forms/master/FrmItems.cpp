@@ -201,7 +201,7 @@ void FrmItems::fillUnits()
 
 void FrmItems::Clear()
 {
-    m_itemId->setText(core::numberText(db::SelectMax(QStringLiteral("itmID"), QStringLiteral("Items")) + 1));
+    m_itemId->setText(core::numberText(double(store::ItemStore().proposedId())));
     m_save->setText(QStringLiteral("&Save"));
     fillUnits();
     ClearSub();
@@ -219,9 +219,7 @@ void FrmItems::ClearSub()
     FillGird();
     m_serial->clear();
     m_partNo->clear();
-    // Stock numbers are compared as numbers: "10" follows "9".
-    m_stockNo->setText(
-        core::numberText(db::SelectMax(QStringLiteral("ItmCod+0"), QStringLiteral("items")) + 1));
+    m_stockNo->setText(core::numberText(double(store::ItemStore().proposedStockNo())));
     m_frame->markEntryClean();
     m_watch->clean();
 }
@@ -387,7 +385,7 @@ void FrmItems::next()
 void FrmItems::search()
 {
     // "_" and "%" are found as typed, not as wildcards.
-    FillGird(QStringLiteral(" and ItmName like ?"), {db::LikeContains(m_search->text())});
+    FillGird(m_search->text());
     m_frame->showList();
 }
 
@@ -405,17 +403,11 @@ void FrmItems::GridHead()
     m_frame->grid()->setMergedColumn(1);
 }
 
-void FrmItems::FillGird(const QString& condition, const QVariantList& params)
+void FrmItems::FillGird(const QString& nameHolds)
 {
     GridHead();
     try {
-        db::ResultSet rs = db::Gateway::shared().query(
-            // Only the listed columns: a list may hold tens of thousands of items.
-            QStringLiteral(
-                "select Language, ItmName, SalePrice, itmID, manufacture, PartNo, ItmCod, ItmType from items "
-                "where dsable = 0 ") +
-                condition + QStringLiteral(" group by Language,ItmName"),
-            params);
+        db::ResultSet rs = store::ItemStore().listed(nameHolds);
         QVector<QStringList> rows;
         rows.reserve(rs.rowCount());
         for (qint64 n = 1; !rs.eof(); rs.moveNext(), ++n)

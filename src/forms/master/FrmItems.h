@@ -27,7 +27,8 @@ public:
     void LoadItem(const QString& key);
     void UpdateItem();
     void GridHead();
-    void FillGird(const QString& condition = {}, const QVariantList& params = {});
+    // The list: every enabled item, or those whose name holds a text.
+    void FillGird(const QString& nameHolds = {});
     Q_INVOKABLE void FormActivate();
 
     void save();

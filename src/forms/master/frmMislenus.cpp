@@ -109,8 +109,7 @@ void frmMislenus::Clear()
 {
     m_save->setText(QStringLiteral("Save"));
     ClearSub();
-    m_autoId->setText(
-        core::numberText(db::SelectMax(QStringLiteral("autoid"), QStringLiteral("miscdesc")) + 1));
+    m_autoId->setText(core::numberText(double(store::DescriptionStore().proposedId())));
     FillGird();
     m_watch->clean();
 }
@@ -227,8 +226,7 @@ void frmMislenus::FillGird()
 {
     GridHead();
     try {
-        db::ResultSet rs = db::Gateway::shared().query(
-            QStringLiteral("select * from miscdesc where dsable = 0 group by typ,descripton"));
+        db::ResultSet rs = store::DescriptionStore().listed();
         QVector<QStringList> rows;
         rows.reserve(rs.rowCount());
         for (qint64 n = 1; !rs.eof(); rs.moveNext(), ++n)
