@@ -117,6 +117,18 @@ void TestQueryHelpers::updateFieldKinds()
              QStringLiteral("2.5"));
 }
 
+namespace {
+// A list read by the database helper, as the stores hand it to the windows.
+QVector<store::Choice> choices(const QString& table, const QString& field, int dataPosition,
+                               const db::Clause& clause = {})
+{
+    QVector<store::Choice> out;
+    for (const db::ListItem& item : db::ListFromTable(table, field, dataPosition, clause))
+        out << store::Choice{item.text, item.data};
+    return out;
+}
+} // namespace
+
 void TestQueryHelpers::fillFromTable()
 {
     Gateway& g = Gateway::shared();
@@ -126,8 +138,9 @@ void TestQueryHelpers::fillFromTable()
     QComboBox combo;
     combo.setObjectName(QStringLiteral("CmbClient"));
     combo.addItem(QStringLiteral("stale"));
-    forms::FillComboFromTable(&combo, QStringLiteral("ac_subcodes"), QStringLiteral("SubAc"), 0,
-                              db::Clause(" where ClientType = ? order by Id", {QStringLiteral("Clients")}));
+    forms::FillCombo(&combo,
+                     choices(QStringLiteral("ac_subcodes"), QStringLiteral("SubAc"), 0,
+                             db::Clause(" where ClientType = ? order by Id", {QStringLiteral("Clients")})));
     QCOMPARE(combo.count(), 1); // the row whose name is null is skipped
     QCOMPARE(combo.itemText(0), QStringLiteral("Ali"));
     QCOMPARE(combo.itemData(0).toInt(), 4);
@@ -135,15 +148,15 @@ void TestQueryHelpers::fillFromTable()
     QWidget form;
     auto* units = new QComboBox(&form);
     units->setObjectName(QStringLiteral("CmbUnit"));
-    forms::FillComboFromTable(forms::FindCombo(&form, QStringLiteral("CmbUnit")), QStringLiteral("units"),
-                              QStringLiteral("Unit_Name"), db::kNoItemData,
-                              db::Clause(" order by Unit_Name"));
+    forms::FillCombo(forms::FindCombo(&form, QStringLiteral("CmbUnit")),
+                     choices(QStringLiteral("units"), QStringLiteral("Unit_Name"), db::kNoItemData,
+                             db::Clause(" order by Unit_Name")));
     QCOMPARE(units->count(), 2);
     QCOMPARE(units->itemText(0), QStringLiteral("Bag"));
     QVERIFY(!units->itemData(0).isValid());
     // A failing statement leaves the list empty and says nothing.
     testing::NoticeRecorder notices;
-    forms::FillComboFromTable(units, QStringLiteral("no_table"), QStringLiteral("x"), 0);
+    forms::FillCombo(units, choices(QStringLiteral("no_table"), QStringLiteral("x"), 0));
     QCOMPARE(units->count(), 0);
     QCOMPARE(notices.notices().size(), 0);
 }
@@ -152,9 +165,9 @@ void TestQueryHelpers::fillFromSqlAndFixedLists()
 {
     Gateway::shared().execute(QStringLiteral("INSERT INTO sectors (sectorName) VALUES ('North'), ('South')"));
     QComboBox combo;
-    forms::FillComboFromSql(&combo,
-                            QStringLiteral("select sectorName from sectors where sectorName <> ? order by 1"),
-                            {QStringLiteral("South")});
+    forms::FillCombo(&combo, db::ListFromSql(QStringLiteral("select sectorName from sectors where sectorName "
+                                                            "<> ? order by 1"),
+                                             {QStringLiteral("South")}));
     QCOMPARE(combo.count(), 1);
     forms::FillAccountTypes(&combo);
     QCOMPARE(combo.count(), 20);

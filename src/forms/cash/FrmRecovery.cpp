@@ -18,6 +18,7 @@
 #include "store/Audited.h"
 #include "store/Cash.h"
 #include "store/Document.h"
+#include "store/Lists.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -171,8 +172,7 @@ bool FrmRecovery::eventFilter(QObject* watched, QEvent* event)
 void FrmRecovery::fillTaxLists()
 {
     for (QComboBox* list : {m_cmbTax, m_withholding[0], m_withholding[1], m_withholding[2]}) {
-        FillComboFromTable(list, QStringLiteral("miscdesc"), QStringLiteral("descripton"), db::kNoItemData,
-                           db::Clause(" where typ=?", {QStringLiteral("Tax")}));
+        FillCombo(list, store::Lists().descriptions(QStringLiteral("Tax")));
         const QSignalBlocker block(list);
         list->setCurrentIndex(-1);
     }
@@ -189,7 +189,7 @@ void FrmRecovery::ClearSub()
     m_txtDate->setDateTime(core::now());
     fillTaxLists();
     FillPaymentModes(m_CmbMode);
-    SetFixedList(m_CmbCatagory, db::RecoveryCategories());
+    SetFixedList(m_CmbCatagory, store::Lists::recoveryCategories());
     for (QLineEdit* e : {m_txtBillInv, m_txtClient, m_txtInvDated, m_txtChq, m_txtReceiptNo, m_TxtRemarks,
                          m_nets[0], m_nets[1], m_nets[2], m_txtTotalBill, m_txtSaleRs, m_txtTax,
                          m_txtPaidAmount, m_txtBillNO, m_txtOwed})

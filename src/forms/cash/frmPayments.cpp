@@ -20,6 +20,7 @@
 #include "store/Audited.h"
 #include "store/Cash.h"
 #include "store/Document.h"
+#include "store/Lists.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -130,10 +131,8 @@ void frmPayments::ClearSub()
 {
     for (QLineEdit* e : {m_txtPrvBal, m_txtAmnt, m_txtChq, m_TxtRemarks})
         e->clear();
-    FillSortedList(m_CmbClient, QStringLiteral("ac_subcodes"), QStringLiteral("SubAc"),
-                   db::Clause(" where dsable <> 1 and ClientType =?", {QStringLiteral("Vendor")}));
-    FillComboFromTable(m_CmbCatagory, QStringLiteral("miscdesc"), QStringLiteral("descripton"),
-                       db::kNoItemData, db::Clause(" where typ=?", {QStringLiteral("Accounts Head")}));
+    FillSortedList(m_CmbClient, store::Lists().accounts(QStringLiteral("Vendor")));
+    FillCombo(m_CmbCatagory, store::Lists().descriptions(QStringLiteral("Accounts Head")));
     FillPaymentModes(m_CmbMode);
     const QSignalBlocker block(m_CmbOperation);
     m_CmbOperation->clear();

@@ -71,9 +71,9 @@ QLabel* CaptionBox(QWidget* parent, const QString& caption)
     return box;
 }
 
-void FillSortedList(QComboBox* combo, const QString& table, const QString& column, const db::Clause& clause)
+void FillSortedList(QComboBox* combo, const QVector<store::Choice>& entries)
 {
-    FillComboFromTable(combo, table, column, 0, clause);
+    FillCombo(combo, entries);
     const QSignalBlocker block(combo);
     combo->model()->sort(0);
     combo->setCurrentIndex(-1);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "db/QueryHelpers.h"
-#include "db/ResultSet.h"
+#include "store/Lists.h"
+#include "store/Rows.h"
 
 #include <QString>
 #include <functional>
@@ -33,8 +33,8 @@ QLabel* CaptionBox(QWidget* parent, const QString& caption);
 // (its change handlers do not run while it is filled).
 void SetFixedList(QComboBox* combo, const QStringList& entries);
 
-// A drop-down filled from a table, sorted, with nothing chosen.
-void FillSortedList(QComboBox* combo, const QString& table, const QString& column, const db::Clause& clause);
+// A drop-down of these entries, sorted, with nothing chosen.
+void FillSortedList(QComboBox* combo, const QVector<store::Choice>& entries);
 
 // A stored value as a field shows it: numbers in their shortest form
 // (110.50 reads "110.5"), a null as the empty text.

@@ -6,11 +6,11 @@
 namespace forms {
 
 namespace {
-void fill(QComboBox* combo, const QVector<db::ListItem>& items)
+void fill(QComboBox* combo, const QVector<store::Choice>& items)
 {
     const QSignalBlocker block(combo);
     combo->clear();
-    for (const db::ListItem& item : items)
+    for (const store::Choice& item : items)
         combo->addItem(item.text, item.data);
 }
 
@@ -22,29 +22,28 @@ void fill(QComboBox* combo, const QStringList& texts)
 }
 } // namespace
 
-void FillComboFromTable(QComboBox* combo, const QString& table, const QString& field, int dataPosition,
-                        const db::Clause& clause)
+void FillCombo(QComboBox* combo, const QVector<store::Choice>& entries)
 {
     if (combo)
-        fill(combo, db::ListFromTable(table, field, dataPosition, clause));
+        fill(combo, entries);
 }
 
-void FillComboFromSql(QComboBox* combo, const QString& sql, const QVariantList& params)
+void FillCombo(QComboBox* combo, const QStringList& entries)
 {
     if (combo)
-        fill(combo, db::ListFromSql(sql, params));
+        fill(combo, entries);
 }
 
 void FillAccountTypes(QComboBox* combo)
 {
     if (combo)
-        fill(combo, db::AccountTypes());
+        fill(combo, store::Lists::accountTypes());
 }
 
 void FillPaymentModes(QComboBox* combo)
 {
     if (combo)
-        fill(combo, db::PaymentModes());
+        fill(combo, store::Lists::paymentModes());
 }
 
 QComboBox* FindCombo(QWidget* form, const QString& controlName)

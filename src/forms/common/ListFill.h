@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/QueryHelpers.h"
+#include "store/Lists.h"
 
 class QComboBox;
 class QWidget;
@@ -8,10 +8,9 @@ class QWidget;
 namespace forms {
 
 // The drop-down fillers every form uses. Each clears the list first; the
-// database helpers behind them decide what a failure does (silent for lists).
-void FillComboFromTable(QComboBox* combo, const QString& table, const QString& field, int dataPosition,
-                        const db::Clause& clause = {});
-void FillComboFromSql(QComboBox* combo, const QString& sql, const QVariantList& params = {});
+// stores behind them decide what a failure does (silent for lists).
+void FillCombo(QComboBox* combo, const QVector<store::Choice>& entries);
+void FillCombo(QComboBox* combo, const QStringList& entries);
 void FillAccountTypes(QComboBox* combo);
 void FillPaymentModes(QComboBox* combo);
 

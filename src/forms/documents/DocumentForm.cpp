@@ -17,6 +17,7 @@
 #include "forms/reports/Rpt_Bill.h"
 #include "forms/shell/MDIForm1.h"
 #include "store/Audited.h"
+#include "store/Lists.h"
 #include "store/Refusal.h"
 #include "store/Totals.h"
 #include "store/UserStore.h"
@@ -1013,8 +1014,7 @@ void DocumentForm::ClearSub()
         e->clear();
     if (m_kind.freeItems) {
         // What earlier lines described, items or not.
-        FillComboFromSql(
-            m_CmbItem, QStringLiteral("select Descr from %1 group by Descr").arg(m_kind.store->detailTable));
+        FillCombo(m_CmbItem, store::Lists().usedNames(m_kind.store->detailTable, QStringLiteral("Descr")));
         const QSignalBlocker block(m_CmbItem);
         m_CmbItem->setProperty("listSource", QVariant());
         m_CmbItem->setCurrentIndex(-1);
@@ -1024,7 +1024,7 @@ void DocumentForm::ClearSub()
     }
     m_txtAttn->clear();
     m_txtSubject->clear();
-    FillSortedList(m_CmbUnit, QStringLiteral("units"), QStringLiteral("Unit_Name"), db::Clause(" "));
+    FillSortedList(m_CmbUnit, store::Lists().units());
     for (QLineEdit* e : {m_txtStock, m_txtPrice, m_txtQty})
         e->clear();
     m_txtDiscPer->setText(QStringLiteral("0"));
@@ -1044,8 +1044,8 @@ void DocumentForm::ClearSub()
         m_txtGstRs->setText(QStringLiteral("0"));
     }
     const QString main = m_kind.store->mainTable;
-    FillComboFromSql(m_CmbDriver, QStringLiteral("select Driver from %1 group by Driver").arg(main));
-    FillComboFromSql(m_cmbVehicle, QStringLiteral("select Vehicle from %1 group by Vehicle").arg(main));
+    FillCombo(m_CmbDriver, store::Lists().usedNames(main, QStringLiteral("Driver")));
+    FillCombo(m_cmbVehicle, store::Lists().usedNames(main, QStringLiteral("Vehicle")));
     m_CmbDriver->setEditText(QString());
     m_cmbVehicle->setEditText(QString());
     quietly([&] {

@@ -1,5 +1,6 @@
 #include "forms/master/AccountForm.h"
 #include "core/Clock.h"
+#include "store/Lists.h"
 
 #include "app/Config.h"
 #include "app/Services.h"
@@ -243,7 +244,7 @@ void AccountForm::FormActivate()
 void AccountForm::fillCities()
 {
     for (QComboBox* c : {m_city, m_searchCity})
-        FillSortedList(c, QStringLiteral("Districts"), QStringLiteral("DisName"), db::Clause(" "));
+        FillSortedList(c, store::Lists().cities());
 }
 
 void AccountForm::proposeNumber()

@@ -14,6 +14,7 @@
 #include "forms/common/MasterFrame.h"
 #include "forms/common/Messenger.h"
 #include "forms/common/StoreCalls.h"
+#include "store/Lists.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -188,15 +189,13 @@ void FrmItems::FormActivate()
 
 void FrmItems::fillCategories()
 {
-    FillSortedList(m_category, QStringLiteral("miscdesc"), QStringLiteral("descripton"),
-                   db::Clause(" where typ=?", {QStringLiteral("Catagory")}));
-    FillSortedList(m_subCategory, QStringLiteral("miscdesc"), QStringLiteral("descripton"),
-                   db::Clause(" where typ=?", {QStringLiteral("Sub Catagory")}));
+    FillSortedList(m_category, store::Lists().descriptions(QStringLiteral("Catagory")));
+    FillSortedList(m_subCategory, store::Lists().descriptions(QStringLiteral("Sub Catagory")));
 }
 
 void FrmItems::fillUnits()
 {
-    FillSortedList(m_unit, QStringLiteral("units"), QStringLiteral("Unit_Name"), db::Clause(" "));
+    FillSortedList(m_unit, store::Lists().units());
 }
 
 void FrmItems::Clear()

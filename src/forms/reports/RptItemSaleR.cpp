@@ -3,6 +3,7 @@
 #include "forms/common/Controls.h"
 #include "forms/reports/Feed.h"
 #include "reports/Conditions.h"
+#include "store/Lists.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,14 +25,11 @@ RptItemSaleR::RptItemSaleR(QWidget* parent)
 
 void RptItemSaleR::Clear()
 {
-    FillSortedList(m_category, QStringLiteral("miscdesc"), QStringLiteral("descripton"),
-                   db::Clause(" where typ=?", {QStringLiteral("Catagory")}));
-    FillSortedList(m_subCategory, QStringLiteral("miscdesc"), QStringLiteral("descripton"),
-                   db::Clause(" where typ=?", {QStringLiteral("Sub Catagory")}));
-    FillSortedList(m_district, QStringLiteral("districts"), QStringLiteral("DisName"), db::Clause(" "));
-    FillSortedList(m_client, QStringLiteral("ac_subcodes"), QStringLiteral("SubAc"),
-                   db::Clause(" where dsable <> 1 and ClientType = ?", {QStringLiteral("Clients")}));
-    FillSortedList(m_item, QStringLiteral("Items"), QStringLiteral("ItmName"), db::Clause(" "));
+    FillSortedList(m_category, store::Lists().descriptions(QStringLiteral("Catagory")));
+    FillSortedList(m_subCategory, store::Lists().descriptions(QStringLiteral("Sub Catagory")));
+    FillSortedList(m_district, store::Lists().cities());
+    FillSortedList(m_client, store::Lists().accounts(QStringLiteral("Clients")));
+    FillSortedList(m_item, store::Lists().items());
     todayPeriod();
 }
 

@@ -5,6 +5,7 @@
 #include "forms/common/ListFill.h"
 #include "forms/common/Messenger.h"
 #include "forms/reports/Feed.h"
+#include "store/Lists.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -97,7 +98,7 @@ Rpt_Ac_Ledger::Rpt_Ac_Ledger(QWidget* parent)
 void Rpt_Ac_Ledger::Clear()
 {
     // Every account, disabled ones too: their ledgers stay readable.
-    FillSortedList(m_CmbTypes, QStringLiteral("ac_subcodes"), QStringLiteral("SubAc"), db::Clause(" "));
+    FillSortedList(m_CmbTypes, store::Lists().accounts({}, false));
 }
 
 QString Rpt_Ac_Ledger::statement()

@@ -3,6 +3,7 @@
 #include "forms/common/Controls.h"
 #include "forms/reports/Feed.h"
 #include "reports/Conditions.h"
+#include "store/Lists.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,11 +23,9 @@ Rpt_Adjustment::Rpt_Adjustment(QWidget* parent)
 void Rpt_Adjustment::Clear()
 {
     todayPeriod();
-    FillSortedList(m_client, QStringLiteral("ac_subcodes"), QStringLiteral("SubAc"),
-                   db::Clause(" WHERE Dsable = 0 "));
+    FillSortedList(m_client, store::Lists().accounts());
     m_detail->setChecked(true);
-    FillSortedList(m_heads, QStringLiteral("miscdesc"), QStringLiteral("descripton"),
-                   db::Clause(" where typ=?", {QStringLiteral("Accounts Head")}));
+    FillSortedList(m_heads, store::Lists().descriptions(QStringLiteral("Accounts Head")));
 }
 
 void Rpt_Adjustment::ShwReport()

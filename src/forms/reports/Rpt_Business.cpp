@@ -3,6 +3,7 @@
 #include "forms/common/Controls.h"
 #include "forms/reports/Feed.h"
 #include "reports/Conditions.h"
+#include "store/Lists.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -30,9 +31,8 @@ Rpt_Business::Rpt_Business(QWidget* parent)
 
 void Rpt_Business::Clear()
 {
-    FillSortedList(m_client, QStringLiteral("ac_subcodes"), QStringLiteral("SubAc"),
-                   db::Clause(" where dsable <> 1 and ClientType = ?", {QStringLiteral("Clients")}));
-    FillSortedList(m_district, QStringLiteral("districts"), QStringLiteral("DisName"), db::Clause(" "));
+    FillSortedList(m_client, store::Lists().accounts(QStringLiteral("Clients")));
+    FillSortedList(m_district, store::Lists().cities());
     todayPeriod();
     m_dateWise->setChecked(false);
 }

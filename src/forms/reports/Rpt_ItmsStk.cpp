@@ -5,6 +5,7 @@
 #include "forms/common/ListFill.h"
 #include "forms/reports/Feed.h"
 #include "reports/Conditions.h"
+#include "store/Lists.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -21,8 +22,7 @@ Rpt_ItmsStk::Rpt_ItmsStk(QWidget* parent)
 
 void Rpt_ItmsStk::Clear()
 {
-    FillSortedList(m_types, QStringLiteral("miscdesc"), QStringLiteral("descripton"),
-                   db::Clause(" where typ=?", {QStringLiteral("Sub Catagory")}));
+    FillSortedList(m_types, store::Lists().descriptions(QStringLiteral("Sub Catagory")));
     m_like->clear();
 }
 

@@ -9,6 +9,7 @@
 #include "forms/reports/Feed.h"
 #include "reports/Conditions.h"
 #include "reports/ProfitQueries.h"
+#include "store/Lists.h"
 
 #include <QButtonGroup>
 #include <QRadioButton>
@@ -65,9 +66,8 @@ void Rpt_PurchaseRpt::Clear()
 {
     if (m_type) {
         FillAccountTypes(m_types);
-        FillSortedList(m_client, QStringLiteral("ac_subcodes"), QStringLiteral("SubAc"),
-                       db::Clause(" where dsable <> 1 "));
-        FillSortedList(m_item, QStringLiteral("items"), QStringLiteral("ItmName"), db::Clause(" "));
+        FillSortedList(m_client, store::Lists().accounts());
+        FillSortedList(m_item, store::Lists().items());
         SetFixedList(m_type, {QStringLiteral("Purchase"), QStringLiteral("Purchase Return")});
         m_lookingFor->clear();
         m_serial->clear();

@@ -5,6 +5,7 @@
 #include "forms/common/ListFill.h"
 #include "forms/reports/Feed.h"
 #include "reports/Conditions.h"
+#include "store/Lists.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -33,24 +34,22 @@ Rpt_Recovery::Rpt_Recovery(QWidget* parent)
 void Rpt_Recovery::Clear()
 {
     todayPeriod();
-    const db::Clause clients(" where dsable <> 1 and ClientType = ?", {QStringLiteral("Clients")});
-    FillSortedList(m_customer, QStringLiteral("ac_subcodes"), QStringLiteral("SubAc"), clients);
+    const QVector<store::Choice> clients = store::Lists().accounts(QStringLiteral("Clients"));
+    FillSortedList(m_customer, clients);
     m_customers->clear();
-    for (const db::ListItem& c :
-         db::ListFromTable(QStringLiteral("ac_subcodes"), QStringLiteral("SubAc"), 0, clients)) {
+    for (const store::Choice& c : clients) {
         auto* entry = new QListWidgetItem(c.text, m_customers);
         entry->setFlags(entry->flags() | Qt::ItemIsUserCheckable);
         entry->setCheckState(Qt::Unchecked);
     }
     FillPaymentModes(m_mode);
     m_mode->setCurrentIndex(-1);
-    FillSortedList(m_tax, QStringLiteral("miscdesc"), QStringLiteral("descripton"),
-                   db::Clause(" where typ=?", {QStringLiteral("Tax")}));
+    FillSortedList(m_tax, store::Lists().descriptions(QStringLiteral("Tax")));
     m_tax->addItem(QStringLiteral("None"));
     m_tax->setCurrentIndex(-1);
-    SetFixedList(m_category, db::RecoveryCategories());
+    SetFixedList(m_category, store::Lists::recoveryCategories());
     m_report->setChecked(true);
-    FillSortedList(m_city, QStringLiteral("districts"), QStringLiteral("DisName"), db::Clause(" "));
+    FillSortedList(m_city, store::Lists().cities());
 }
 
 void Rpt_Recovery::ShwReport()

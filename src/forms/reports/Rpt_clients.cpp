@@ -5,6 +5,7 @@
 #include "forms/common/ListFill.h"
 #include "forms/reports/Feed.h"
 #include "reports/Conditions.h"
+#include "store/Lists.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -27,10 +28,8 @@ Rpt_clients::Rpt_clients(QWidget* parent)
     for (QRadioButton* r : {m_payable, m_receivable, m_all})
         options->addButton(r);
     // A district offers its tehsils.
-    connect(m_district, &QComboBox::currentIndexChanged, this, [this] {
-        FillSortedList(m_tehsil, QStringLiteral("tehsil"), QStringLiteral("TehName"),
-                       db::Clause(" where DisName=?", {chosen(m_district)}));
-    });
+    connect(m_district, &QComboBox::currentIndexChanged, this,
+            [this] { FillSortedList(m_tehsil, store::Lists().tehsils(chosen(m_district))); });
     Clear();
 }
 
@@ -38,7 +37,7 @@ void Rpt_clients::Clear()
 {
     FillAccountTypes(m_types);
     m_types->setCurrentIndex(-1);
-    FillSortedList(m_district, QStringLiteral("districts"), QStringLiteral("DisName"), db::Clause(" "));
+    FillSortedList(m_district, store::Lists().cities());
     m_tehsil->clear();
 }
 

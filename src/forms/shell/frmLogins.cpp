@@ -13,6 +13,7 @@
 #include "forms/common/Messenger.h"
 #include "forms/shell/MDIForm1.h"
 #include "store/Audited.h"
+#include "store/Lists.h"
 #include "store/Refusal.h"
 #include "store/UserStore.h"
 
@@ -203,7 +204,7 @@ frmLogins::frmLogins(QWidget* parent) : QWidget(parent)
 
 void frmLogins::fillLogins()
 {
-    FillSortedList(m_login, QStringLiteral("logins"), QStringLiteral("Usr"), {});
+    FillSortedList(m_login, store::Lists().logins());
 }
 
 void frmLogins::Clear()
