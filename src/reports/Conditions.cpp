@@ -1,6 +1,7 @@
 #include "reports/Conditions.h"
 
 #include "core/Dates.h"
+#include "db/QueryHelpers.h"
 
 namespace reports {
 
@@ -24,6 +25,11 @@ void Conditions::equals(const QString& column, const QVariant& value, const QStr
 QString Conditions::sql() const
 {
     return m_parts.isEmpty() ? QString() : QStringLiteral(" where ") + m_parts.join(QStringLiteral(" and "));
+}
+
+QString containsPattern(const QString& text)
+{
+    return db::LikeContains(text);
 }
 
 } // namespace reports

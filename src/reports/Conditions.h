@@ -31,6 +31,9 @@ private:
     QStringList m_title;
 };
 
+// A LIKE pattern that finds `text` anywhere, its "_" and "%" as typed.
+QString containsPattern(const QString& text);
+
 // A listing's condition built piece by piece in the order its window adds
 // the filters: the SQL pieces with their values bound, and the title's
 // words exactly as they are added.

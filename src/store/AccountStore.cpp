@@ -41,6 +41,14 @@ AccountNumbers checkNumbers(FieldCheck& check, const Account& a, Empty empty)
 
 } // namespace
 
+db::ResultSet AccountStore::partyDetails(const QVariant& id) const
+{
+    return m_gateway.query(
+        QStringLiteral("select Districts, Tehsil, ContactPerson, CreditLimit, OpeningBalance, "
+                       "ProcessBalance, FixPerage from ac_subcodes where Id = ?"),
+        {id});
+}
+
 std::optional<double> AccountStore::balance(const QVariant& id) const
 {
     const db::ResultSet rs = m_gateway.query(

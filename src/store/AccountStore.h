@@ -28,6 +28,9 @@ public:
     static QString clientType(bool isVendor) { return isVendor ? "Vendor" : "Clients"; }
 
     LoadedRow load(const QVariant& id) const;
+    // What a document window shows of its party: Districts, Tehsil,
+    // ContactPerson, CreditLimit, OpeningBalance, ProcessBalance, FixPerage.
+    db::ResultSet partyDetails(const QVariant& id) const;
     // Proposals for a new entry's numbers (the largest stored plus one; 0
     // for the first). The numbers stored are taken again at save time. A
     // failed read is shown and the number reached so far proposed.

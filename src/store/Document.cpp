@@ -285,6 +285,22 @@ qint64 DocumentStore::proposedNumber() const
     return rs.isNull(0) ? 0 : rs.field(0).toLongLong() + 1;
 }
 
+qint64 DocumentStore::proposedUserNumber() const
+{
+    return qint64(db::SelectMax(m_kind.userNumberColumn, m_kind.mainTable, db::Clause(" "), m_gateway)) + 1;
+}
+
+std::optional<qint64> DocumentStore::numberOfUserNumber(const QVariant& userNumber) const
+{
+    const db::ResultSet rs =
+        m_gateway.query(QStringLiteral("select %1 from %2 where %3 = ? order by %1 limit 1")
+                            .arg(m_kind.keyColumn, m_kind.mainTable, m_kind.userNumberColumn),
+                        {userNumber});
+    if (rs.eof())
+        return std::nullopt;
+    return rs.field(0).toLongLong();
+}
+
 QString DocumentStore::totalsSign(const QString& mainAlias) const
 {
     return m_kind.transColumn.isEmpty()

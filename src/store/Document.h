@@ -8,6 +8,7 @@
 #include <QVariantMap>
 #include <QVector>
 #include <functional>
+#include <optional>
 
 namespace store {
 
@@ -129,6 +130,12 @@ public:
 
     // The next number a new document would get now (a proposal).
     qint64 proposedNumber() const;
+    // The next user number (the largest plus one; 0 for the first) as a
+    // proposal: a failed read is shown and 0 proposed.
+    qint64 proposedUserNumber() const;
+    // The document that carries that user number (the lowest key of
+    // several); none when no document does. Throws what fails.
+    std::optional<qint64> numberOfUserNumber(const QVariant& userNumber) const;
 
     // Over every document of the kind: what was billed, what the goods cost
     // (quantity × unit cost) and how many there are; a return ("... Return")

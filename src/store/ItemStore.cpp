@@ -23,6 +23,15 @@ qint64 ItemStore::proposedStockNo() const
     return qint64(db::SelectMax(QStringLiteral("ItmCod+0"), QStringLiteral("items"), {}, m_gateway)) + 1;
 }
 
+db::ResultSet ItemStore::byName(const QString& name, const QStringList& columns) const
+{
+    // The columns are the program's own names, never typed text.
+    return m_gateway.query(
+        QStringLiteral("select %1 from Items where ItmName = ?")
+            .arg((QStringList{QStringLiteral("OpStk"), QStringLiteral("PrcStk")} + columns).join(u',')),
+        {name});
+}
+
 QVariant ItemStore::lastClosing() const
 {
     const db::ResultSet rs =

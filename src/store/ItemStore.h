@@ -22,6 +22,9 @@ public:
     explicit ItemStore(db::Gateway& gateway = db::Gateway::shared()) : m_gateway(gateway) {}
 
     LoadedRow load(const QVariant& id) const;
+    // Those columns of the item of that name (the first of several), with
+    // OpStk and PrcStk; no row when there is none.
+    db::ResultSet byName(const QString& name, const QStringList& columns) const;
     // Proposals for a new entry's numbers (the largest stored plus one; 0
     // for the first). The numbers stored are taken again at save time. A
     // failed read is shown and the number reached so far proposed.

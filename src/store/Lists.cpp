@@ -70,6 +70,30 @@ QStringList Lists::usedNames(const QString& mainTable, const QString& column) co
                            m_gateway);
 }
 
+qint64 Lists::version(Keyed list) const
+{
+    return db::ListVersion(list == Keyed::EnabledItems ? db::ListItems : db::ListAccounts, m_gateway);
+}
+
+QVector<Choice> Lists::keyed(Keyed list, const QString& type) const
+{
+    db::ResultSet rs =
+        list == Keyed::EnabledItems
+            ? m_gateway.query(
+                  QStringLiteral("select itmID, ItmName from Items where Dsable <> 1 order by ItmName"))
+        : list == Keyed::AccountsOfType
+            ? m_gateway.query(QStringLiteral("select Id, SubAc from ac_subcodes where dsable <> 1 and "
+                                             "ClientType = ? order by SubAc"),
+                              {type})
+            : m_gateway.query(QStringLiteral("select Id, SubAc from ac_subcodes order by SubAc"));
+    QVector<Choice> out;
+    out.reserve(rs.rowCount());
+    for (; !rs.eof(); rs.moveNext())
+        if (!rs.isNull(1))
+            out << Choice{rs.text(1), rs.field(0).toLongLong()};
+    return out;
+}
+
 const QStringList& Lists::accountTypes()
 {
     return db::AccountTypes();

@@ -41,6 +41,15 @@ public:
     // ("Driver", "Vehicle"), each once.
     QStringList usedNames(const QString& mainTable, const QString& column) const;
 
+    // The long lists of a document window, names with their Id in name
+    // order: the enabled items, the enabled accounts of a type, or every
+    // account. Each has a version that grows whenever its names change
+    // (see db::ListVersion), so a window may keep what it read while it
+    // stays. Both throw what fails.
+    enum class Keyed { EnabledItems, AccountsOfType, AllAccounts };
+    qint64 version(Keyed list) const;
+    QVector<Choice> keyed(Keyed list, const QString& type = {}) const;
+
     // Fixed lists.
     static const QStringList& accountTypes();
     static const QStringList& paymentModes();

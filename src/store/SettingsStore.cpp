@@ -1,5 +1,7 @@
 #include "store/SettingsStore.h"
 
+#include "db/QueryHelpers.h"
+
 #include "core/Numbers.h"
 #include "db/Schema.h"
 #include "db/Unit.h"
@@ -92,6 +94,13 @@ QVector<int> SettingsStore::formColours(const QString& user) const
             colours << rs.field(c).toInt();
     }
     return colours;
+}
+
+QString SettingsStore::value(const QString& group, const QString& name) const
+{
+    return db::SelectField(
+        QStringLiteral("sValue"), QStringLiteral("settings"),
+        db::Clause(QStringLiteral(" where svalueFrom =? and  SetingType=?"), {group, name}), m_gateway);
 }
 
 } // namespace store

@@ -25,6 +25,8 @@ class SettingsStore
 public:
     explicit SettingsStore(db::Gateway& gateway = db::Gateway::shared()) : m_gateway(gateway) {}
 
+    // One setting's stored value; "0" when it has none. Throws what fails.
+    QString value(const QString& group, const QString& name) const;
     // Every setting the program reads, with its stored value.
     QVector<Setting> all() const;
     // Writes the values given (by group and name) in one unit; a number

@@ -2,10 +2,10 @@
 
 #include "app/Services.h"
 #include "app/Session.h"
-#include "db/DbError.h"
 #include "forms/common/Messenger.h"
 #include "forms/common/StoreCalls.h"
 #include "store/Audited.h"
+#include "store/Failure.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -38,7 +38,7 @@ frmSettings::frmSettings(QWidget* parent) : QWidget(parent)
     outer->addLayout(form);
     try {
         m_settings = store::SettingsStore().all();
-    } catch (const db::DbError& e) {
+    } catch (const store::Failure& e) {
         Messenger::error(e.description());
     }
     for (const store::Setting& s : m_settings) {

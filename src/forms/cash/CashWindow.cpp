@@ -1,12 +1,12 @@
 #include "forms/cash/CashWindow.h"
 
-#include "db/DbError.h"
 #include "forms/common/Controls.h"
 #include "forms/common/EntryWatch.h"
 #include "forms/common/Figures.h"
 #include "forms/common/FormHelpers.h"
 #include "forms/common/MasterFrame.h"
 #include "store/Cash.h"
+#include "store/Failure.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -66,7 +66,7 @@ void CashWindow::proposeNumber()
     m_txtRecID->setReadOnly(true);
     try {
         m_txtRecID->setText(figure(double(store::CashStore(m_cash).proposedNumber())));
-    } catch (const db::DbError&) {
+    } catch (const store::Failure&) {
         // The store numbers the entry when it is saved; only the proposal is missing.
     }
     if (m_watch)

@@ -5,8 +5,6 @@
 #include "core/Clock.h"
 #include "core/Dates.h"
 #include "core/Numbers.h"
-#include "db/DbError.h"
-#include "db/QueryHelpers.h"
 #include "forms/common/Controls.h"
 #include "forms/common/EntryWatch.h"
 #include "forms/common/Figures.h"
@@ -18,6 +16,7 @@
 #include "store/Audited.h"
 #include "store/Cash.h"
 #include "store/Document.h"
+#include "store/Failure.h"
 #include "store/Lists.h"
 
 #include <QApplication>
@@ -251,7 +250,7 @@ void FrmRecovery::FndInvoiceDetail(double invoiceNo)
                                            : QStringLiteral("Inoice is already Paid"));
         else
             m_txtAmnt->setText(st.owed().text());
-    } catch (const db::DbError&) {
+    } catch (const store::Failure&) {
         // A failed look-up ends quietly; the boxes show what was found.
     }
 }
@@ -421,7 +420,7 @@ void FrmRecovery::FndNavMain(double number)
             if (st.found)
                 m_txtOwed->setText(st.owed().text());
         }
-    } catch (const db::DbError& e) {
+    } catch (const store::Failure& e) {
         m_loading = false;
         if (e.number() != 0)
             Messenger::error(e.description());

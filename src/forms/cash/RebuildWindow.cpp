@@ -2,13 +2,13 @@
 
 #include "app/Session.h"
 #include "core/Numbers.h"
-#include "db/DbError.h"
 #include "db/Gateway.h"
 #include "forms/common/Controls.h"
 #include "forms/common/Messenger.h"
 #include "forms/common/ReportViewer.h"
 #include "reports/ComputedTable.h"
 #include "reports/ReportDefinition.h"
+#include "store/Failure.h"
 #include "store/Refusal.h"
 
 #include <QApplication>
@@ -135,7 +135,7 @@ void RebuildWindow::start(bool write)
             store::Recalculation r(gateway);
             changes = work(r, write);
             processed = r.processed();
-        } catch (const db::DbError& e) {
+        } catch (const store::Failure& e) {
             failure = e.description();
         } catch (const store::Refusal& e) {
             failure = e.message();

@@ -4,8 +4,6 @@
 #include "app/Session.h"
 #include "core/Clock.h"
 #include "core/Numbers.h"
-#include "db/DbError.h"
-#include "db/QueryHelpers.h"
 #include "forms/common/Controls.h"
 #include "forms/common/EntryWatch.h"
 #include "forms/common/Figures.h"
@@ -20,6 +18,7 @@
 #include "store/Audited.h"
 #include "store/Cash.h"
 #include "store/Document.h"
+#include "store/Failure.h"
 #include "store/Lists.h"
 
 #include <QApplication>
@@ -146,7 +145,7 @@ void frmPayments::FndVendorBalance(const QVariant& id)
     try {
         if (const std::optional<double> b = store::AccountStore().balance(id))
             m_txtPrvBal->setText(figure(*b));
-    } catch (const db::DbError& e) {
+    } catch (const store::Failure& e) {
         // An empty balance would read as none owed: say why it is empty.
         Messenger::error(e.description());
     }
@@ -209,7 +208,7 @@ void frmPayments::PrintBill()
         slip->ShwReport(figure(m_CurrentPaymentId));
         slip->show();
         slip->raise();
-    } catch (const db::DbError& e) {
+    } catch (const store::Failure& e) {
         Messenger::error(e.description());
     }
 }
@@ -235,7 +234,7 @@ void frmPayments::FndNavMain(double number)
             m_CmbCatagory->setCurrentIndex(m_CmbCatagory->findText(field("Catagory").toString()));
             found = true;
         }
-    } catch (const db::DbError& e) {
+    } catch (const store::Failure& e) {
         if (e.number() != 0)
             Messenger::error(e.description());
     }

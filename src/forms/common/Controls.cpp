@@ -1,10 +1,10 @@
 #include "forms/common/Controls.h"
 
 #include "core/Numbers.h"
-#include "db/DbError.h"
 #include "forms/common/Figures.h"
 #include "forms/common/ListFill.h"
 #include "forms/common/Messenger.h"
+#include "store/Failure.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -132,7 +132,7 @@ void StepRecords(QLineEdit* numberBox, const QString& column, const QString& tab
         numberBox->setText(core::numberText(to.key));
         if (to.show)
             load(to.key);
-    } catch (const db::DbError& e) {
+    } catch (const store::Failure& e) {
         Messenger::error(e.description());
     }
 }

@@ -2,8 +2,8 @@
 #include "core/Clock.h"
 
 #include "app/Session.h"
-#include "db/DbError.h"
 #include "forms/common/Messenger.h"
+#include "store/Failure.h"
 #include "store/SettingsStore.h"
 #include "store/UserStore.h"
 
@@ -188,7 +188,7 @@ void LoadColorScheme()
         ButtonStyle() = ButtonStyleValue{
             QStringLiteral("16777215"), QStringLiteral("16777215"), QStringLiteral("0"), QStringLiteral("0"),
             QStringLiteral("3"),        QStringLiteral("1"),        QStringLiteral("1")};
-    } catch (const db::DbError&) {
+    } catch (const store::Failure&) {
         // The windows keep the default colours.
     }
 }
@@ -204,7 +204,7 @@ void CheckRightsBoxes(const QString& userName, QWidget* form)
                 if (box->text() == caption)
                     box->setChecked(true);
         }
-    } catch (const db::DbError& e) {
+    } catch (const store::Failure& e) {
         // Unticked boxes would read as rights taken away: say they were not read.
         Messenger::error(e.description());
     }

@@ -1,7 +1,7 @@
 #include "forms/common/StoreCalls.h"
 
-#include "db/DbError.h"
 #include "forms/common/Messenger.h"
+#include "store/Failure.h"
 #include "store/Refusal.h"
 
 namespace forms {
@@ -29,7 +29,7 @@ bool RunWrite(const std::function<void(bool overwrite)>& write, const std::funct
         } catch (const store::Refusal& e) {
             Messenger::information(e.message(), title);
             return false;
-        } catch (const db::DbError& e) {
+        } catch (const store::Failure& e) {
             Messenger::error(e.description());
             return false;
         }

@@ -4,8 +4,6 @@
 #include "app/Session.h"
 #include "core/Clock.h"
 #include "core/Numbers.h"
-#include "db/DbError.h"
-#include "db/QueryHelpers.h"
 #include "forms/common/Controls.h"
 #include "forms/common/EntryWatch.h"
 #include "forms/common/Figures.h"
@@ -16,9 +14,13 @@
 #include "forms/documents/LineGrid.h"
 #include "forms/reports/Rpt_Bill.h"
 #include "forms/shell/MDIForm1.h"
+#include "store/AccountStore.h"
 #include "store/Audited.h"
+#include "store/Failure.h"
+#include "store/ItemStore.h"
 #include "store/Lists.h"
 #include "store/Refusal.h"
+#include "store/SettingsStore.h"
 #include "store/Totals.h"
 #include "store/UserStore.h"
 
@@ -60,23 +62,23 @@ template <class F> void quietly(F&& f)
         f();
     } catch (const TypeMismatch&) {
         // As in tryStep.
-    } catch (const db::DbError&) {
+    } catch (const store::Failure&) {
         // A look-up that fails leaves its box as it was; the rest goes on.
     }
 }
 
 // A list of names with their keys as item data, in name order; tens of
 // thousands of entries go in at once. The list remembers which version of
-// its names it shows (`version`, see db::ListVersion): while that has not
+// its names it shows (see store::Lists::version): while that has not
 // changed, filling it again only clears the choice.
-void fillKeyedList(QComboBox* combo, const QString& version, const QString& sql,
-                   const QVariantList& params = {})
+void fillKeyedList(QComboBox* combo, store::Lists::Keyed list, const QString& type = {})
 {
-    const QString source = sql + u'\n' + QVariant(params).toStringList().join(u'\n');
+    const QString source = QString::number(int(list)) + u'\n' + type;
+    const store::Lists lists;
     QVariant current;
     try {
-        current = db::ListVersion(version);
-    } catch (const db::DbError&) {
+        current = lists.version(list);
+    } catch (const store::Failure&) {
         // Unknown: read the names again.
     }
     const QSignalBlocker block(combo);
@@ -87,18 +89,16 @@ void fillKeyedList(QComboBox* combo, const QString& version, const QString& sql,
     }
     QList<QStandardItem*> entries;
     try {
-        db::ResultSet rs = db::Gateway::shared().query(sql, params);
-        entries.reserve(rs.rowCount());
-        for (; !rs.eof(); rs.moveNext()) {
-            if (rs.isNull(1))
-                continue;
-            auto* entry = new QStandardItem(rs.text(1));
-            entry->setData(rs.field(0).toLongLong(), Qt::UserRole);
+        const QVector<store::Choice> names = lists.keyed(list, type);
+        entries.reserve(names.size());
+        for (const store::Choice& name : names) {
+            auto* entry = new QStandardItem(name.text);
+            entry->setData(name.data, Qt::UserRole);
             entries << entry;
         }
         combo->setProperty("listSource", source);
         combo->setProperty("listVersion", current);
-    } catch (const db::DbError&) {
+    } catch (const store::Failure&) {
         // The entries read so far stay; the next fill reads again.
         combo->setProperty("listSource", QVariant());
     }
@@ -165,7 +165,7 @@ void DocumentForm::start()
 {
     try {
         Clear();
-    } catch (const db::DbError& e) {
+    } catch (const store::Failure& e) {
         Messenger::error(e.description());
     }
 }
@@ -635,9 +635,7 @@ int DocumentForm::lineCount() const
 
 QString DocumentForm::setting(const QString& from, const QString& type) const
 {
-    return db::SelectField(
-        QStringLiteral("sValue"), QStringLiteral("settings"),
-        db::Clause(QStringLiteral(" where svalueFrom =? and  SetingType=?"), {from, type}));
+    return store::SettingsStore().value(from, type);
 }
 
 bool DocumentForm::settingOn(const QString& from, const QString& type) const
@@ -693,19 +691,18 @@ void DocumentForm::FndItemDetail(const QString& name)
         if (m_kind.sale)
             fields.append({QStringLiteral("SalePrice"), QStringLiteral("txtPrice")});
     }
-    QStringList columns{QStringLiteral("OpStk"), QStringLiteral("PrcStk")};
+    QStringList columns; // beside the stock, which is always read
     for (const auto& f : fields)
         columns << f.first;
     try {
-        const db::ResultSet rs = db::Gateway::shared().query(
-            QStringLiteral("select %1 from Items where ItmName = ?").arg(columns.join(u',')), {name});
+        const db::ResultSet rs = store::ItemStore().byName(name, columns);
         if (!rs.eof()) {
             m_txtStock->setText(figure(rs.field(QStringLiteral("OpStk")).toDouble() +
                                        rs.field(QStringLiteral("PrcStk")).toDouble()));
             for (const auto& [column, control] : fields)
                 findChild<QLineEdit*>(control)->setText(FieldText(rs, column));
         }
-    } catch (const db::DbError& e) {
+    } catch (const store::Failure& e) {
         Messenger::error(e.description());
     }
 }
@@ -788,7 +785,7 @@ bool DocumentForm::lineAccepted()
             Messenger::critical(QStringLiteral("Duplicate Entery Found"), title());
             return false;
         }
-    } catch (const db::DbError& e) {
+    } catch (const store::Failure& e) {
         Messenger::error(e.description());
         return false;
     }
@@ -821,15 +818,14 @@ void DocumentForm::GridEntery()
         fillItems();
         if (m_kind.sale)
             m_CmbItem->setFocus();
-    } catch (const db::DbError& e) {
+    } catch (const store::Failure& e) {
         Messenger::error(e.description());
     }
 }
 
 void DocumentForm::fillItems()
 {
-    fillKeyedList(m_CmbItem, db::ListItems,
-                  QStringLiteral("select itmID, ItmName from Items where Dsable <> 1 order by ItmName"));
+    fillKeyedList(m_CmbItem, store::Lists::Keyed::EnabledItems);
 }
 
 void DocumentForm::writeLine(int line)
@@ -1092,17 +1088,13 @@ void DocumentForm::ClearSub()
 
 void DocumentForm::fillAccounts()
 {
-    fillKeyedList(m_CmbClients, db::ListAccounts,
-                  QStringLiteral("select Id, SubAc from ac_subcodes where dsable <> 1 and "
-                                 "ClientType = ? order by SubAc"),
-                  {m_kind.partyType});
+    fillKeyedList(m_CmbClients, store::Lists::Keyed::AccountsOfType, m_kind.partyType);
 }
 
 void DocumentForm::proposeUserNumber()
 {
     quietly([&] {
-        m_txtInvoiceNo->setText(figure(
-            db::SelectMax(m_kind.store->userNumberColumn, m_kind.store->mainTable, db::Clause(" ")) + 1));
+        m_txtInvoiceNo->setText(figure(double(store::DocumentStore(*m_kind.store).proposedUserNumber())));
     });
     m_proposedInvoiceNo = m_txtInvoiceNo->text();
 }
@@ -1127,8 +1119,7 @@ void DocumentForm::ClearClientInfo()
 void DocumentForm::showAllAccounts()
 {
     ClearClientInfo();
-    fillKeyedList(m_CmbClients, db::ListAccounts,
-                  QStringLiteral("select Id, SubAc from ac_subcodes order by SubAc"));
+    fillKeyedList(m_CmbClients, store::Lists::Keyed::AllAccounts);
 }
 
 QString DocumentForm::chosenAccount() const
@@ -1143,10 +1134,7 @@ void DocumentForm::FndClientDetail(const QString& accountId)
     for (QLineEdit* e : {m_txtCrLm, m_txtPrvBal, m_txtCurBal})
         e->setText(QStringLiteral("0"));
     quietly([&] {
-        const db::ResultSet rs = db::Gateway::shared().query(
-            QStringLiteral("select Districts, Tehsil, ContactPerson, CreditLimit, OpeningBalance, "
-                           "ProcessBalance, FixPerage from ac_subcodes where Id = ?"),
-            {accountId});
+        const db::ResultSet rs = store::AccountStore().partyDetails(accountId);
         if (rs.eof())
             return;
         const auto set = [&](QLineEdit* e, const char* column) {
@@ -1238,7 +1226,7 @@ void DocumentForm::FndNavMain(double number)
             m_loadedNumber = d.number;
             m_loadedVersion = d.version;
         }
-    } catch (const db::DbError& e) {
+    } catch (const store::Failure& e) {
         Messenger::error(e.description());
     }
     m_CmdSave->setText(QStringLiteral("Update"));
@@ -1311,18 +1299,16 @@ void DocumentForm::search()
         return;
     }
     try {
-        const db::ResultSet rs = db::Gateway::shared().query(
-            QStringLiteral("select %1 from %2 where %3 = ? order by %1 limit 1")
-                .arg(m_kind.store->keyColumn, m_kind.store->mainTable, m_kind.store->userNumberColumn),
-            {strict(typed)});
-        if (rs.eof()) {
+        const std::optional<qint64> found =
+            store::DocumentStore(*m_kind.store).numberOfUserNumber(strict(typed));
+        if (!found) {
             Messenger::information(
                 QStringLiteral("No %1 has %2 %3.").arg(m_kind.documentWord, m_kind.numberCaption, typed),
                 title());
             return;
         }
-        FndNavMain(rs.field(0).toDouble());
-    } catch (const db::DbError& e) {
+        FndNavMain(double(*found));
+    } catch (const store::Failure& e) {
         Messenger::error(e.description());
     }
 }
@@ -1570,7 +1556,7 @@ bool DocumentForm::limitsAllowSave(QString* creditOverride)
             short_ = store::DocumentStore(*m_kind.store).shortages(d);
         } catch (const store::Refusal&) {
             return true; // the save says what is wrong with the form
-        } catch (const db::DbError& e) {
+        } catch (const store::Failure& e) {
             Messenger::error(e.description());
             return false;
         }
@@ -1641,7 +1627,7 @@ void DocumentForm::PrintBill()
         print->setEditScreen(this);
         print->ShwReport();
         print->show();
-    } catch (const db::DbError& e) {
+    } catch (const store::Failure& e) {
         Messenger::error(e.description());
     }
 }

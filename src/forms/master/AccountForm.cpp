@@ -6,9 +6,6 @@
 #include "app/Services.h"
 #include "app/Session.h"
 #include "core/Numbers.h"
-#include "db/DbError.h"
-#include "db/Gateway.h"
-#include "db/QueryHelpers.h"
 #include "forms/common/Controls.h"
 #include "forms/common/DataGrid.h"
 #include "forms/common/EntryWatch.h"
@@ -17,6 +14,7 @@
 #include "forms/common/MasterFrame.h"
 #include "forms/common/Messenger.h"
 #include "forms/common/StoreCalls.h"
+#include "store/Failure.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -317,7 +315,7 @@ void AccountForm::LoadAccount(qint64 id)
                 m_type->setCurrentIndex(m_type->count() - 1);
             }
         }
-    } catch (const db::DbError& e) {
+    } catch (const store::Failure& e) {
         Messenger::error(e.description());
     }
     m_frame->markEntryClean();
@@ -459,7 +457,7 @@ void AccountForm::FillGird(const std::optional<QString>& city, const QString& na
                                 FieldText(rs, QStringLiteral("Address")),
                                 FieldText(rs, QStringLiteral("ClientType"))};
         m_frame->grid()->setRows(std::move(rows));
-    } catch (const db::DbError& e) {
+    } catch (const store::Failure& e) {
         Messenger::error(e.description());
     }
 }

@@ -3,9 +3,6 @@
 #include "app/Services.h"
 #include "app/Session.h"
 #include "core/Numbers.h"
-#include "db/DbError.h"
-#include "db/Gateway.h"
-#include "db/QueryHelpers.h"
 #include "forms/common/Controls.h"
 #include "forms/common/DataGrid.h"
 #include "forms/common/EntryWatch.h"
@@ -14,6 +11,7 @@
 #include "forms/common/MasterFrame.h"
 #include "forms/common/Messenger.h"
 #include "forms/common/StoreCalls.h"
+#include "store/Failure.h"
 #include "store/Lists.h"
 
 #include <QCheckBox>
@@ -235,7 +233,7 @@ void FrmItems::LoadItem(const QString& key)
             const auto set = [&](QLineEdit* e, const char* column) {
                 try {
                     e->setText(FieldText(rs, QString::fromLatin1(column)));
-                } catch (const db::DbError&) {
+                } catch (const store::Failure&) {
                     // A column an older database lacks leaves its box empty.
                 }
             };
@@ -258,7 +256,7 @@ void FrmItems::LoadItem(const QString& key)
             m_curStock->setText(core::numberText(rs.field(QStringLiteral("OpStk")).toDouble() +
                                                  rs.field(QStringLiteral("PrcStk")).toDouble()));
         }
-    } catch (const db::DbError& e) {
+    } catch (const store::Failure& e) {
         // Nothing of the item is shown as if it were loaded: the list stays.
         Messenger::error(e.description());
         m_version = {};
@@ -279,7 +277,7 @@ void FrmItems::save()
     }
     try {
         saveNew();
-    } catch (const db::DbError& e) {
+    } catch (const store::Failure& e) {
         Messenger::error(e.description());
     }
 }
@@ -420,7 +418,7 @@ void FrmItems::FillGird(const QString& nameHolds)
                                 rs.text(QStringLiteral("ItmCod")),
                                 rs.text(QStringLiteral("ItmType"))};
         m_frame->grid()->setRows(std::move(rows));
-    } catch (const db::DbError& e) {
+    } catch (const store::Failure& e) {
         Messenger::error(e.description());
     }
 }

@@ -4,15 +4,13 @@
 #include "app/Services.h"
 #include "app/Session.h"
 #include "core/Numbers.h"
-#include "db/DbError.h"
-#include "db/Gateway.h"
-#include "db/QueryHelpers.h"
 #include "forms/common/Controls.h"
 #include "forms/common/DataGrid.h"
 #include "forms/common/EntryWatch.h"
 #include "forms/common/FormHelpers.h"
 #include "forms/common/Messenger.h"
 #include "forms/common/StoreCalls.h"
+#include "store/Failure.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -178,7 +176,7 @@ void frmMislenus::FndNavMain(qint64 number)
             m_watch->clean();
             return;
         }
-    } catch (const db::DbError& e) {
+    } catch (const store::Failure& e) {
         Messenger::error(e.description());
     }
     // Nothing was loaded: what is typed next is a new entry, never an
@@ -193,7 +191,7 @@ void frmMislenus::step(bool back)
     SteppedKey to{};
     try {
         to = StepKey(QStringLiteral("autoid"), QStringLiteral("miscdesc"), from, back);
-    } catch (const db::DbError& e) {
+    } catch (const store::Failure& e) {
         Messenger::error(e.description());
         return;
     }
@@ -234,7 +232,7 @@ void frmMislenus::FillGird()
                                 rs.text(QStringLiteral("descripton")), rs.text(QStringLiteral("ProdITem")),
                                 rs.text(QStringLiteral("autoid"))};
         m_grid->setRows(std::move(rows));
-    } catch (const db::DbError& e) {
+    } catch (const store::Failure& e) {
         Messenger::error(e.description());
     }
 }

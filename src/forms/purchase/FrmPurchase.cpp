@@ -3,9 +3,6 @@
 #include "app/Session.h"
 #include "core/Clock.h"
 #include "core/Numbers.h"
-#include "db/DbError.h"
-#include "db/Gateway.h"
-#include "db/QueryHelpers.h"
 #include "forms/common/Controls.h"
 #include "forms/common/Figures.h"
 #include "forms/common/ListFill.h"
@@ -13,6 +10,7 @@
 #include "forms/documents/LineGrid.h"
 #include "forms/reports/DocumentPrints.h"
 #include "forms/shell/MDIForm1.h"
+#include "store/Failure.h"
 #include "store/Totals.h"
 
 #include <QComboBox>
@@ -175,7 +173,7 @@ void FrmPurchase::PrintBill()
         print->ShwReport(qint64(printDocNo()));
         print->show();
         print->raise();
-    } catch (const db::DbError& e) {
+    } catch (const store::Failure& e) {
         Messenger::error(e.description());
     }
 }

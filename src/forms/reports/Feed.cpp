@@ -1,14 +1,13 @@
 #include "forms/reports/Feed.h"
 
 #include "app/Session.h"
-#include "db/BackgroundRead.h"
-#include "db/DbError.h"
-#include "db/Gateway.h"
 #include "forms/common/Messenger.h"
 #include "forms/common/ReportViewer.h"
+#include "reports/BackgroundFeed.h"
 #include "reports/DocumentLayouts.h"
 #include "reports/ListingLayouts.h"
 #include "reports/Report.h"
+#include "store/Failure.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -65,8 +64,6 @@ void FeedReport(ReportViewer* viewer, const QString& reportName, const QString& 
             table.finishSortPast(order.leading);
         const QString ordered =
             sql + (order.orderBy.isEmpty() ? reports::orderClause(definition) : order.orderBy);
-        db::ConnectionSettings where = db::Gateway::shared().settingsInUse();
-        where.timeout = kReportReadSeconds;
         const QPointer<ReportViewer> shown(viewer);
         QProgressDialog progress(QObject::tr("Reading the report…"), QObject::tr("Cancel"), 0, 0,
                                  viewer->window());
@@ -76,8 +73,7 @@ void FeedReport(ReportViewer* viewer, const QString& reportName, const QString& 
         QElapsedTimer reading;
         reading.start();
         {
-            db::BackgroundRead read(where, ordered, params,
-                                    [&table](const db::ResultSet& row) { table.add(row); });
+            reports::BackgroundFeed read(ordered, params, table, kReportReadSeconds);
             bool firstPageShown = false;
             while (!read.waitFor(15)) {
                 if (progress.wasCanceled())
@@ -94,13 +90,13 @@ void FeedReport(ReportViewer* viewer, const QString& reportName, const QString& 
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
             }
             progress.close();
-            if (read.end() == db::BackgroundRead::End::Cancelled || !shown)
+            if (read.end() == reports::BackgroundFeed::End::Cancelled || !shown)
                 return; // what was shown before stays
-            if (read.end() == db::BackgroundRead::End::Failed)
-                throw read.error();
+            if (read.end() == reports::BackgroundFeed::End::Failed)
+                read.throwFailure();
         }
         viewer->showReport(table.finish());
-    } catch (const db::DbError& e) {
+    } catch (const store::Failure& e) {
         Messenger::error(e.description());
     } catch (const std::runtime_error& e) {
         Messenger::error(QString::fromStdString(e.what()));

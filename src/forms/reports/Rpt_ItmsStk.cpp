@@ -1,6 +1,5 @@
 #include "forms/reports/Rpt_ItmsStk.h"
 
-#include "db/QueryHelpers.h"
 #include "forms/common/Controls.h"
 #include "forms/common/ListFill.h"
 #include "forms/reports/Feed.h"
@@ -33,7 +32,7 @@ void Rpt_ItmsStk::ShwReport()
     if (!type.isEmpty())
         f.add(QStringLiteral(" and ItmType = ?"), {type});
     if (!m_like->text().isEmpty())
-        f.add(QStringLiteral(" and itmName LIKE ?"), {db::LikeContains(m_like->text())});
+        f.add(QStringLiteral(" and itmName LIKE ?"), {reports::containsPattern(m_like->text())});
     FeedReport(viewer(), QStringLiteral("ItemDetail"),
                QStringLiteral("select * from Items where dsable <> 1") + f.sql, f.params,
                type.isEmpty() ? QStringLiteral("Items Detail") : QStringLiteral("Items Detail of ") + type);

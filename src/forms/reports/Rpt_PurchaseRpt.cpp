@@ -2,7 +2,6 @@
 
 #include "core/Clock.h"
 #include "core/Dates.h"
-#include "db/QueryHelpers.h"
 #include "forms/common/Controls.h"
 #include "forms/common/FormHelpers.h"
 #include "forms/common/ListFill.h"
@@ -102,7 +101,7 @@ void Rpt_PurchaseRpt::search()
             // A serial number is looked for over all dates.
             const QString title = f.title;
             f = {};
-            f.add(QStringLiteral(" WHERE SerialNo Like ?"), {db::LikeContains(serial)},
+            f.add(QStringLiteral(" WHERE SerialNo Like ?"), {reports::containsPattern(serial)},
                   title + QStringLiteral("  ") + serial);
         }
         if (m_client->currentIndex() >= 0)
@@ -110,7 +109,8 @@ void Rpt_PurchaseRpt::search()
                   QStringLiteral(" From ") + m_client->currentText());
         if (const QString text = m_lookingFor->text(); !text.isEmpty())
             f.add(QStringLiteral(" and (Descr LIKE ? or SerialNo Like ?)"),
-                  {db::LikeContains(text), db::LikeContains(text)}, QStringLiteral(" Item Like ") + text);
+                  {reports::containsPattern(text), reports::containsPattern(text)},
+                  QStringLiteral(" Item Like ") + text);
         if (m_item->currentIndex() >= 0)
             f.add(QStringLiteral(" and Descr = ?"), {m_item->currentText()},
                   QStringLiteral(" Item ") + m_item->currentText());

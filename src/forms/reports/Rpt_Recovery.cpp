@@ -1,6 +1,5 @@
 #include "forms/reports/Rpt_Recovery.h"
 
-#include "db/QueryHelpers.h"
 #include "forms/common/Controls.h"
 #include "forms/common/ListFill.h"
 #include "forms/reports/Feed.h"

@@ -2,10 +2,10 @@
 
 #include "app/Services.h"
 #include "app/Session.h"
-#include "db/DbError.h"
 #include "forms/common/FormHelpers.h"
 #include "forms/common/Messenger.h"
 #include "store/Audited.h"
+#include "store/Failure.h"
 #include "store/Refusal.h"
 #include "store/UserStore.h"
 
@@ -85,7 +85,7 @@ void FrmFirstAdmin::create()
         store::Audited([&] { store::CreateAdministrator(userName(), m_pass->text()); },
                        [&] { return QStringLiteral("Saved - New logins - ") + userName(); },
                        userName().toUpper());
-    } catch (const db::DbError& e) {
+    } catch (const store::Failure& e) {
         Messenger::error(e.description());
         return;
     } catch (const store::Refusal& e) {

@@ -8,9 +8,9 @@
 #include "app/Services.h"
 #include "app/Session.h"
 #include "core/Dates.h"
-#include "db/DbError.h"
 #include "forms/common/Messenger.h"
 #include "forms/shell/FrmFirstAdmin.h"
+#include "store/Failure.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -151,7 +151,7 @@ bool FrmLogo::offerFirstAdministrator(bool quiet)
             app::OpenConnection();
         if (store::AnyLogin())
             return false;
-    } catch (const db::DbError& e) {
+    } catch (const store::Failure& e) {
         if (!quiet)
             Messenger::error(e.description());
         return false;
@@ -179,7 +179,7 @@ bool FrmLogo::VrfLogin()
     app::Session& s = app::session();
     try {
         app::OpenConnection();
-    } catch (const db::DbError& e) {
+    } catch (const store::Failure& e) {
         Messenger::error(e.description());
         return false;
     }
@@ -217,7 +217,7 @@ bool FrmLogo::VrfLogin()
         emit loggedIn();
         close();
         return true;
-    } catch (const db::DbError& e) {
+    } catch (const store::Failure& e) {
         Messenger::error(e.description());
         return false;
     }
@@ -232,7 +232,7 @@ void FrmLogo::LastClosingDate()
             when = core::parseDateTime(last.toString());
         if (when.isValid())
             app::session().ClosingDate = QDateTime(when.date(), QTime(0, 0));
-    } catch (const db::DbError&) {
+    } catch (const store::Failure&) {
         // Without a closing date the business date is today's, as on a new database.
     }
 }

@@ -5,9 +5,9 @@
 #include "app/MenuCatalogue.h"
 #include "app/Session.h"
 #include "core/Dates.h"
-#include "db/DbError.h"
 #include "forms/common/FormHelpers.h"
 #include "forms/common/Messenger.h"
+#include "store/Failure.h"
 #include "store/UserStore.h"
 
 #include <QAbstractButton>
@@ -318,7 +318,7 @@ void MDIForm1::LoadRights()
                 if (!app::RightsType(action->objectName()).isEmpty() && rightsCaption(action) == caption)
                     action->setEnabled(true);
         }
-    } catch (const db::DbError& e) {
+    } catch (const store::Failure& e) {
         // The menus stay disabled; say why.
         Messenger::error(e.description());
     }

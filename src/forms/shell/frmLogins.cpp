@@ -6,13 +6,13 @@
 #include "app/Session.h"
 #include "core/Dates.h"
 #include "core/Numbers.h"
-#include "db/DbError.h"
 #include "forms/common/Controls.h"
 #include "forms/common/FormHelpers.h"
 #include "forms/common/ListFill.h"
 #include "forms/common/Messenger.h"
 #include "forms/shell/MDIForm1.h"
 #include "store/Audited.h"
+#include "store/Failure.h"
 #include "store/Lists.h"
 #include "store/Refusal.h"
 #include "store/UserStore.h"
@@ -251,7 +251,7 @@ void frmLogins::FndLogDetail()
             m_regOn->setText(core::FormatDbDateTime(
                 user.registered.isNull() ? QVariant(app::session().TodayText) : user.registered));
         }
-    } catch (const db::DbError& e) {
+    } catch (const store::Failure& e) {
         Messenger::information(e.description(), title());
     } catch (const core::TypeMismatch&) {
         Messenger::information(core::TypeMismatch::description(), title());
@@ -271,7 +271,7 @@ void frmLogins::loadBoxes(const QString& type, QWidget* area, QGridLayout* grid)
             grid->addWidget(box, i % kBoxesPerColumn, i / kBoxesPerColumn);
             ++i;
         }
-    } catch (const db::DbError& e) {
+    } catch (const store::Failure& e) {
         Messenger::error(e.description());
     }
 }
@@ -359,7 +359,7 @@ void frmLogins::saveNewLogin()
         fillLogins();
         ShowSaved();
         Clear();
-    } catch (const db::DbError& e) {
+    } catch (const store::Failure& e) {
         Messenger::error(e.description());
     } catch (const store::Refusal& e) {
         Messenger::information(e.message(), title());
@@ -386,7 +386,7 @@ void frmLogins::updateLogin()
                                    checkedRights());
             },
             [&] { return QStringLiteral("Updated - logins Rights - ") + name; });
-    } catch (const db::DbError& e) {
+    } catch (const store::Failure& e) {
         Messenger::error(e.description());
         return;
     } catch (const store::Refusal& e) {
@@ -416,7 +416,7 @@ void frmLogins::enterAllMenu()
     }
     try {
         store::RebuildMenuCatalogue(entries);
-    } catch (const db::DbError& e) {
+    } catch (const store::Failure& e) {
         Messenger::error(e.description());
         return;
     }
@@ -441,7 +441,7 @@ void frmLogins::fillLocks()
                 new QTreeWidgetItem({l.name, QString::number(l.failures),
                                      QLocale::c().toString(l.last, QStringLiteral("dd/MM/yyyy hh:mm:ss")),
                                      l.workstation, QString::number(l.wait)}));
-    } catch (const db::DbError& e) {
+    } catch (const store::Failure& e) {
         Messenger::error(e.description());
     }
 }
@@ -460,7 +460,7 @@ void frmLogins::clearLock()
                                                   "at once.")
                                        .arg(name),
                                    title());
-    } catch (const db::DbError& e) {
+    } catch (const store::Failure& e) {
         Messenger::error(e.description());
     }
     fillLocks();
