@@ -102,4 +102,13 @@ QVector<FigureChange> Recalculation::stock(bool write)
         write);
 }
 
+qint64 DetachedRecalculation::run(const std::function<void(Recalculation&)>& work) const
+{
+    db::Gateway gateway;
+    gateway.open(m_settings);
+    Recalculation r(gateway);
+    work(r);
+    return r.processed();
+}
+
 } // namespace store

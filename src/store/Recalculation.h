@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QVector>
+#include <functional>
 
 namespace store {
 
@@ -48,6 +49,20 @@ private:
 
     db::Gateway& m_gateway;
     qint64 m_processed = 0;
+};
+
+// A rebuild to run in a thread of its own: made where the program's
+// connection is (its settings are taken then), run on a connection of its
+// own, which is closed after. Throws what fails.
+class DetachedRecalculation
+{
+public:
+    DetachedRecalculation() : m_settings(db::Gateway::shared().settings()) {}
+    // `work` with a rebuild on the new connection; how many rows it went through.
+    qint64 run(const std::function<void(Recalculation&)>& work) const;
+
+private:
+    db::ConnectionSettings m_settings;
 };
 
 } // namespace store

@@ -1,10 +1,10 @@
 #include "forms/admin/FRMTTX.h"
 
-#include "db/TypedQuery.h"
 #include "forms/common/Controls.h"
 #include "forms/common/Messenger.h"
 #include "forms/common/ReportViewer.h"
 #include "reports/ComputedTable.h"
+#include "store/TypedQuery.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -56,7 +56,7 @@ FRMTTX::FRMTTX(QWidget* parent) : QDialog(parent)
     m_command = Named<QPlainTextEdit>(this, "txtCmdLine");
     m_folder = LineEdit(this, "txtFolder");
     auto* pick = Button(this, "cmdFolder", QStringLiteral("..."));
-    m_query = new db::TypedQuery(this);
+    m_query = new store::TypedQuery(this);
     m_generate = Button(this, "CmdSave", QStringLiteral("Generate"));
     m_preview = Button(this, "cmdPreview", QStringLiteral("Preview"));
     m_cancel = Button(this, "cmdCancel", QStringLiteral("Cancel"));
@@ -81,7 +81,7 @@ FRMTTX::FRMTTX(QWidget* parent) : QDialog(parent)
     connect(m_generate, &QPushButton::clicked, this, [this] { generate(); });
     connect(m_preview, &QPushButton::clicked, this, [this] { preview(); });
     connect(m_cancel, &QPushButton::clicked, this, &FRMTTX::cancel);
-    connect(m_query, &db::TypedQuery::finished, this, &FRMTTX::queryEnded);
+    connect(m_query, &store::TypedQuery::finished, this, &FRMTTX::queryEnded);
     connect(pick, &QPushButton::clicked, this, [this] {
         const QString dir =
             QFileDialog::getExistingDirectory(this, tr("Folder of the definition files"), m_folder->text());
@@ -141,7 +141,7 @@ bool FRMTTX::startQuery(bool forFile)
     m_forFile = forFile;
     setRunning(true);
     // The file needs the columns only.
-    const db::TypedQuery::Limits limits{kQuerySeconds, forFile ? 0 : kPreviewRows};
+    const store::TypedQuery::Limits limits{kQuerySeconds, forFile ? 0 : kPreviewRows};
     m_query->start(m_command->toPlainText(), limits);
     return true;
 }
@@ -186,9 +186,9 @@ void FRMTTX::reject()
 void FRMTTX::queryEnded()
 {
     setRunning(false);
-    const db::TypedQueryOutcome out = m_query->outcome();
-    if (out.state != db::TypedQueryOutcome::State::Rows) {
-        if (out.state == db::TypedQueryOutcome::State::Cancelled)
+    const store::TypedQueryOutcome out = m_query->outcome();
+    if (out.state != store::TypedQueryOutcome::State::Rows) {
+        if (out.state == store::TypedQueryOutcome::State::Cancelled)
             m_status->setText(out.message);
         else
             Messenger::error(out.message);

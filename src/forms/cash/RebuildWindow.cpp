@@ -2,7 +2,6 @@
 
 #include "app/Session.h"
 #include "core/Numbers.h"
-#include "db/Gateway.h"
 #include "forms/common/Controls.h"
 #include "forms/common/Messenger.h"
 #include "forms/common/ReportViewer.h"
@@ -122,19 +121,15 @@ void RebuildWindow::start(bool write)
     setRunning(true);
     m_progress->setText(write ? QStringLiteral("Updating ...") : QStringLiteral("Reading the documents ..."));
     // The work has a connection of its own on its own thread.
-    const db::ConnectionSettings settings = db::Gateway::shared().settings();
+    const store::DetachedRecalculation rebuild;
     QPointer<RebuildWindow> self(this);
     Work work = m_work;
-    QThread* thread = QThread::create([self, settings, work, write] {
+    QThread* thread = QThread::create([self, rebuild, work, write] {
         QVector<store::FigureChange> changes;
         qint64 processed = 0;
         QString failure;
         try {
-            db::Gateway gateway;
-            gateway.open(settings);
-            store::Recalculation r(gateway);
-            changes = work(r, write);
-            processed = r.processed();
+            processed = rebuild.run([&](store::Recalculation& r) { changes = work(r, write); });
         } catch (const store::Failure& e) {
             failure = e.description();
         } catch (const store::Refusal& e) {

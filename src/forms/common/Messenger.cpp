@@ -128,19 +128,19 @@ void Messenger::setNextChoices(const QVector<Choice>& choices)
     state().choices = choices;
 }
 
-void Messenger::show(const db::Notice& notice)
+void Messenger::show(const app::Notice& notice)
 {
     Icon icon = Icon::None;
-    if (notice.icon == db::Notice::Icon::Information)
+    if (notice.icon == app::Notice::Icon::Information)
         icon = Icon::Information;
-    else if (notice.icon == db::Notice::Icon::Critical)
+    else if (notice.icon == app::Notice::Icon::Critical)
         icon = Icon::Critical;
     present({icon, notice.text, notice.title, false, false});
 }
 
 void Messenger::installAsNoticeSink()
 {
-    db::setNoticeSink([](const db::Notice& n) { Messenger::show(n); });
+    app::setNoticeSink([](const app::Notice& n) { Messenger::show(n); });
 }
 
 void Messenger::startRecording()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/Notice.h"
+#include "app/Notices.h"
 
 #include <QString>
 #include <QVector>
@@ -42,7 +42,7 @@ public:
     // Recording mode: the answers of the next such boxes, in order; once
     // used up, Discard.
     static void setNextChoices(const QVector<Choice>& choices);
-    static void show(const db::Notice& notice);
+    static void show(const app::Notice& notice);
 
     // The window a message belongs to when no window of the program is
     // active (the login window, then the main window): a box is never a
