@@ -1,5 +1,6 @@
 #include "store/Rows.h"
 
+#include "core/Numbers.h"
 #include "store/Refusal.h"
 
 #include <QLocale>
@@ -59,6 +60,25 @@ ChangedElsewhere changedElsewhere(const QString& what, const QVariantMap& now)
     return ChangedElsewhere(
         QStringLiteral("%1 was changed on another workstation%2 after it was shown here. Nothing was saved.")
             .arg(what, by));
+}
+
+SteppedKey StepKey(const QString& column, const QString& table, const QString& from, bool back,
+                   db::Gateway& gateway)
+{
+    // A failed read is thrown: an invented key must never be loaded. No key
+    // reads as -1 going back and 0 going forward, as before.
+    const auto ask = [&](const QString& clause, const QVariantList& params) {
+        const db::ResultSet rs = gateway.query(
+            QStringLiteral("select %1(%2) from %3 %4").arg(back ? "max" : "min", column, table, clause),
+            params);
+        return rs.eof() || rs.isNull(0) ? (back ? -1.0 : 0.0) : rs.field(0).toDouble();
+    };
+    if (!core::isStrictNumber(from))
+        return {ask({}, {}), false};
+    const double key = core::strictNumber(from);
+    if (key == -1)
+        return {ask({}, {}), true};
+    return {ask(QStringLiteral("where %1 %2 ?").arg(column, back ? "<" : ">"), {key}), true};
 }
 
 } // namespace store

@@ -25,6 +25,18 @@ struct LoadedRow
     RowVersion version;
 };
 
+// Stepping through records in key order ("<<" and ">>"): the nearest key
+// below (`back`) or above `from`; from -1 the largest or smallest key. When
+// `from` is not a number the largest or smallest key is returned with
+// `show` false: it is set, not loaded. A failed read throws.
+struct SteppedKey
+{
+    double key;
+    bool show;
+};
+SteppedKey StepKey(const QString& column, const QString& table, const QString& from, bool back,
+                   db::Gateway& gateway = db::Gateway::shared());
+
 LoadedRow loadRow(const QString& table, const QString& keyColumn, const QVariant& key,
                   db::Gateway& gateway = db::Gateway::shared());
 

@@ -106,24 +106,6 @@ QVariant FieldNumber(const QString& text, bool* ok)
     return core::strictNumber(text);
 }
 
-SteppedKey StepKey(const QString& column, const QString& table, const QString& from, bool back)
-{
-    // A failed read is thrown: an invented key must never be loaded. No key
-    // reads as -1 going back and 0 going forward, as before.
-    const auto ask = [&](const QString& clause, const QVariantList& params) {
-        const db::ResultSet rs = db::Gateway::shared().query(
-            QStringLiteral("select %1(%2) from %3 %4").arg(back ? "max" : "min", column, table, clause),
-            params);
-        return rs.eof() || rs.isNull(0) ? (back ? -1.0 : 0.0) : rs.field(0).toDouble();
-    };
-    if (!core::isStrictNumber(from))
-        return {ask({}, {}), false};
-    const double key = core::strictNumber(from);
-    if (key == -1)
-        return {ask({}, {}), true};
-    return {ask(QStringLiteral("where %1 %2 ?").arg(column, back ? "<" : ">"), {key}), true};
-}
-
 void StepRecords(QLineEdit* numberBox, const QString& column, const QString& table, bool back,
                  const std::function<void(double)>& load)
 {

@@ -44,16 +44,9 @@ QString FieldText(const db::ResultSet& rs, const QString& column);
 // the whole text must be a number, else *ok is false.
 QVariant FieldNumber(const QString& text, bool* ok);
 
-// Stepping through records in key order ("<<" and ">>"): the nearest key
-// below (`back`) or above `from`; from -1 the largest or smallest key. When
-// `from` is not a number the largest or smallest key is returned with
-// `show` false: it is set, not loaded. A failed read throws DbError.
-struct SteppedKey
-{
-    double key;
-    bool show;
-};
-SteppedKey StepKey(const QString& column, const QString& table, const QString& from, bool back);
+// Stepping through records in key order (see store::StepKey).
+using store::StepKey;
+using store::SteppedKey;
 // "<<" / ">>" of a window: the number box gets the stepped key, which
 // `load` shows; a failure is shown and nothing loaded.
 void StepRecords(QLineEdit* numberBox, const QString& column, const QString& table, bool back,

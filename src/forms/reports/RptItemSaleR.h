@@ -13,12 +13,6 @@ public:
     void Clear() override;
     void ShwReport() override;
 
-    // The lines of a period, sorted by the server; by item, in the order
-    // of the item and date key (its two values: the first day and the day
-    // after the last).
-    static QString statement();
-    static QString byItemStatement();
-
 private:
     QComboBox* m_category;
     QComboBox* m_subCategory;
