@@ -70,27 +70,6 @@ QString SelectField(const QString& column, const QString& table, const Clause& c
     return rs.text(column);
 }
 
-void UpdateField(const QString& table, const QString& column, const QString& textValue, double numberValue,
-                 int kind, const Clause& clause, Gateway& gateway)
-{
-    QVariant value;
-    if (kind == 1)
-        value = textValue;
-    else if (kind == 2)
-        value = core::numberText(numberValue);
-    else
-        return;
-    try {
-        QVariantList params{value};
-        params += clause.params;
-        gateway.execute(QStringLiteral("update ") + table + QStringLiteral(" set ") + column +
-                            QStringLiteral(" =?") + clause.text,
-                        params);
-    } catch (const DbError& e) {
-        notifyError(e.description());
-    }
-}
-
 QVector<ListItem> ListFromTable(const QString& table, const QString& field, int dataPosition,
                                 const Clause& clause, Gateway& gateway)
 {

@@ -46,11 +46,6 @@ double SelectMin(const QString& column, const QString& table, const Clause& clau
 // Failures are thrown to the caller.
 QString SelectField(const QString& column, const QString& table, const Clause& clause = {},
                     Gateway& gateway = Gateway::shared());
-// kind 1 writes the text value, kind 2 the number (as its text); any other
-// kind does nothing. A failure is shown.
-void UpdateField(const QString& table, const QString& column, const QString& textValue, double numberValue,
-                 int kind, const Clause& clause, Gateway& gateway = Gateway::shared());
-
 // The rows behind a list filled from a table: the named field of each row
 // whose field is not null, with the field at `dataPosition` (0 = first column)
 // as item data unless it is kNoItemData. Failures are silent.

@@ -19,7 +19,6 @@ private slots:
     void aggregatesOverRows();
     void clauseValuesAreBound();
     void selectFieldFailureGoesToCaller();
-    void updateFieldKinds();
     void fillFromTable();
     void fillFromSqlAndFixedLists();
 };
@@ -96,25 +95,6 @@ void TestQueryHelpers::selectFieldFailureGoesToCaller()
     QVERIFY(notices.texts().first().contains(QStringLiteral("no_table")));
     QCOMPARE(db::SelectMin(QStringLiteral("x"), QStringLiteral("no_table")), 0.0);
     QCOMPARE(notices.notices().size(), 2);
-}
-
-void TestQueryHelpers::updateFieldKinds()
-{
-    Gateway& g = Gateway::shared();
-    g.execute(QStringLiteral(
-        "INSERT INTO settings (svalueFrom, SetingType, sValue) VALUES ('Comission','Comission%age','1')"));
-    const db::Clause where(" where svalueFrom = ? and SetingType = ?",
-                           {QStringLiteral("Comission"), QStringLiteral("Comission%age")});
-    db::UpdateField(QStringLiteral("settings"), QStringLiteral("sValue"), QStringLiteral("O'K"), 0, 1, where);
-    QCOMPARE(db::SelectField(QStringLiteral("sValue"), QStringLiteral("settings"), where),
-             QStringLiteral("O'K"));
-    db::UpdateField(QStringLiteral("settings"), QStringLiteral("sValue"), QString(), 2.5, 2, where);
-    QCOMPARE(db::SelectField(QStringLiteral("sValue"), QStringLiteral("settings"), where),
-             QStringLiteral("2.5"));
-    db::UpdateField(QStringLiteral("settings"), QStringLiteral("sValue"), QStringLiteral("ignored"), 9, 3,
-                    where);
-    QCOMPARE(db::SelectField(QStringLiteral("sValue"), QStringLiteral("settings"), where),
-             QStringLiteral("2.5"));
 }
 
 namespace {

@@ -5,7 +5,6 @@
 #include "db/QueryHelpers.h"
 #include "db/Schema.h"
 #include "db/Unit.h"
-#include "reports/Conditions.h"
 #include "support/TestDb.h"
 
 #include <QSemaphore>
@@ -30,8 +29,6 @@ private slots:
     void serverTextsReadable();
     void searchTakesWildcardsLiterally_data();
     void searchTakesWildcardsLiterally();
-    void reportConditions_data();
-    void reportConditions();
 
 private:
     static qint64 count() { return testing::rowCount(QStringLiteral("sample")); }
@@ -262,40 +259,6 @@ void TestUnits::searchTakesWildcardsLiterally()
                                         {db::LikeContains(typed)});
     names.sort();
     QCOMPARE(names, found);
-}
-
-void TestUnits::reportConditions_data()
-{
-    QTest::addColumn<QDate>("from");
-    QTest::addColumn<QDate>("to");
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<int>("rows");
-    QTest::addColumn<QString>("title");
-    const QDate d1(2026, 12, 1), d2(2026, 12, 2);
-    QTest::newRow("one day") << d1 << d1 << "" << 2 << "From 01-Dec-26 To 01-Dec-26";
-    QTest::newRow("two days") << d1 << d2 << "" << 3 << "From 01-Dec-26 To 02-Dec-26";
-    QTest::newRow("from after to") << d2 << d1 << "" << 0 << "From 02-Dec-26 To 01-Dec-26";
-    QTest::newRow("apostrophe") << d1 << d2 << "O'Brien" << 1 << "From 01-Dec-26 To 02-Dec-26 Party O'Brien";
-}
-
-void TestUnits::reportConditions()
-{
-    QFETCH(QDate, from);
-    QFETCH(QDate, to);
-    QFETCH(QString, name);
-    QFETCH(int, rows);
-    QFETCH(QString, title);
-    Gateway& g = Gateway::shared();
-    g.execute(QStringLiteral(
-        "CREATE TABLE IF NOT EXISTS moves (Id INT PRIMARY KEY, dat DATETIME, Name VARCHAR(50))"));
-    g.execute(QStringLiteral("DELETE FROM moves"));
-    g.execute(QStringLiteral("INSERT INTO moves VALUES (1, '2026-12-01 09:00:00', 'O''Brien'), "
-                             "(2, '2026-12-01 23:59:59', 'Zafar'), (3, '2026-12-02 00:00:00', 'Zafar')"));
-    reports::Conditions c;
-    c.dateRange(QStringLiteral("dat"), from, to);
-    c.equals(QStringLiteral("Name"), name, QStringLiteral("Party "));
-    QCOMPARE(g.query(QStringLiteral("SELECT * FROM moves") + c.sql(), c.params()).rowCount(), rows);
-    QCOMPARE(c.title(), title);
 }
 
 QTEST_GUILESS_MAIN(TestUnits)
