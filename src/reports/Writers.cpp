@@ -183,13 +183,33 @@ bool XlsxWriter::write(const ComputedTable& table, const QString& path)
     return true;
 }
 
+namespace {
+using WriterFactory = std::unique_ptr<ReportWriter> (*)();
+
+// Every export format, once; a new one is added here and nowhere else.
+const std::vector<WriterFactory>& formats()
+{
+    static const std::vector<WriterFactory> all = {
+        [] { return std::unique_ptr<ReportWriter>(std::make_unique<PdfWriter>()); },
+        [] { return std::unique_ptr<ReportWriter>(std::make_unique<XlsxWriter>()); },
+        [] { return std::unique_ptr<ReportWriter>(std::make_unique<CsvWriter>()); }};
+    return all;
+}
+} // namespace
+
+QStringList writerNames()
+{
+    QStringList names;
+    for (const WriterFactory make : formats())
+        names << make()->name();
+    return names;
+}
+
 std::unique_ptr<ReportWriter> writerFor(const QString& name)
 {
-    std::unique_ptr<ReportWriter> candidates[] = {
-        std::make_unique<PdfWriter>(), std::make_unique<XlsxWriter>(), std::make_unique<CsvWriter>()};
-    for (auto& w : candidates)
-        if (w->name() == name)
-            return std::move(w);
+    for (const WriterFactory make : formats())
+        if (std::unique_ptr<ReportWriter> w = make(); w->name() == name)
+            return w;
     return nullptr;
 }
 

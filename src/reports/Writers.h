@@ -16,6 +16,7 @@ public:
     virtual QString name() const = 0;       // "PDF"
     virtual QString fileFilter() const = 0; // "PDF files (*.pdf)"
     virtual QString suffix() const = 0;     // "pdf"
+    virtual QString what() const = 0;       // "an Excel workbook": what a file of it is
     virtual bool write(const ComputedTable& table, const QString& path) = 0;
     QString errorString() const { return m_error; }
 
@@ -35,6 +36,7 @@ public:
     QString name() const override { return QStringLiteral("PDF"); }
     QString fileFilter() const override { return QStringLiteral("PDF files (*.pdf)"); }
     QString suffix() const override { return QStringLiteral("pdf"); }
+    QString what() const override { return QStringLiteral("PDF"); }
     bool write(const ComputedTable& table, const QString& path) override;
 };
 
@@ -46,6 +48,7 @@ public:
     QString name() const override { return QStringLiteral("CSV"); }
     QString fileFilter() const override { return QStringLiteral("CSV files (*.csv)"); }
     QString suffix() const override { return QStringLiteral("csv"); }
+    QString what() const override { return QStringLiteral("CSV"); }
     bool write(const ComputedTable& table, const QString& path) override;
     static QByteArray toCsv(const ComputedTable& table);
 };
@@ -58,10 +61,14 @@ public:
     QString name() const override { return QStringLiteral("Excel"); }
     QString fileFilter() const override { return QStringLiteral("Excel workbooks (*.xlsx)"); }
     QString suffix() const override { return QStringLiteral("xlsx"); }
+    QString what() const override { return QStringLiteral("an Excel workbook"); }
     bool write(const ComputedTable& table, const QString& path) override;
 };
 
-// The export format of that name ("PDF", "Excel", "CSV"); null for none.
+// The export formats, in the order a window offers them ("PDF", "Excel",
+// "CSV"); the viewer makes a button of each.
+QStringList writerNames();
+// The export format of that name; null for none.
 std::unique_ptr<ReportWriter> writerFor(const QString& name);
 
 } // namespace reports

@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 using db::Gateway;
 using forms::Messenger;
@@ -198,6 +199,14 @@ void TestPrints::billPdfReadsBack()
 {
     forms::Rpt_Bill w;
     print(w, QStringLiteral("7"));
+    // A button for each format the report layer writes, in its order.
+    QStringList exports;
+    for (const QToolButton* b : w.viewer()->findChildren<QToolButton*>())
+        if (b->objectName().startsWith(QLatin1String("cmdExport")))
+            exports << b->objectName() + u' ' + b->text() + u' ' + b->toolTip();
+    QCOMPARE(exports,
+             (QStringList{"cmdExportPdf PDF Save as PDF", "cmdExportXlsx Excel Save as an Excel workbook",
+                          "cmdExportCsv CSV Save as CSV"}));
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("bill.pdf"));
     QVERIFY(w.viewer()->exportTo(QStringLiteral("PDF"), pdf));

@@ -193,9 +193,18 @@ ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent)
     auto* actual = tool(this, "cmdZoom100", QStringLiteral("100 %"), tr("Actual size"));
     auto* fit = tool(this, "cmdFitWidth", tr("Fit width"), tr("Fit the page width"));
     auto* print = tool(this, "cmdPrint", tr("&Print..."), tr("Print the report (Ctrl+P)"));
-    auto* pdf = tool(this, "cmdExportPdf", tr("PDF"), tr("Save as PDF"));
-    auto* xlsx = tool(this, "cmdExportXlsx", tr("Excel"), tr("Save as an Excel workbook"));
-    auto* csv = tool(this, "cmdExportCsv", tr("CSV"), tr("Save as CSV"));
+    // A button for each export format the report layer has, named by its
+    // file suffix ("cmdExportPdf").
+    QList<QToolButton*> exports;
+    for (const QString& format : reports::writerNames()) {
+        const std::unique_ptr<reports::ReportWriter> writer = reports::writerFor(format);
+        QString suffix = writer->suffix();
+        suffix[0] = suffix[0].toUpper();
+        const QByteArray objectName = "cmdExport" + suffix.toLatin1();
+        QToolButton* b = tool(this, objectName.constData(), format, tr("Save as %1").arg(writer->what()));
+        connect(b, &QToolButton::clicked, this, [this, format] { exportAs(format); });
+        exports << b;
+    }
     for (QWidget* w :
          {static_cast<QWidget*>(first), static_cast<QWidget*>(prev), static_cast<QWidget*>(m_pageLabel),
           static_cast<QWidget*>(next), static_cast<QWidget*>(last)})
@@ -204,7 +213,8 @@ ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent)
     for (QToolButton* b : {zoomOut, zoomIn, actual, fit})
         bar->addWidget(b);
     bar->addStretch();
-    for (QToolButton* b : {print, pdf, xlsx, csv})
+    bar->addWidget(print);
+    for (QToolButton* b : exports)
         bar->addWidget(b);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -239,9 +249,6 @@ ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent)
         if (dialog.exec() == QDialog::Accepted)
             reports::PageRenderer(*m_table).render(m_printer);
     });
-    connect(pdf, &QToolButton::clicked, this, [this] { exportAs(QStringLiteral("PDF")); });
-    connect(xlsx, &QToolButton::clicked, this, [this] { exportAs(QStringLiteral("Excel")); });
-    connect(csv, &QToolButton::clicked, this, [this] { exportAs(QStringLiteral("CSV")); });
     // The keyboard works the pages too.
     const auto key = [this](const QKeySequence& seq, QToolButton* button) {
         auto* s = new QShortcut(seq, this);
