@@ -3,7 +3,7 @@
 #include "forms/common/Controls.h"
 #include "forms/common/ListFill.h"
 #include "forms/reports/Feed.h"
-#include "reports/Conditions.h"
+#include "reports/queries/Masters.h"
 #include "store/Lists.h"
 
 #include <QComboBox>
@@ -27,15 +27,8 @@ void Rpt_ItmsStk::Clear()
 
 void Rpt_ItmsStk::ShwReport()
 {
-    reports::Filter f;
-    const QString type = chosen(m_types);
-    if (!type.isEmpty())
-        f.add(QStringLiteral(" and ItmType = ?"), {type});
-    if (!m_like->text().isEmpty())
-        f.add(QStringLiteral(" and itmName LIKE ?"), {reports::containsPattern(m_like->text())});
-    FeedReport(viewer(), QStringLiteral("ItemDetail"),
-               QStringLiteral("select * from Items where dsable <> 1") + f.sql, f.params,
-               type.isEmpty() ? QStringLiteral("Items Detail") : QStringLiteral("Items Detail of ") + type);
+    const reports::queries::Query q = reports::queries::itemStock({chosen(m_types), m_like->text()});
+    FeedReport(viewer(), QStringLiteral("ItemDetail"), q.sql, q.params, q.title);
 }
 
 } // namespace forms

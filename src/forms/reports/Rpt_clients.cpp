@@ -4,6 +4,7 @@
 #include "forms/common/ListFill.h"
 #include "forms/reports/Feed.h"
 #include "reports/Conditions.h"
+#include "reports/queries/Masters.h"
 #include "store/Lists.h"
 
 #include <QButtonGroup>
@@ -42,39 +43,18 @@ void Rpt_clients::Clear()
 
 void Rpt_clients::ShwReport()
 {
-    reports::Filter f;
-    f.title = QStringLiteral("Client List");
-    if (const QString v = chosen(m_district); !v.isEmpty())
-        f.add(QStringLiteral(" and Districts = ?"), {v}, QStringLiteral(" Distt:  ") + v);
-    if (const QString v = chosen(m_tehsil); !v.isEmpty())
-        f.add(QStringLiteral(" and Tehsil = ?"), {v}, QStringLiteral(" Teh:  ") + v);
-    if (const QString v = chosen(m_types); !v.isEmpty())
-        f.add(QStringLiteral(" and ClientType = ?"), {v}, QStringLiteral(" Client Type  ") + v);
-    QString sql, suffix;
-    if (m_disabled->isChecked()) {
-        sql = QStringLiteral("select * from ac_subcodes where dsable = 1") + f.sql;
-        suffix = QStringLiteral(" ( DISABLED Clients )");
-    } else {
-        sql = QStringLiteral("select * from ac_subcodes where dsable <> 1 and  FormName =? ") + f.sql;
-        f.params.prepend(QStringLiteral("Clients"));
-    }
-    // The current balance (opening plus processed) decides payable and
-    // receivable; with no option chosen every account is listed.
-    reports::RowFilter selection;
-    const auto current = [](const db::ResultSet& r) {
-        return r.field(QStringLiteral("OpeningBalance")).toDouble() +
-               r.field(QStringLiteral("ProcessBalance")).toDouble();
-    };
-    if (m_payable->isChecked()) {
-        selection = [current](const db::ResultSet& r) { return current(r) < 0; };
-        suffix = QStringLiteral(" (Payable)");
-    } else if (m_receivable->isChecked()) {
-        selection = [current](const db::ResultSet& r) { return current(r) > 0; };
-        suffix = QStringLiteral(" (Receivable)");
-    } else if (m_all->isChecked()) {
-        suffix = QStringLiteral(" (All)");
-    }
-    FeedReport(viewer(), QStringLiteral("Cr_Clients"), sql, f.params, f.title + suffix, selection, {});
+    using reports::queries::ClientFilter;
+    ClientFilter f;
+    f.city = chosen(m_district);
+    f.tehsil = chosen(m_tehsil);
+    f.type = chosen(m_types);
+    f.disabled = m_disabled->isChecked();
+    f.balance = m_payable->isChecked()      ? ClientFilter::Balance::Payable
+                : m_receivable->isChecked() ? ClientFilter::Balance::Receivable
+                : m_all->isChecked()        ? ClientFilter::Balance::All
+                                            : ClientFilter::Balance::None;
+    const reports::queries::Query q = reports::queries::clients(f);
+    FeedReport(viewer(), QStringLiteral("Cr_Clients"), q.sql, q.params, q.title, q.selection, {});
 }
 
 } // namespace forms

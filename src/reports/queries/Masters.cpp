@@ -1,0 +1,75 @@
+#include "reports/queries/Masters.h"
+
+#include "reports/Conditions.h"
+
+namespace reports::queries {
+
+Query itemStock(const ItemStockFilter& f)
+{
+    Query q;
+    q.sql = QStringLiteral("select * from Items where dsable <> 1");
+    if (!f.subCategory.isEmpty())
+        q.add(QStringLiteral(" and ItmType = ?"), {f.subCategory});
+    if (!f.nameHolds.isEmpty())
+        q.add(QStringLiteral(" and itmName LIKE ?"), {containsPattern(f.nameHolds)});
+    q.title = f.subCategory.isEmpty() ? QStringLiteral("Items Detail")
+                                      : QStringLiteral("Items Detail of ") + f.subCategory;
+    return q;
+}
+
+Query clients(const ClientFilter& f)
+{
+    Query q;
+    QString conditions;
+    QVariantList values;
+    QString title = QStringLiteral("Client List");
+    if (!f.city.isEmpty()) {
+        conditions += QStringLiteral(" and Districts = ?");
+        values << f.city;
+        title += QStringLiteral(" Distt:  ") + f.city;
+    }
+    if (!f.tehsil.isEmpty()) {
+        conditions += QStringLiteral(" and Tehsil = ?");
+        values << f.tehsil;
+        title += QStringLiteral(" Teh:  ") + f.tehsil;
+    }
+    if (!f.type.isEmpty()) {
+        conditions += QStringLiteral(" and ClientType = ?");
+        values << f.type;
+        title += QStringLiteral(" Client Type  ") + f.type;
+    }
+    QString suffix;
+    if (f.disabled) {
+        q.sql = QStringLiteral("select * from ac_subcodes where dsable = 1") + conditions;
+        q.params = values;
+        suffix = QStringLiteral(" ( DISABLED Clients )");
+    } else {
+        q.sql = QStringLiteral("select * from ac_subcodes where dsable <> 1 and  FormName =? ") + conditions;
+        q.params = QVariantList{QStringLiteral("Clients")} + values;
+    }
+    // The current balance (opening plus processed) decides payable and
+    // receivable; with no option chosen every account is listed.
+    const auto current = [](const db::ResultSet& r) {
+        return r.field(QStringLiteral("OpeningBalance")).toDouble() +
+               r.field(QStringLiteral("ProcessBalance")).toDouble();
+    };
+    switch (f.balance) {
+    case ClientFilter::Balance::Payable:
+        q.selection = [current](const db::ResultSet& r) { return current(r) < 0; };
+        suffix = QStringLiteral(" (Payable)");
+        break;
+    case ClientFilter::Balance::Receivable:
+        q.selection = [current](const db::ResultSet& r) { return current(r) > 0; };
+        suffix = QStringLiteral(" (Receivable)");
+        break;
+    case ClientFilter::Balance::All:
+        suffix = QStringLiteral(" (All)");
+        break;
+    case ClientFilter::Balance::None:
+        break;
+    }
+    q.title = title + suffix;
+    return q;
+}
+
+} // namespace reports::queries
