@@ -3,6 +3,7 @@
 #include "forms/common/Controls.h"
 #include "forms/reports/Feed.h"
 #include "reports/Conditions.h"
+#include "reports/queries/Cash.h"
 #include "store/Lists.h"
 
 #include <QCheckBox>
@@ -30,27 +31,22 @@ void Rpt_Adjustment::Clear()
 
 void Rpt_Adjustment::ShwReport()
 {
-    reports::Filter f = reports::Filter::dateRange(QStringLiteral("adjustments.dat"), from(), to());
-    f.title = (m_detail->isChecked() ? QStringLiteral("Payment Report from ")
-                                     : QStringLiteral("Payment Summary Report from ")) +
-              fromText() + QStringLiteral(" to ") + toText();
-    if (m_client->currentIndex() >= 0)
-        f.add(QStringLiteral(" and adjustments.Clnt = ?"), {m_client->currentData()},
-              QStringLiteral(" ( ") + m_client->currentText() + QStringLiteral(" ) "));
-    if (const QString head = chosen(m_heads); !head.isEmpty())
-        f.add(QStringLiteral(" and adjustments.Catagory = ?"), {head}, QStringLiteral(" Catagory ") + head);
-    const QString sql =
-        QStringLiteral(
-            "SELECT adjustments.RcID, adjustments.Operation, adjustments.Clnt, adjustments.Amnt, "
-            "adjustments.Mde, adjustments.Chq, adjustments.Remarks, adjustments.dat, adjustments.Eby, "
-            "adjustments.dbt, adjustments.credit, adjustments.Catagory  ,ac_subcodes.SubAc  FROM "
-            "ac_subcodes INNER JOIN adjustments ON ac_subcodes.Id = adjustments.Clnt ") +
-        f.sql;
+    reports::queries::PaymentFilter f;
+    f.from = from();
+    f.to = to();
+    f.fromText = fromText();
+    f.toText = toText();
+    if (m_client->currentIndex() >= 0) {
+        f.vendorId = m_client->currentData();
+        f.vendorName = m_client->currentText();
+    }
+    f.head = chosen(m_heads);
+    f.detail = m_detail->isChecked();
+    const reports::queries::Query q = reports::queries::payments(f);
     // The summary leaves out the lines and their remarks.
-    const QStringList hidden = m_detail->isChecked()
-                                   ? QStringList()
-                                   : QStringList{QStringLiteral("Details"), QStringLiteral("Remarks")};
-    FeedReport(viewer(), QStringLiteral("Cr_Ac_Vouchers"), sql, f.params, f.title, {}, hidden);
+    const QStringList hidden =
+        f.detail ? QStringList() : QStringList{QStringLiteral("Details"), QStringLiteral("Remarks")};
+    FeedReport(viewer(), QStringLiteral("Cr_Ac_Vouchers"), q.sql, q.params, q.title, {}, hidden);
 }
 
 } // namespace forms

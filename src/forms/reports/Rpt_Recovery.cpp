@@ -4,6 +4,7 @@
 #include "forms/common/ListFill.h"
 #include "forms/reports/Feed.h"
 #include "reports/Conditions.h"
+#include "reports/queries/Cash.h"
 #include "store/Lists.h"
 
 #include <QComboBox>
@@ -53,44 +54,23 @@ void Rpt_Recovery::Clear()
 
 void Rpt_Recovery::ShwReport()
 {
-    reports::Filter f = reports::Filter::dateRange(QStringLiteral("recovery.dat"), from(), to());
-    f.title = QStringLiteral("Recovery Report from ") + fromText() + QStringLiteral(" to ") + toText();
-    if (const QString v = chosen(m_mode); !v.isEmpty())
-        f.add(QStringLiteral(" and Mde = ?"), {v});
-    if (const QString v = chosen(m_customer); !v.isEmpty())
-        f.add(QStringLiteral(" and Clnt = ?"), {v}, QStringLiteral(" ( ") + v + QStringLiteral(" ) "));
-    if (const QString v = chosen(m_category); !v.isEmpty())
-        f.add(QStringLiteral(" and Catagory = ?"), {v}, QStringLiteral(" Catagory -> ") + v);
-    if (const QString v = chosen(m_tax); !v.isEmpty())
-        f.add(QStringLiteral(" and Tax = ?"), {v == QLatin1String("None") ? QStringLiteral("0") : v},
-              QStringLiteral(" Tax %age --> ") + v);
-    if (m_certificate->isChecked())
-        f.add(QStringLiteral(" and Tax <> '0'"));
-    if (const QString v = chosen(m_city); !v.isEmpty())
-        f.add(QStringLiteral(" and ac_subcodes.Districts = ?"), {v}, QStringLiteral("  --> ") + v);
-    QStringList ticked;
-    QVariantList names;
+    reports::queries::RecoveryFilter f;
+    f.from = from();
+    f.to = to();
+    f.fromText = fromText();
+    f.toText = toText();
+    f.mode = chosen(m_mode);
+    f.customer = chosen(m_customer);
+    f.category = chosen(m_category);
+    f.tax = chosen(m_tax);
+    f.city = chosen(m_city);
     for (int i = 0; i < m_customers->count(); ++i)
-        if (m_customers->item(i)->checkState() == Qt::Checked) {
-            ticked << QStringLiteral("?");
-            names << m_customers->item(i)->text();
-        }
-    if (!ticked.isEmpty()) {
-        QStringList quoted{QStringLiteral("'-9'")};
-        for (const QVariant& n : names)
-            quoted << QStringLiteral("'") + n.toString() + QStringLiteral("'");
-        f.add(QStringLiteral(" AND trim(Clnt) IN (") + ticked.join(u',') + u')', names,
-              QStringLiteral("  ") + quoted.join(u','));
-    }
-    const QString sql =
-        QStringLiteral(
-            "select *  FROM ac_subcodes INNER JOIN recovery ON ac_subcodes.Id = recovery.ClientID ") +
-        f.sql;
-    if (m_certificate->isChecked())
-        FeedReport(viewer(), QStringLiteral("Cr_RecCertificate"), sql, f.params,
-                   QStringLiteral("from ") + fromText() + QStringLiteral(" to ") + toText());
-    else
-        FeedReport(viewer(), QStringLiteral("Cr_Recovery"), sql, f.params, f.title);
+        if (m_customers->item(i)->checkState() == Qt::Checked)
+            f.customers << m_customers->item(i)->text();
+    f.certificate = m_certificate->isChecked();
+    const reports::queries::Query q = reports::queries::recoveries(f);
+    FeedReport(viewer(), f.certificate ? QStringLiteral("Cr_RecCertificate") : QStringLiteral("Cr_Recovery"),
+               q.sql, q.params, q.title);
 }
 
 } // namespace forms
