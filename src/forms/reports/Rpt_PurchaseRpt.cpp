@@ -8,6 +8,7 @@
 #include "forms/reports/Feed.h"
 #include "reports/Conditions.h"
 #include "reports/ProfitQueries.h"
+#include "reports/queries/Purchases.h"
 #include "store/Lists.h"
 
 #include <QButtonGroup>
@@ -75,50 +76,26 @@ void Rpt_PurchaseRpt::Clear()
     SetDatePickerFormat(this, QStringLiteral("txtTo"));
 }
 
-QString Rpt_PurchaseRpt::statement()
-{
-    return QStringLiteral(
-        "SELECT purmain.BillNo, purmain.DAT, purmain.TRANS, purmain.BLTYPE, purmain.CLNT, purmain.DIST, "
-        "purmain.TEH, purmain.PRVBAL, purmain.WITHbill, purmain.TOTALBILL, purmain.DISCOUT, purmain.FREIGHT, "
-        "purmain.NETBILL, purmain.CASH, purmain.CREDIT, purmain.EBY, purmain.EDATE, purmain.Remarks, "
-        "purmain.Dated, purdetail.MBillNo, purdetail.SrNo, purdetail.Descr, purdetail.Stock, "
-        "purdetail.SalePrice, "
-        "purdetail.Qty, purdetail.Amount, purdetail.PurpRICE , ac_subcodes.SubAc, purmain.PoNo, "
-        "purdetail.SerialNo"
-        " FROM (purmain INNER JOIN purdetail ON purmain.BillNo = purdetail.MBillNo) INNER JOIN ac_subcodes "
-        "ON "
-        "purmain.CLNT = ac_subcodes.Id ");
-}
-
 void Rpt_PurchaseRpt::search()
 {
-    // MakeFilter: the period, then the filters in their order.
-    reports::Filter f = reports::Filter::dateRange(QStringLiteral("DAT"), m_from->date(), m_to->date());
-    f.title = QStringLiteral("From ") + core::shortDate(m_from->date()) + QStringLiteral(" to ") +
-              core::shortDate(m_to->date());
+    reports::queries::PurchaseFilter f;
+    f.from = m_from->date();
+    f.to = m_to->date();
+    f.narrowed = m_type != nullptr;
     if (m_type) {
-        if (const QString serial = m_serial->text(); !serial.isEmpty()) {
-            // A serial number is looked for over all dates.
-            const QString title = f.title;
-            f = {};
-            f.add(QStringLiteral(" WHERE SerialNo Like ?"), {reports::containsPattern(serial)},
-                  title + QStringLiteral("  ") + serial);
+        f.serial = m_serial->text();
+        if (m_client->currentIndex() >= 0) {
+            f.vendorId = m_client->currentData();
+            f.vendorName = m_client->currentText();
         }
-        if (m_client->currentIndex() >= 0)
-            f.add(QStringLiteral(" and CLNT = ?"), {m_client->currentData()},
-                  QStringLiteral(" From ") + m_client->currentText());
-        if (const QString text = m_lookingFor->text(); !text.isEmpty())
-            f.add(QStringLiteral(" and (Descr LIKE ? or SerialNo Like ?)"),
-                  {reports::containsPattern(text), reports::containsPattern(text)},
-                  QStringLiteral(" Item Like ") + text);
+        f.lookingFor = m_lookingFor->text();
         if (m_item->currentIndex() >= 0)
-            f.add(QStringLiteral(" and Descr = ?"), {m_item->currentText()},
-                  QStringLiteral(" Item ") + m_item->currentText());
+            f.item = m_item->currentText();
         if (m_type->currentIndex() >= 0)
-            f.add(QStringLiteral(" and TRANS = ?"), {m_type->currentText()},
-                  QStringLiteral(" Trancation Type : ") + m_type->currentText());
+            f.type = m_type->currentText();
     }
-    FeedReport(viewer(), QStringLiteral("Cr_Purchase"), statement() + f.sql, f.params, f.title);
+    const reports::queries::Query q = reports::queries::purchases(f);
+    FeedReport(viewer(), QStringLiteral("Cr_Purchase"), q.sql, q.params, q.title);
 }
 
 rpt_ProfitLoss::rpt_ProfitLoss(QWidget* parent)

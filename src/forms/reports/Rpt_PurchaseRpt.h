@@ -20,9 +20,6 @@ public:
     void Clear() override;
     void search() override;
 
-    // The purchase lines with their purchase and vendor; a condition follows.
-    static QString statement();
-
 protected:
     Rpt_PurchaseRpt(const QString& objectName, const QString& caption, const QString& heading, bool filters,
                     QWidget* parent);
