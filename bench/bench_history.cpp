@@ -19,9 +19,9 @@
 #include "forms/common/ReportViewer.h"
 #include "forms/documents/FrmBill.h"
 #include "forms/reports/RptItemSaleR.h"
-#include "forms/reports/Rpt_Ac_Ledger.h"
 #include "forms/reports/Rpt_Business.h"
 #include "reports/Writers.h"
+#include "reports/queries/Ledger.h"
 #include "store/Audited.h"
 #include "store/Document.h"
 #include "support/SampleDocuments.h"
@@ -136,8 +136,9 @@ QStringList child(const QString& database, const QString& what)
 // rightly prefer reading the table through.)
 void explainLedger(Figures& f)
 {
-    const QStringList parts = forms::Rpt_Ac_Ledger::statement().split(QStringLiteral(" Union All"));
-    const QVariantList params = forms::Rpt_Ac_Ledger::parameters(7);
+    const reports::queries::Query ledger = reports::queries::ledger(7);
+    const QStringList parts = ledger.sql.split(QStringLiteral(" Union All"));
+    const QVariantList params = ledger.params;
     for (int i = 0; i < parts.size(); ++i) {
         db::ResultSet plan =
             db::Gateway::shared().query(QStringLiteral("EXPLAIN ") + parts[i], {params.value(i)});

@@ -17,12 +17,6 @@ public:
     void Clear() override;
     void ShwReport() override;
 
-    // The statement of the ledger, its nine parts joined; the account's Id
-    // is bound once per part.
-    static QString statement();
-    // The values for its marks, the account in each part's column type.
-    static QVariantList parameters(const QVariant& account);
-
 private:
     QComboBox* m_CmbTypes;
 };
