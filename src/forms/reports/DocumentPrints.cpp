@@ -1,6 +1,7 @@
 #include "forms/reports/DocumentPrints.h"
 
 #include "forms/reports/Feed.h"
+#include "reports/queries/Prints.h"
 #include "store/Document.h"
 
 #include "app/Session.h"
@@ -64,18 +65,9 @@ void rpt_PurPrint::ShwReport(qint64 purchaseNumber)
     // A purchase return prints as one.
     const bool back = store::DocumentStore(store::DocumentKind::purchase()).transactionOf(purchaseNumber) ==
                       QLatin1String("Purchase Return");
-    FeedReport(
-        viewer(), back ? QStringLiteral("Cr_PurReturnPrint") : QStringLiteral("Cr_PurPrint"),
-        QStringLiteral(
-            "SELECT purmain.BillNo, purmain.DAT, purmain.TRANS, purmain.BLTYPE, purmain.CLNT, purmain.DIST, "
-            "purmain.TEH, purmain.PRVBAL, purmain.WITHbill, purmain.TOTALBILL, purmain.DISCOUT, "
-            "purmain.FREIGHT, purmain.NETBILL, purmain.CASH, purmain.CREDIT, purmain.EBY, purmain.EDATE, "
-            "purmain.Remarks, purmain.Dated, purdetail.MBillNo, purdetail.SrNo, purdetail.Descr, "
-            "purdetail.Stock, purdetail.SalePrice, purdetail.Qty, purdetail.Amount, purdetail.PurpRICE, "
-            "ac_subcodes.SubAc, purmain.PoNo, purdetail.SerialNo FROM (purmain INNER JOIN purdetail ON "
-            "purmain.BillNo = purdetail.MBillNo) LEFT JOIN ac_subcodes ON purmain.CLNT = ac_subcodes.Id "
-            "where purmain.BillNo = ? ORDER BY purdetail.SrNo"),
-        {purchaseNumber}, QString());
+    const reports::queries::Query q = reports::queries::purchaseDocument(purchaseNumber);
+    FeedReport(viewer(), back ? QStringLiteral("Cr_PurReturnPrint") : QStringLiteral("Cr_PurPrint"), q.sql,
+               q.params, QString());
 }
 
 Rpt_RecSlip::Rpt_RecSlip(QWidget* parent)
@@ -88,11 +80,8 @@ void Rpt_RecSlip::ShwReport(const QString& paymentNumber)
 {
     heading()->setText(QStringLiteral("PRINT PAYMENT"));
     // The slip names whom it was paid to.
-    FeedReport(
-        viewer(), QStringLiteral("Cr_RecverySlip"),
-        QStringLiteral("select adjustments.*, ac_subcodes.SubAc from adjustments LEFT JOIN ac_subcodes ON "
-                       "ac_subcodes.Id = adjustments.Clnt where RcID = ?"),
-        {paymentNumber}, QStringLiteral("PAYMENT"));
+    const reports::queries::Query q = reports::queries::paymentSlip(paymentNumber);
+    FeedReport(viewer(), QStringLiteral("Cr_RecverySlip"), q.sql, q.params, q.title);
 }
 
 } // namespace forms
