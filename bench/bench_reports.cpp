@@ -75,7 +75,7 @@ int main(int argc, char** argv)
                                                     "Stock, SalePrice, (OpStk + PrcStk) * SalePrice as "
                                                     "Worth from items order by Language, ItmName"));
     const qint64 statement = clock.restart();
-    reports::Report& r = reports::report(QStringLiteral("BenchListing"));
+    reports::Report r = reports::report(QStringLiteral("BenchListing"));
     r.setDataSource(rs);
     r.setTitle(QStringLiteral("Stock Report"));
     r.setFormulaField(1, QStringLiteral("Zorvane Solution"));

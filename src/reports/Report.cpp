@@ -14,12 +14,6 @@ QHash<QString, std::function<ReportDefinition()>>& makers()
     return m;
 }
 
-QHash<QString, std::shared_ptr<Report>>& made()
-{
-    static QHash<QString, std::shared_ptr<Report>> m;
-    return m;
-}
-
 } // namespace
 
 void Report::setFormulaField(int n, const QString& text)
@@ -42,20 +36,16 @@ void Report::suppress(const QString& sectionOrField, bool hide)
 void registerDefinition(const QString& name, const std::function<ReportDefinition()>& make)
 {
     makers().insert(name, make);
-    made().remove(name);
 }
 
-Report& report(const QString& name)
+Report report(const QString& name)
 {
-    auto it = made().find(name);
-    if (it != made().end())
-        return **it;
     const auto maker = makers().find(name);
     if (maker == makers().end())
         throw std::out_of_range("no report named " + name.toStdString());
     ReportDefinition d = (*maker)();
     d.name = name;
-    return **made().insert(name, std::make_shared<Report>(std::move(d)));
+    return Report(std::move(d));
 }
 
 } // namespace reports

@@ -8,7 +8,7 @@ namespace reports {
 
 // A named report definition with what a window hands it before showing:
 // the rows, a selection, the title, the three heading lines and the hide
-// switches. The object outlives the windows; each show feeds it afresh.
+// switches.
 class Report
 {
 public:
@@ -38,8 +38,9 @@ private:
 // Registers how a named report's layout is made; the layout files of the
 // print and listing windows do so at start.
 void registerDefinition(const QString& name, const std::function<ReportDefinition()>& make);
-// The named report, made on first use and reused afterwards. Throws
-// std::out_of_range for a name nobody registered.
-Report& report(const QString& name);
+// A new report of that name, its layout made afresh: each window that
+// shows it holds its own. Throws std::out_of_range for a name nobody
+// registered.
+Report report(const QString& name);
 
 } // namespace reports

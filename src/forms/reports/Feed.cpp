@@ -42,7 +42,7 @@ void FeedReport(ReportViewer* viewer, const QString& reportName, const QString& 
     reports::registerDocumentLayouts();
     reports::registerListingLayouts();
     try {
-        reports::Report& r = reports::report(reportName);
+        reports::Report r = reports::report(reportName);
         r.setDataSource({});
         r.discardSavedData();
         r.setTitle(title);
