@@ -412,6 +412,18 @@ QSet<QString> existingTables(Gateway& gateway)
     return names;
 }
 
+// Whether the table of this database has that column (a change made once
+// looks before it adds).
+bool hasColumn(Gateway& gateway, const QString& table, const QString& column)
+{
+    return gateway
+               .query(QStringLiteral("SELECT COUNT(*) FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = "
+                                     "DATABASE() AND TABLE_NAME = ? AND COLUMN_NAME = ?"),
+                      {table, column})
+               .field(0)
+               .toInt() > 0;
+}
+
 } // namespace
 
 const QStringList& headerLayout()
@@ -529,12 +541,7 @@ QStringList addLineItemIds(Gateway& gateway)
     QStringList added;
     for (const auto& l : lines) {
         const QString table = QString::fromLatin1(l.table);
-        if (gateway
-                .query(QStringLiteral("SELECT COUNT(*) FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = "
-                                      "DATABASE() AND TABLE_NAME = ? AND COLUMN_NAME = 'ItemID'"),
-                       {table})
-                .field(0)
-                .toInt() > 0)
+        if (hasColumn(gateway, table, QStringLiteral("ItemID")))
             continue;
         gateway.execute(QStringLiteral("ALTER TABLE %1 ADD ItemID int(11) default NULL").arg(table));
         gateway.execute(
@@ -550,11 +557,7 @@ bool addLineBillDates(Gateway& gateway)
 {
     // Bill lines keep their bill's date. A database from before (or a
     // restored older dump) gets the column once, filled from the bills.
-    if (gateway
-            .query(QStringLiteral("SELECT COUNT(*) FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = "
-                                  "DATABASE() AND TABLE_NAME = 'billdetail' AND COLUMN_NAME = 'BillDate'"))
-            .field(0)
-            .toInt() > 0)
+    if (hasColumn(gateway, QStringLiteral("billdetail"), QStringLiteral("BillDate")))
         return false;
     gateway.execute(QStringLiteral("ALTER TABLE billdetail ADD BillDate datetime default NULL"));
     gateway.execute(
@@ -612,10 +615,7 @@ bool widenPasswordColumn(Gateway& gateway)
 
 bool addAuditMoment(Gateway& gateway)
 {
-    ResultSet rs = gateway.query(
-        QStringLiteral("SELECT COUNT(*) FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND "
-                       "TABLE_NAME = 'logprofile' AND COLUMN_NAME = 'Logged'"));
-    if (rs.field(0).toInt() > 0)
+    if (hasColumn(gateway, QStringLiteral("logprofile"), QStringLiteral("Logged")))
         return false;
     gateway.execute(
         QStringLiteral("ALTER TABLE logprofile ADD Logged datetime NOT NULL default CURRENT_TIMESTAMP"));
@@ -775,11 +775,7 @@ const QVector<Migration>& migrations()
 
 int schemaVersion(Gateway& gateway)
 {
-    if (gateway
-            .query(QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = "
-                                  "DATABASE() AND TABLE_NAME = 'schema_version'"))
-            .field(0)
-            .toInt() == 0)
+    if (!existingTables(gateway).contains(QStringLiteral("schema_version")))
         return 0;
     return gateway.query(QStringLiteral("SELECT COALESCE(MAX(version), 0) FROM schema_version"))
         .field(0)

@@ -63,6 +63,19 @@ struct SortKey
     }
 };
 
+// Whether a row's sort keys come before another's, compared from field
+// `from` on (earlier fields are known to be alike); rows that tie do not.
+bool keysBefore(const QVector<SortKey>& x, const QVector<SortKey>& y, int from = 0)
+{
+    for (int f = from; f < x.size(); ++f) {
+        if (x[f] < y[f])
+            return true;
+        if (y[f] < x[f])
+            return false;
+    }
+    return false;
+}
+
 bool shown(const QString& section, const QSet<QString>& hidden)
 {
     return section.isEmpty() || !hidden.contains(section);
@@ -314,13 +327,7 @@ struct TableBuilder::State
     void addRun()
     {
         std::stable_sort(run.begin(), run.end(), [this](const auto& x, const auto& y) {
-            for (int f = presorted; f < x.first.size(); ++f) {
-                if (x.first[f] < y.first[f])
-                    return true;
-                if (y.first[f] < x.first[f])
-                    return false;
-            }
-            return false;
+            return keysBefore(x.first, y.first, presorted);
         });
         for (const auto& held : run) {
             runRow.setOnlyRow(held.second);
@@ -590,15 +597,8 @@ ComputedTable compute(const ReportDefinition& d, const ReportInput& in)
                 key << SortKey(valueOf(rs, f));
             keyed << qMakePair(key, i);
         }
-        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& x, const auto& y) {
-            for (int f = 0; f < x.first.size(); ++f) {
-                if (x.first[f] < y.first[f])
-                    return true;
-                if (y.first[f] < x.first[f])
-                    return false;
-            }
-            return false;
-        });
+        std::stable_sort(keyed.begin(), keyed.end(),
+                         [](const auto& x, const auto& y) { return keysBefore(x.first, y.first); });
         order.clear();
         for (const auto& k : keyed)
             order << k.second;

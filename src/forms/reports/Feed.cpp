@@ -43,8 +43,6 @@ void FeedReport(ReportViewer* viewer, const QString& reportName, const QString& 
     reports::registerListingLayouts();
     try {
         reports::Report r = reports::report(reportName);
-        r.setDataSource({});
-        r.discardSavedData();
         r.setTitle(title);
         r.setRecordSelection(selection);
         for (const QString& h : hidden)

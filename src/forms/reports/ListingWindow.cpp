@@ -1,7 +1,6 @@
 #include "forms/reports/ListingWindow.h"
 
 #include "core/Clock.h"
-#include "core/Dates.h"
 #include "forms/common/Controls.h"
 #include "forms/common/FormHelpers.h"
 
@@ -107,16 +106,6 @@ QDate ListingWindow::from() const
 QDate ListingWindow::to() const
 {
     return m_to ? m_to->date() : QDate();
-}
-
-QString ListingWindow::fromText() const
-{
-    return core::shortDate(from());
-}
-
-QString ListingWindow::toText() const
-{
-    return core::shortDate(to());
 }
 
 } // namespace forms

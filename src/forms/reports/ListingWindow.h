@@ -34,9 +34,6 @@ protected:
     static QString chosen(const QComboBox* list);
     QDate from() const;
     QDate to() const;
-    // The period's days as titles write them ("01-Dec-26").
-    QString fromText() const;
-    QString toText() const;
 
 private:
     void place(QWidget* label, QWidget* field);

@@ -38,8 +38,6 @@ void RptItemSaleR::ShwReport()
     reports::queries::ItemSalesFilter f;
     f.from = from();
     f.to = to();
-    f.fromText = fromText();
-    f.toText = toText();
     f.category = chosen(m_category);
     f.subCategory = chosen(m_subCategory);
     f.client = chosen(m_client);

@@ -34,8 +34,6 @@ void Rpt_Adjustment::ShwReport()
     reports::queries::PaymentFilter f;
     f.from = from();
     f.to = to();
-    f.fromText = fromText();
-    f.toText = toText();
     if (m_client->currentIndex() >= 0) {
         f.vendorId = m_client->currentData();
         f.vendorName = m_client->currentText();

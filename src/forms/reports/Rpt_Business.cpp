@@ -46,8 +46,6 @@ void Rpt_Business::ShwReport()
     f.dated = m_dateWise->isChecked();
     f.from = from();
     f.to = to();
-    f.fromText = fromText();
-    f.toText = toText();
     f.client = chosen(m_client);
     f.district = chosen(m_district);
     f.cleared = m_receivable->isChecked() ? InvoiceFilter::Cleared::Receivable

@@ -57,8 +57,6 @@ void Rpt_Recovery::ShwReport()
     reports::queries::RecoveryFilter f;
     f.from = from();
     f.to = to();
-    f.fromText = fromText();
-    f.toText = toText();
     f.mode = chosen(m_mode);
     f.customer = chosen(m_customer);
     f.category = chosen(m_category);

@@ -17,7 +17,7 @@ Query payments(const PaymentFilter& f)
     q.params = period.params;
     q.title =
         (f.detail ? QStringLiteral("Payment Report from ") : QStringLiteral("Payment Summary Report from ")) +
-        f.fromText + QStringLiteral(" to ") + f.toText;
+        periodWords(f.from, f.to);
     if (f.vendorId.isValid())
         q.add(QStringLiteral(" and adjustments.Clnt = ?"), {f.vendorId},
               QStringLiteral(" ( ") + f.vendorName + QStringLiteral(" ) "));
@@ -35,7 +35,7 @@ Query recoveries(const RecoveryFilter& f)
                 "select *  FROM ac_subcodes INNER JOIN recovery ON ac_subcodes.Id = recovery.ClientID ") +
             period.sql;
     q.params = period.params;
-    q.title = QStringLiteral("Recovery Report from ") + f.fromText + QStringLiteral(" to ") + f.toText;
+    q.title = QStringLiteral("Recovery Report from ") + periodWords(f.from, f.to);
     if (!f.mode.isEmpty())
         q.add(QStringLiteral(" and Mde = ?"), {f.mode});
     if (!f.customer.isEmpty())
@@ -64,7 +64,7 @@ Query recoveries(const RecoveryFilter& f)
     }
     // The certificate's own title is the period alone.
     if (f.certificate)
-        q.title = QStringLiteral("from ") + f.fromText + QStringLiteral(" to ") + f.toText;
+        q.title = QStringLiteral("from ") + periodWords(f.from, f.to);
     return q;
 }
 

@@ -11,7 +11,6 @@ namespace reports::queries {
 struct PaymentFilter
 {
     QDate from, to;
-    QString fromText, toText;
     QVariant vendorId; // invalid: every vendor
     QString vendorName, head;
     bool detail = false;
@@ -23,7 +22,6 @@ Query payments(const PaymentFilter& filter);
 struct RecoveryFilter
 {
     QDate from, to;
-    QString fromText, toText;
     QString mode, customer, category, tax, city;
     QStringList customers; // those ticked (none: all)
     bool certificate = false;

@@ -19,33 +19,25 @@ Query itemStock(const ItemStockFilter& f)
 
 Query clients(const ClientFilter& f)
 {
+    Filter narrowed;
+    narrowed.title = QStringLiteral("Client List");
+    if (!f.city.isEmpty())
+        narrowed.add(QStringLiteral(" and Districts = ?"), {f.city}, QStringLiteral(" Distt:  ") + f.city);
+    if (!f.tehsil.isEmpty())
+        narrowed.add(QStringLiteral(" and Tehsil = ?"), {f.tehsil}, QStringLiteral(" Teh:  ") + f.tehsil);
+    if (!f.type.isEmpty())
+        narrowed.add(QStringLiteral(" and ClientType = ?"), {f.type},
+                     QStringLiteral(" Client Type  ") + f.type);
     Query q;
-    QString conditions;
-    QVariantList values;
-    QString title = QStringLiteral("Client List");
-    if (!f.city.isEmpty()) {
-        conditions += QStringLiteral(" and Districts = ?");
-        values << f.city;
-        title += QStringLiteral(" Distt:  ") + f.city;
-    }
-    if (!f.tehsil.isEmpty()) {
-        conditions += QStringLiteral(" and Tehsil = ?");
-        values << f.tehsil;
-        title += QStringLiteral(" Teh:  ") + f.tehsil;
-    }
-    if (!f.type.isEmpty()) {
-        conditions += QStringLiteral(" and ClientType = ?");
-        values << f.type;
-        title += QStringLiteral(" Client Type  ") + f.type;
-    }
     QString suffix;
     if (f.disabled) {
-        q.sql = QStringLiteral("select * from ac_subcodes where dsable = 1") + conditions;
-        q.params = values;
+        q.sql = QStringLiteral("select * from ac_subcodes where dsable = 1") + narrowed.sql;
+        q.params = narrowed.params;
         suffix = QStringLiteral(" ( DISABLED Clients )");
     } else {
-        q.sql = QStringLiteral("select * from ac_subcodes where dsable <> 1 and  FormName =? ") + conditions;
-        q.params = QVariantList{QStringLiteral("Clients")} + values;
+        q.sql =
+            QStringLiteral("select * from ac_subcodes where dsable <> 1 and  FormName =? ") + narrowed.sql;
+        q.params = QVariantList{QStringLiteral("Clients")} + narrowed.params;
     }
     // The current balance (opening plus processed) decides payable and
     // receivable; with no option chosen every account is listed.
@@ -68,7 +60,7 @@ Query clients(const ClientFilter& f)
     case ClientFilter::Balance::None:
         break;
     }
-    q.title = title + suffix;
+    q.title = narrowed.title + suffix;
     return q;
 }
 

@@ -1,6 +1,5 @@
 #include "reports/queries/Purchases.h"
 
-#include "core/Dates.h"
 #include "reports/Conditions.h"
 
 namespace reports::queries {
@@ -8,8 +7,7 @@ namespace reports::queries {
 Query purchases(const PurchaseFilter& f)
 {
     Query q;
-    const QString period =
-        QStringLiteral("From ") + core::shortDate(f.from) + QStringLiteral(" to ") + core::shortDate(f.to);
+    const QString period = QStringLiteral("From ") + periodWords(f.from, f.to);
     if (f.narrowed && !f.serial.isEmpty()) {
         // A serial number is looked for over all dates.
         q.add(QStringLiteral(" WHERE SerialNo Like ?"), {containsPattern(f.serial)},

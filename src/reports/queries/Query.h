@@ -1,34 +1,28 @@
 #pragma once
 
 #include "reports/ComputedTable.h"
+#include "reports/Conditions.h"
 
+#include <QDate>
 #include <QString>
-#include <QVariantList>
 
 namespace reports::queries {
 
-// A report's statement with its values bound, the title's words, which of
-// its rows are kept, and how they come ordered: by the layout's sort fields (orderBy empty: the
-// engine adds them), or by a key whose order gives the first `leading`
-// sort fields (the engine puts each run alike in those in order).
-struct Query
+// A report's statement with its values bound and the title's words (built
+// piece by piece as a Filter), which of its rows are kept, and how they come
+// ordered: by the layout's sort fields (orderBy empty: the engine adds
+// them), or by a key whose order gives the first `leading` sort fields (the
+// engine puts each run alike in those in order).
+struct Query : Filter
 {
-    QString sql;
-    QVariantList params;
-    QString title;
     QString orderBy;
     int leading = 0;
     // The rows kept of those read (none: all), for a figure the statement
     // does not select by.
     RowFilter selection;
-
-    // Adds a piece (" and x = ?") with its values and the title's words.
-    void add(const QString& piece, const QVariantList& values = {}, const QString& titleWords = {})
-    {
-        sql += piece;
-        params += values;
-        title += titleWords;
-    }
 };
+
+// A period as titles write it: "01-Dec-26 to 31-Dec-26".
+QString periodWords(const QDate& from, const QDate& to);
 
 } // namespace reports::queries

@@ -56,7 +56,7 @@ Query itemSales(const ItemSalesFilter& f)
             period.sql;
         q.params = period.params;
     }
-    q.title = QStringLiteral("Item Report from ") + f.fromText + QStringLiteral(" to ") + f.toText;
+    q.title = QStringLiteral("Item Report from ") + periodWords(f.from, f.to);
     if (!f.category.isEmpty())
         q.add(QStringLiteral(" and items.Language = ?"), {f.category}, QStringLiteral(" ") + f.category);
     if (!f.subCategory.isEmpty())
@@ -95,7 +95,7 @@ Query invoices(const InvoiceFilter& f)
             where = period.sql;
             q.params = period.params;
         }
-        title += QStringLiteral(" from ") + f.fromText + QStringLiteral(" to ") + f.toText;
+        title += QStringLiteral(" from ") + periodWords(f.from, f.to);
     } else {
         where = byDate ? QStringLiteral(" Where bydate.BillNo <> -1")
                        : QStringLiteral(" Where billmain.BillNo <> -1");

@@ -11,7 +11,6 @@ namespace reports::queries {
 struct ItemSalesFilter
 {
     QDate from, to;
-    QString fromText, toText; // the period as the window shows it, for the title
     QString category, subCategory, client, district, item;
     bool detail = false;
 };
@@ -23,7 +22,6 @@ struct InvoiceFilter
     bool customerWise = false;
     bool dated = false; // only the bills of the period
     QDate from, to;
-    QString fromText, toText;
     QString client, district;
     // Which bills by their recovery: every one (None: nothing chosen; All:
     // the title says so), those still receivable, or those received.
