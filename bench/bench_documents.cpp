@@ -37,7 +37,10 @@ int main(int argc, char** argv)
     QVector<QPair<QString, double>> items;
     for (int l = 1; l <= 20; ++l)
         items << qMakePair(QStringLiteral("Item %1").arg(l), 2.0);
-    const store::Document bill = testing::SampleBill(QStringLiteral("Sale"), 1, items, 50);
+    store::Document bill = testing::SampleBill(QStringLiteral("Sale"), 1, items, 50);
+    // Each line with the Id of the item chosen, as the bill window saves it.
+    for (int l = 0; l < bill.lines.size(); ++l)
+        bill.lines[l].insert(QStringLiteral("ItemID"), l + 1);
     store::DocumentStore store(store::DocumentKind::bill());
     QVector<qint64> viaStore, plain;
     QElapsedTimer t;

@@ -187,7 +187,10 @@ Figures measure(int bills)
     QVector<QPair<QString, double>> twenty;
     for (int l = 1; l <= 20; ++l)
         twenty << qMakePair(QStringLiteral("Item %1").arg(l), 2.0);
-    const store::Document bill = testing::SampleBill(QStringLiteral("Sale"), 2, twenty, 50);
+    store::Document bill = testing::SampleBill(QStringLiteral("Sale"), 2, twenty, 50);
+    // Each line with the Id of the item chosen, as the bill window saves it.
+    for (int l = 0; l < bill.lines.size(); ++l)
+        bill.lines[l].insert(QStringLiteral("ItemID"), l + 1);
     store::DocumentStore bills_(store::DocumentKind::bill());
     QString lineSql =
         QStringLiteral("insert into billdetail (MBillNo,SrNo,Descr,ItemID,Qty,SalePrice,Amount,Unit,"

@@ -8,12 +8,8 @@ namespace core {
 
 Money Money::fromDouble(double value)
 {
-    if (!std::isfinite(value))
-        return {};
-    // First to millionths, which drops the binary noise of a decimal figure
-    // (321.525 is stored as 321.52499999...), then to the cent.
-    const double millionths = std::round(value * 1e6);
-    return fromCents(std::llround(millionths / 1e4));
+    // 321.525, held as 321.52499999..., is 32153 cents.
+    return fromCents(scaledUnits(value, 2).value_or(0));
 }
 
 Money Money::fromText(const QString& text)

@@ -185,4 +185,25 @@ int fractionDigits(const QString& decimal)
     return dot < 0 ? 0 : int(decimal.size() - dot - 1);
 }
 
+std::optional<qint64> scaledUnits(double value, int scale)
+{
+    if (!std::isfinite(value) || scale < 0 || scale > 6 || std::fabs(value) * std::pow(10.0, scale) >= 9e18)
+        return std::nullopt;
+    // First to millionths, then to the scale.
+    const double millionths = std::round(value * 1e6);
+    return std::llround(millionths / std::pow(10.0, 6 - scale));
+}
+
+QString unitsText(qint64 units, int scale)
+{
+    const bool negative = units < 0;
+    QString digits = QString::number(negative ? -units : units);
+    if (scale > 0) {
+        if (digits.size() <= scale)
+            digits = QString(scale + 1 - digits.size(), u'0') + digits;
+        digits.insert(digits.size() - scale, u'.');
+    }
+    return negative ? u'-' + digits : digits;
+}
+
 } // namespace core

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 #include <stdexcept>
 
 namespace core {
@@ -40,6 +41,16 @@ namespace core {
 // more digits than a double keeps them all. Empty when the text is not a
 // strict number.
 QString exactDecimal(const QString& text);
+
+// `value` counted in units of its `scale`-th decimal (scale 2: hundredths),
+// rounded half away from zero once the binary noise of a decimal figure is
+// dropped (2.675 is held as 2.67499999...; it counts 268 hundredths).
+// Empty when the value is not finite or its units pass what a 64-bit
+// count holds.
+std::optional<qint64> scaledUnits(double value, int scale);
+// Units of the `scale`-th decimal written as a plain decimal: (-1234, 2)
+// -> "-12.34", (5, 3) -> "0.005".
+QString unitsText(qint64 units, int scale);
 
 // Digits before and after the point of an exactDecimal() text.
 int integerDigits(const QString& decimal);

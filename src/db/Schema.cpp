@@ -501,6 +501,21 @@ const QStringList& detailLayout()
     return layout;
 }
 
+int declaredScale(const QString& table, const QString& column)
+{
+    static const QRegularExpression scale(QStringLiteral("^\\w+\\(\\d+,\\s*(\\d+)\\)"));
+    for (const Table& t : baseTables()) {
+        if (t.name.compare(table, Qt::CaseInsensitive) != 0)
+            continue;
+        for (const Column& c : t.columns)
+            if (c.name.compare(column, Qt::CaseInsensitive) == 0) {
+                const QRegularExpressionMatch m = scale.match(c.type);
+                return m.hasMatch() ? m.captured(1).toInt() : -1;
+            }
+    }
+    return -1;
+}
+
 QString createStatement(const QString& head, const QStringList& layout, const QString& key,
                         const QString& tail)
 {

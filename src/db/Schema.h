@@ -50,6 +50,11 @@ QStringList migrate(Gateway& gateway);
 // Every table the program uses and the columns its statements name.
 QVector<TableColumns> expectedTables();
 
+// The decimals the program declares for a base table's column
+// ("double(20,2)" -> 2, "decimal(20,3)" -> 3); -1 for a column declared
+// without them or not declared at all.
+int declaredScale(const QString& table, const QString& column);
+
 // Creates each base table that is missing (the quotation and repair
 // quotation tables are the bootstrap's). Leaves existing tables alone.
 // Returns the tables created.

@@ -1,19 +1,26 @@
 #include "store/Document.h"
 
+#include "core/Numbers.h"
 #include "db/QueryHelpers.h"
+#include "db/Schema.h"
 #include "db/Unit.h"
 #include "store/Refusal.h"
 
 #include <QMap>
 
+#include <cmath>
+
 namespace store {
 
 namespace {
 
-// A stock-moving kind's lines keep their item's Id beside its name: set
-// from the name when the line is saved, it is what stock moves and is
-// rebuilt by, so renaming an item keeps its documents.
+// A stock-moving kind's lines keep their item's Id beside its name: the
+// item chosen in the window, or the item of the line's name. It is what
+// stock moves and is rebuilt by, so renaming an item keeps its documents.
 constexpr const char* kLineItemId = "ItemID";
+
+// The largest quantity a line may carry: what stock columns can add up.
+constexpr double kLargestQuantity = 1e12;
 
 QVariantMap rowAsMap(const db::ResultSet& rs)
 {
@@ -344,20 +351,122 @@ DocumentStore::SideTotals DocumentStore::sideTotals() const
     return t;
 }
 
-void DocumentStore::keepTotals(qint64 number, int direction)
+void DocumentStore::keepTotals(const Document& document, int direction)
 {
     // The document as stored: its rows are there (after its insert, before
     // its delete). A kind whose totals were never counted has no row and
-    // is counted whole when first read.
+    // is counted whole when first read. A return counts against the totals.
+    const bool returned =
+        !m_kind.transColumn.isEmpty() && fieldOf(document.header, m_kind.transColumn)
+                                             .toString()
+                                             .endsWith(QLatin1String(" Return"), Qt::CaseInsensitive);
+    const int sign = returned ? -direction : direction;
+    const int counted = fieldOf(document.header, QStringLiteral("TOTALBILL")).isNull() ? 0 : direction;
     m_gateway.execute(
-        QStringLiteral("update doctotals t join (select %1 * coalesce(m.TOTALBILL, 0) as amount, %1 * "
-                       "coalesce((select sum(d.Qty * d.PurpRICE) from %3 d where d.%4 = m.%5), 0) as "
-                       "cost, (m.TOTALBILL is not null) as docs from %2 m where m.%5 = ?) s set t.amount "
-                       "= t.amount + ? * s.amount, t.cost = t.cost + ? * s.cost, t.docs = t.docs + ? * "
-                       "s.docs where t.name = ?")
-            .arg(totalsSign(QStringLiteral("m")), m_kind.mainTable, m_kind.detailTable, m_kind.lineKeyColumn,
-                 m_kind.keyColumn),
-        {number, direction, direction, direction, m_kind.mainTable});
+        QStringLiteral(
+            "update doctotals set amount = amount + ? * coalesce((select TOTALBILL from %1 where %2 = "
+            "?), 0), cost = cost + ? * coalesce((select sum(Qty * PurpRICE) from %3 where %4 = ?), "
+            "0), docs = docs + ? where name = ?")
+            .arg(m_kind.mainTable, m_kind.keyColumn, m_kind.detailTable, m_kind.lineKeyColumn),
+        {sign, document.number, sign, document.number, counted, m_kind.mainTable});
+}
+
+void DocumentStore::moveStock(const QVector<QVariantMap>& lines, int sign)
+{
+    // Each item moves by the sum of its lines' quantities as the lines keep
+    // them, counted in the column's last decimal so the sum is exact, and
+    // found by the Id each line keeps: what the rebuild adds up from the
+    // stored lines. A line without an item moves nothing.
+    const int scale = quantityScale();
+    QMap<qint64, qint64> byItem;
+    for (const QVariantMap& line : lines) {
+        const QVariant item = fieldOf(line, QLatin1String(kLineItemId));
+        if (item.isNull())
+            continue;
+        byItem[item.toLongLong()] +=
+            core::scaledUnits(fieldOf(line, m_kind.quantityColumn).toDouble(), scale).value_or(0);
+    }
+    QStringList cases, ids;
+    QVariantList caseValues, idValues;
+    for (auto it = byItem.begin(); it != byItem.end(); ++it) {
+        if (it.value() == 0)
+            continue;
+        cases << QStringLiteral("when ? then ?");
+        caseValues << it.key() << core::unitsText(sign * it.value(), scale);
+        ids << QStringLiteral("?");
+        idValues << it.key();
+    }
+    if (ids.isEmpty())
+        return;
+    m_gateway.execute(
+        QStringLiteral("update items set PrcStk = PrcStk + cast(case itmID %1 end as decimal(30,%2)) "
+                       "where itmID in (%3)")
+            .arg(cases.join(u' '))
+            .arg(scale)
+            .arg(ids.join(u',')),
+        caseValues + idValues);
+}
+
+int DocumentStore::quantityScale() const
+{
+    const int declared = db::schema::declaredScale(m_kind.detailTable, m_kind.quantityColumn);
+    return declared >= 0 ? declared : 3;
+}
+
+void DocumentStore::roundQuantities(QVector<QVariantMap>& lines) const
+{
+    // The line keeps its quantity rounded to its column's decimals, and the
+    // stock moves by exactly that; rounded here, so both are the same.
+    const int scale = quantityScale();
+    for (int i = 0; i < lines.size(); ++i) {
+        QVariantMap& line = lines[i];
+        for (auto it = line.begin(); it != line.end(); ++it) {
+            if (it.key().compare(m_kind.quantityColumn, Qt::CaseInsensitive) != 0 || it.value().isNull())
+                continue;
+            bool number = false;
+            const double quantity = it.value().toDouble(&number);
+            if (!number)
+                continue; // not a number: the server refuses the line
+            const std::optional<qint64> units = core::scaledUnits(quantity, scale);
+            if (!units || double(std::abs(*units)) >= kLargestQuantity * std::pow(10.0, scale))
+                throw InvalidInput(QStringLiteral("Line %1: the quantity %2 cannot be kept.")
+                                       .arg(i + 1)
+                                       .arg(it.value().toString()),
+                                   {});
+            it.value() = double(*units) / std::pow(10.0, scale);
+        }
+    }
+}
+
+void DocumentStore::findLineItems(QVector<QVariantMap>& lines)
+{
+    // A line that does not carry its item's Id (the window keeps the one
+    // chosen) gets the item of its name, as the server compares names: the
+    // lowest Id when two items share one, none when no item has it.
+    QStringList lookups;
+    QVariantList names;
+    QVector<int> missing;
+    for (int i = 0; i < lines.size(); ++i) {
+        bool carried = false;
+        for (auto it = lines[i].constBegin(); it != lines[i].constEnd(); ++it)
+            carried = carried || it.key().compare(QLatin1String(kLineItemId), Qt::CaseInsensitive) == 0;
+        if (carried)
+            continue;
+        missing << i;
+        lookups << QStringLiteral("(select min(itmID) from items where ItmName = ?)");
+        names << fieldOf(lines[i], m_kind.itemColumn);
+    }
+    if (missing.isEmpty())
+        return;
+    QVariantList found;
+    m_gateway.streamRows(QStringLiteral("select ") + lookups.join(u','), names,
+                         [&](const db::ResultSet& row) {
+                             for (int k = 0; k < missing.size(); ++k)
+                                 found << row.field(k);
+                             return false;
+                         });
+    for (int k = 0; k < missing.size(); ++k)
+        lines[missing[k]].insert(QLatin1String(kLineItemId), found.value(k));
 }
 
 QString DocumentStore::transactionOf(qint64 number) const
@@ -375,17 +484,8 @@ void DocumentStore::move(const Document& document, int direction)
     const QString trans = fieldOf(document.header, m_kind.transColumn).toString();
     if (m_kind.movesStock()) {
         const int sign = m_kind.stockSign(trans) * direction;
-        // One atomic statement for all the stored lines: each item moves by
-        // the sum of its lines, found by the Id the line keeps, exactly as
-        // the rebuild adds them up.
         if (sign != 0)
-            m_gateway.execute(
-                QStringLiteral("update items i join (select %1 as id, sum(%2) as q from %3 where "
-                               "%4 = ? and %1 is not null group by %1) s on s.id = i.itmID "
-                               "set i.PrcStk = i.PrcStk + ? * s.q")
-                    .arg(QLatin1String(kLineItemId), m_kind.quantityColumn, m_kind.detailTable,
-                         m_kind.lineKeyColumn),
-                {document.number, sign});
+            moveStock(document.lines, sign);
     }
     if (m_kind.movesBalance()) {
         const int sign = m_kind.balanceSign(trans) * direction;
@@ -401,7 +501,7 @@ void DocumentStore::move(const Document& document, int direction)
     if (m_kind.ownMoves)
         m_kind.ownMoves(m_gateway, document, direction);
     if (m_kind.keepsTotals)
-        keepTotals(document.number, direction);
+        keepTotals(document, direction);
 }
 
 Document DocumentStore::takeBack(qint64 number, const std::function<void(const Document&)>& check)
@@ -434,9 +534,14 @@ qint64 DocumentStore::save(const Document& document)
 
 Document DocumentStore::save(const Document& document, bool userNumberProposed, bool overwrite)
 {
+    Document rounded = document;
+    if (m_kind.movesStock())
+        roundQuantities(rounded.lines);
     return db::runUnit(m_gateway, [&] {
-        Document stored = document;
+        Document stored = rounded;
         db::TakeTurn(m_kind.mainTable, m_gateway);
+        if (m_kind.movesStock())
+            findLineItems(stored.lines);
         qint64 number = document.number;
         bool numberChecked = false;
         if (number >= 0) {
@@ -474,34 +579,28 @@ Document DocumentStore::save(const Document& document, bool userNumberProposed, 
             values << fieldOf(stored.header, c);
         db::InsertAtNextKey(insertStatement(m_kind.mainTable, QStringList{m_kind.keyColumn} + columns),
                             values, m_gateway);
-        // All the lines in one statement; a stock-moving line carries its
-        // item's Id, looked up by name as it is inserted.
-        if (!document.lines.isEmpty()) {
+        // All the lines in one statement; a stock-moving line with its item's Id.
+        if (!stored.lines.isEmpty()) {
             QStringList columns = QStringList{m_kind.lineKeyColumn} + m_kind.lineColumns;
-            QString marks = QStringList(columns.size(), QStringLiteral("?")).join(u',');
-            if (!m_kind.lineDateColumn.isEmpty()) {
+            if (!m_kind.lineDateColumn.isEmpty())
                 columns << m_kind.lineDateColumn;
-                marks += QStringLiteral(",?");
-            }
-            if (m_kind.movesStock()) {
+            if (m_kind.movesStock())
                 columns << QLatin1String(kLineItemId);
-                marks += QStringLiteral(",(select min(i.itmID) from items i where i.ItmName = ?)");
-            }
-            marks = u'(' + marks + u')';
+            const QString marks = u'(' + QStringList(columns.size(), QStringLiteral("?")).join(u',') + u')';
             const QVariant date = fieldOf(stored.header, QStringLiteral("DAT"));
             QVariantList lv;
-            for (const QVariantMap& line : document.lines) {
+            for (const QVariantMap& line : stored.lines) {
                 lv << number;
                 for (const QString& c : m_kind.lineColumns)
                     lv << fieldOf(line, c);
                 if (!m_kind.lineDateColumn.isEmpty())
                     lv << date;
                 if (m_kind.movesStock())
-                    lv << fieldOf(line, m_kind.itemColumn);
+                    lv << fieldOf(line, QLatin1String(kLineItemId));
             }
             m_gateway.execute(QStringLiteral("insert into %1 (%2) values %3")
                                   .arg(m_kind.detailTable, columns.join(u','),
-                                       QStringList(document.lines.size(), marks).join(u',')),
+                                       QStringList(stored.lines.size(), marks).join(u',')),
                               lv);
         }
         move(stored, 1);

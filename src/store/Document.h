@@ -162,7 +162,13 @@ private:
     // The user number after the largest stored (the proposed one was taken).
     void takeNextUserNumber(Document& document);
     void move(const Document& document, int direction);
-    void keepTotals(qint64 number, int direction);
+    void moveStock(const QVector<QVariantMap>& lines, int sign);
+    // Lines in the quantity their column keeps; refuses one it cannot keep.
+    void roundQuantities(QVector<QVariantMap>& lines) const;
+    void findLineItems(QVector<QVariantMap>& lines);
+    // The decimals the kind's line quantity is kept with.
+    int quantityScale() const;
+    void keepTotals(const Document& document, int direction);
     QString totalsSign(const QString& mainAlias) const;
 
     const DocumentKind& m_kind;

@@ -19,6 +19,8 @@ private slots:
     void text();
     void exact_data();
     void exact();
+    void scaled_data();
+    void scaled();
     void dbDateTime();
     void shownDates();
     void money_data();
@@ -156,6 +158,32 @@ void TestNumbers::exact_data()
                                   << "";
     QTest::newRow("empty") << ""
                            << "";
+}
+
+// A figure counted in its last kept decimal, and written back from the
+// count: half away from zero once a double's noise is dropped.
+void TestNumbers::scaled_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("scale");
+    QTest::addColumn<QString>("written"); // empty: cannot be counted
+    QTest::newRow("held just under its half") << 2.675 << 2 << "2.68";
+    QTest::newRow("negative half") << -0.015 << 2 << "-0.02";
+    QTest::newRow("below the first kept digit") << 0.0005 << 3 << "0.001";
+    QTest::newRow("noise only") << 1e-7 << 3 << "0.000";
+    QTest::newRow("whole") << 12.0 << 0 << "12";
+    QTest::newRow("negative below one") << -0.005 << 3 << "-0.005";
+    QTest::newRow("too large to count") << 1e17 << 2 << "";
+    QTest::newRow("not finite") << qInf() << 2 << "";
+}
+
+void TestNumbers::scaled()
+{
+    QFETCH(double, value);
+    QFETCH(int, scale);
+    QFETCH(QString, written);
+    const std::optional<qint64> units = core::scaledUnits(value, scale);
+    QCOMPARE(units ? core::unitsText(*units, scale) : QString(), written);
 }
 
 void TestNumbers::exact()

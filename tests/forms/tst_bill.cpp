@@ -78,6 +78,7 @@ private slots:
     void takenNumberMovesOnAndKeepsTheBill();
     void failureAfterLinesLeavesNoTrace();
     void loadThenUpdateRewritesTheSameBill();
+    void lineKeepsTheItemChosen();
     void steppingWrapsThroughEmptyRecords();
     void searching();
     void deleteOnlyWhatIsShown();
@@ -657,6 +658,30 @@ void TestBill::loadThenUpdateRewritesTheSameBill()
     QCOMPARE(rowsOf(lines), linesBefore);
     QCOMPARE(stockOf(QStringLiteral("Bolt")), bolt);
     QCOMPARE(balanceOf(1), account);
+}
+
+// The item chosen is the one whose stock moves, though another workstation
+// renamed it and gave its old name to a new item before the bill was saved;
+// the bill loaded and saved again keeps it.
+void TestBill::lineKeepsTheItemChosen()
+{
+    FrmBill f;
+    chooseData(&f, "CmbClients", 1);
+    enterLine(f, QStringLiteral("Bolt"), QStringLiteral("5"), QStringLiteral("20"));
+    Gateway& g = Gateway::shared();
+    g.execute(QStringLiteral("update items set ItmName = 'Bolt M8' where itmID = 1"));
+    g.execute(QStringLiteral("insert into items (itmID, ItmName, PrcStk, dsable) values (5, 'Bolt', 10, 0)"));
+    click(&f, "CmdSave");
+    QCOMPARE(Messenger::recordedTexts(), QStringList{"Record is Saved"});
+    const QString lines = QStringLiteral("select Descr, ItemID from billdetail");
+    QCOMPARE(rowsOf(lines), QStringList{"Descr=Bolt|ItemID=1"});
+    QCOMPARE(stockOf(QStringLiteral("Bolt M8")), 35.0);
+    QCOMPARE(stockOf(QStringLiteral("Bolt")), 10.0);
+    f.FndNavMain(0);
+    click(&f, "CmdSave");
+    QCOMPARE(rowsOf(lines), QStringList{"Descr=Bolt|ItemID=1"});
+    QCOMPARE(stockOf(QStringLiteral("Bolt M8")), 35.0);
+    QCOMPARE(stockOf(QStringLiteral("Bolt")), 10.0);
 }
 
 void TestBill::steppingWrapsThroughEmptyRecords()

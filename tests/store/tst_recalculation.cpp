@@ -11,6 +11,7 @@
 #include "store/Cash.h"
 #include "store/Document.h"
 #include "store/Recalculation.h"
+#include "store/Refusal.h"
 #include "support/Figures.h"
 #include "support/SampleDocuments.h"
 #include "support/TestDb.h"
@@ -34,6 +35,7 @@ private slots:
     void balancesFromDocuments();
     void olderLinesFindTheirItemByName();
     void renamedItemKeepsItsDocuments();
+    void stockMovesAsTheLinesKeepTheirQuantities();
     void dryRunListsWhatTheRunChanges();
     void failureChangesNothing();
     void documentSavedDuringARunIsKept();
@@ -150,6 +152,37 @@ void TestRecalculation::renamedItemKeepsItsDocuments()
     bills.remove(number);
     QCOMPARE(stockOf(QStringLiteral("Bolt M8")), 7.0);
     QCOMPARE(Recalculation().stock(false).size(), 0);
+}
+
+// A quantity with more decimals than its line keeps moves stock by what
+// the line keeps (a bill line two decimals, a purchase line three), so
+// saves, updates and deletes leave nothing for the rebuild to mend. One
+// too large to keep is refused before anything is written.
+void TestRecalculation::stockMovesAsTheLinesKeepTheirQuantities()
+{
+    Recalculation().stock(true);
+    store::DocumentStore bills(store::DocumentKind::bill());
+    store::DocumentStore purchases(store::DocumentKind::purchase());
+    const QVector<double> awkward{2.675, 0.125, 1.005, 0.0005, 3.3333, 1e-7, -0.015};
+    QVector<qint64> saved;
+    for (double q : awkward) {
+        saved << bills.save(SampleBill(QStringLiteral("Sale"), 1, {{QStringLiteral("Bolt"), q}}));
+        purchases.save(SamplePurchase(QStringLiteral("Purchase"), 2, {{QStringLiteral("O'Ring"), q}}));
+    }
+    store::Document changed = SampleBill(QStringLiteral("Sale"), 1, {{QStringLiteral("Bolt"), 0.335}});
+    changed.number = saved[0];
+    bills.save(changed, false, true);
+    bills.remove(saved[1]);
+    QCOMPARE(Recalculation().stock(false).size(), 0);
+    QCOMPARE(rowsOf(QStringLiteral("select Qty from purdetail where MBillNo > 1 order by MBillNo")),
+             (QStringList{"Qty=2.675", "Qty=0.125", "Qty=1.005", "Qty=0.001", "Qty=3.333", "Qty=0",
+                          "Qty=-0.015"}));
+    const double stock = stockOf(QStringLiteral("Bolt"));
+    const double billsStored = numberOf(QStringLiteral("select count(*) from billmain"));
+    const store::Document huge = SampleBill(QStringLiteral("Sale"), 1, {{QStringLiteral("Bolt"), 1e13}});
+    QVERIFY_THROWS_EXCEPTION(store::InvalidInput, bills.save(huge));
+    QCOMPARE(stockOf(QStringLiteral("Bolt")), stock);
+    QCOMPARE(numberOf(QStringLiteral("select count(*) from billmain")), billsStored);
 }
 
 void TestRecalculation::dryRunListsWhatTheRunChanges()

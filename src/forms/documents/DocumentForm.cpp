@@ -185,6 +185,16 @@ QString DocumentForm::textOf(const QString& control) const
     return {};
 }
 
+int DocumentForm::itemCell() const
+{
+    if (!m_kind.store->movesStock())
+        return -1;
+    for (const LineField& f : m_kind.lineFields)
+        if (m_kind.store->itemColumn == QLatin1String(f.column))
+            return f.cell;
+    return -1;
+}
+
 void DocumentForm::buildScreen()
 {
     setAutoFillBackground(true);
@@ -849,6 +859,13 @@ void DocumentForm::writeLine(int line)
                         : from == QLatin1String("=") ? amount.text()
                                                      : textOf(from));
     }
+    // The line keeps the Id of the item chosen from the list: that item's
+    // stock moves, whatever its name is by the time it is saved.
+    if (const int cell = itemCell(); cell > 0) {
+        const int chosen = m_CmbItem->currentIndex();
+        const bool listed = chosen >= 0 && m_CmbItem->itemText(chosen) == m_grid->text(line, cell);
+        m_grid->setKey(line, cell, listed ? m_CmbItem->itemData(chosen, Qt::UserRole) : QVariant());
+    }
 }
 
 void DocumentForm::Add2Grid()
@@ -1246,6 +1263,8 @@ void DocumentForm::AddGridRows(const store::Document& d)
             const QString stored = valueText(store::columnValue(row, QString::fromLatin1(f.column)));
             m_grid->setText(line, f.cell, f.how == LineField::Lenient ? figure(lenient(stored)) : stored);
         }
+        if (const int cell = itemCell(); cell > 0)
+            m_grid->setKey(line, cell, store::columnValue(row, QStringLiteral("ItemID")));
         // A line stored without its packs is its quantity in packs of one,
         // so it opens for editing with its quantity.
         if (m_grid->columnCount() > 8 && !m_kind.store->lineColumns.contains(QStringLiteral("NoofPack")) &&
@@ -1416,6 +1435,8 @@ store::Document DocumentForm::shownDocument() const
                 break;
             }
         }
+        if (const int cell = itemCell(); cell > 0 && !m_grid->key(line, cell).isNull())
+            l.insert(QStringLiteral("ItemID"), m_grid->key(line, cell));
         d.lines << l;
     }
     return d;

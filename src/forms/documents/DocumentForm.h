@@ -168,6 +168,8 @@ protected:
     virtual store::Document shownDocument() const;
     void showHeader(const store::Document& document);
     QString textOf(const QString& control) const;
+    // The grid cell of a stock-moving line's item, -1 for other kinds.
+    int itemCell() const;
     void fillItems();
     void fillAccounts();
     // The next user number, proposed; a save that finds it taken moves on.

@@ -71,6 +71,18 @@ void LineGrid::setText(int line, int column, const QString& text)
     cell->setText(text);
 }
 
+QVariant LineGrid::key(int line, int column) const
+{
+    const QTableWidgetItem* cell = item(line - 1, column);
+    return cell ? cell->data(Qt::UserRole) : QVariant();
+}
+
+void LineGrid::setKey(int line, int column, const QVariant& key)
+{
+    setText(line, column, text(line, column));
+    item(line - 1, column)->setData(Qt::UserRole, key);
+}
+
 int LineGrid::selectedLine() const
 {
     return currentRow() + 1;

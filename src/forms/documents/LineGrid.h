@@ -24,6 +24,10 @@ public:
     void removeLine(int line);
     QString text(int line, int column) const;
     void setText(int line, int column, const QString& text);
+    // The key of what a cell names (an item's Id), kept beside its text;
+    // null when there is none.
+    QVariant key(int line, int column) const;
+    void setKey(int line, int column, const QVariant& key);
     // The line the cursor is on, 0 when none.
     int selectedLine() const;
     void selectLine(int line);
