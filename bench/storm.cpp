@@ -298,7 +298,7 @@ void seed(int processes, const QString& password)
                   {100 + a, name});
     }
     for (int s = 1; s <= processes; ++s)
-        store::CreateLogin(QStringLiteral("STORM%1").arg(s), password);
+        store::CreateLogin(QStringLiteral("STORM%1").arg(s), password, testing::author());
 }
 
 long long single(const QString& sql)

@@ -184,7 +184,9 @@ int createUser(const QString& name)
             return 1;
         }
         const int id = store::Audited(
-            [&] { return store::CreateAdministrator(name, password); },
+            [&] {
+                return store::CreateAdministrator(name, password, {QString(), app::session().TodayText});
+            },
             [&] { return QStringLiteral("Saved - New logins - ") + name; },
             QStringLiteral("quorbe-admin (%1)").arg(qEnvironmentVariable("USER", QStringLiteral("?"))));
         out() << "created login \"" << name << "\" (" << id << ") with every right\n";

@@ -1,7 +1,6 @@
 #include "store/AccountStore.h"
 
 #include "app/Services.h"
-#include "app/Session.h"
 #include "core/Clock.h"
 #include "db/QueryHelpers.h"
 #include "db/Unit.h"
@@ -91,7 +90,7 @@ LoadedRow AccountStore::load(const QVariant& id) const
     return loadRow(kTable, QStringLiteral("Id"), id, m_gateway);
 }
 
-qint64 AccountStore::insert(const Account& a)
+qint64 AccountStore::insert(const Account& a, const Author& by)
 {
     FieldCheck check(kTable, m_gateway);
     check.required(QStringLiteral("Company"), a.name);
@@ -109,7 +108,6 @@ qint64 AccountStore::insert(const Account& a)
     const auto phone = [&](const QString& t) -> QVariant {
         return !a.isVendor && t.isEmpty() ? QStringLiteral("0") : t;
     };
-    const app::Session& s = app::session();
     return db::runUnit(m_gateway, [&] {
         db::BumpListVersion(db::ListAccounts, m_gateway);
         const qint64 id = db::InsertNumbered(
@@ -145,7 +143,7 @@ qint64 AccountStore::insert(const Account& a)
              number,
              postal,
              0,
-             s.CurrentUser,
+             by.user,
              core::now()},
             0, m_gateway);
         app::WriteAuditLog(QStringLiteral("Client Saved - ") + a.name + QStringLiteral(" OP - ") + a.opening +

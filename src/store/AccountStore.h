@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/Author.h"
 #include "store/Rows.h"
 
 #include <QString>
@@ -49,7 +50,7 @@ public:
 
     // A new account, numbered at save time; the audit entry is written in
     // the same unit. Returns its Id. Throws InvalidInput before writing.
-    qint64 insert(const Account& account);
+    qint64 insert(const Account& account, const Author& by);
 
     // Writes the shown account back. `loaded` is the row as it was shown:
     // RecordGone when it was deleted since, ChangedElsewhere when it was

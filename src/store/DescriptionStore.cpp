@@ -1,7 +1,6 @@
 #include "store/DescriptionStore.h"
 
 #include "app/Services.h"
-#include "app/Session.h"
 #include "core/Clock.h"
 #include "db/QueryHelpers.h"
 #include "db/Unit.h"
@@ -24,7 +23,7 @@ LoadedRow DescriptionStore::load(const QVariant& id) const
     return loadRow(QStringLiteral("miscdesc"), QStringLiteral("autoid"), id, m_gateway);
 }
 
-qint64 DescriptionStore::insert(const Description& d)
+qint64 DescriptionStore::insert(const Description& d, const Author& by)
 {
     requireText(d);
     return db::runUnit(m_gateway, [&] {
@@ -32,14 +31,14 @@ qint64 DescriptionStore::insert(const Description& d)
             QStringLiteral("miscdesc"), QStringLiteral("autoid"),
             {QStringLiteral("descripton"), QStringLiteral("typ"), QStringLiteral("ProdITem"),
              QStringLiteral("dsable"), QStringLiteral("Eby"), QStringLiteral("Edate")},
-            {d.text, d.type, d.productItem ? 1 : 0, 0, app::session().CurrentUser, core::now()}, 0,
-            m_gateway);
+            {d.text, d.type, d.productItem ? 1 : 0, 0, by.user, core::now()}, 0, m_gateway);
         app::WriteAuditLog(QStringLiteral("Misc Saved - ") + d.text + QStringLiteral(" -> ") + d.type);
         return id;
     });
 }
 
-void DescriptionStore::update(const Description& d, const RowVersion& loaded, bool overwrite)
+void DescriptionStore::update(const Description& d, const RowVersion& loaded, bool overwrite,
+                              const Author& by)
 {
     requireText(d);
     db::runUnit(m_gateway, [&] {
@@ -51,7 +50,7 @@ void DescriptionStore::update(const Description& d, const RowVersion& loaded, bo
         m_gateway.execute(
             QStringLiteral("update miscdesc set descripton = ?, typ = ?, ProdITem = ?, dsable = 0, "
                            "Eby = ?, Edate = ? where autoid = ?"),
-            {d.text, d.type, d.productItem ? 1 : 0, app::session().CurrentUser, core::now(), d.id});
+            {d.text, d.type, d.productItem ? 1 : 0, by.user, core::now(), d.id});
         app::WriteAuditLog(QStringLiteral("Misc Updated - ") + d.text + QStringLiteral(" -> ") + d.type);
     });
 }

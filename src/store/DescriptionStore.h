@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/Author.h"
 #include "store/Rows.h"
 
 #include <QString>
@@ -28,10 +29,10 @@ public:
     qint64 proposedId() const;
     // The enabled descriptions for the list, one a type and text.
     db::ResultSet listed() const;
-    qint64 insert(const Description& d);
+    qint64 insert(const Description& d, const Author& by);
     // A category or sub-category renamed takes its items along, in the same
     // unit; its type is not changed while items use it.
-    void update(const Description& d, const RowVersion& loaded, bool overwrite);
+    void update(const Description& d, const RowVersion& loaded, bool overwrite, const Author& by);
 
 private:
     static void requireText(const Description& d);

@@ -1,7 +1,6 @@
 #include "store/ItemStore.h"
 
 #include "app/Services.h"
-#include "app/Session.h"
 #include "db/QueryHelpers.h"
 #include "db/Unit.h"
 #include "store/Fields.h"
@@ -58,7 +57,7 @@ LoadedRow ItemStore::load(const QVariant& id) const
     return loadRow(kTable, QStringLiteral("itmID"), id, m_gateway);
 }
 
-qint64 ItemStore::insert(const Item& item)
+qint64 ItemStore::insert(const Item& item, const Author& by)
 {
     FieldCheck check(kTable, m_gateway);
     const QVariant purchase = check.number(QStringLiteral("PurpRICE"), QStringLiteral("Purchase Price"),
@@ -80,7 +79,6 @@ qint64 ItemStore::insert(const Item& item)
     const QVariant perBundle =
         check.number(QStringLiteral("PrBundle"), QStringLiteral("Per Bundle"), item.perBundle, Empty::Zero);
     check.throwIfFailed();
-    const app::Session& s = app::session();
     return db::runUnit(m_gateway, [&] {
         db::TakeTurn(kTable, m_gateway);
         // An empty code is no code: any number of items may have none.
@@ -110,8 +108,8 @@ qint64 ItemStore::insert(const Item& item)
              item.unit,
              0,
              perBundle,
-             s.CurrentUser,
-             s.TodayText,
+             by.user,
+             by.today,
              0,
              item.serial,
              item.partNo},

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/Author.h"
 #include "store/Rows.h"
 
 #include <QString>
@@ -39,7 +40,7 @@ public:
     // A new item, numbered at save time. Its part number is checked and
     // written while this workstation holds the items' turn, so two
     // workstations cannot both store one part number (AlreadyExists).
-    qint64 insert(const Item& item);
+    qint64 insert(const Item& item, const Author& by);
 
     // Writes the shown item back, all of it or nothing (see AccountStore).
     void update(const Item& item, const RowVersion& loaded, bool overwrite);

@@ -1,6 +1,5 @@
 #include "store/ReferenceStore.h"
 
-#include "app/Session.h"
 #include "db/QueryHelpers.h"
 #include "db/Unit.h"
 #include "store/Refusal.h"
@@ -107,7 +106,7 @@ void ReferenceStore::removeUnit(const QString& name)
     });
 }
 
-void ReferenceStore::addCity(const QString& text)
+void ReferenceStore::addCity(const QString& text, const Author& by)
 {
     const QString name = checkedName(QStringLiteral("city"), text);
     db::runUnit(m_gateway, [&] {
@@ -116,8 +115,7 @@ void ReferenceStore::addCity(const QString& text)
             count(m_gateway, QStringLiteral("select count(*) from districts where DisName = ?"), {name}) > 0,
             QStringLiteral("city"), name);
         db::InsertNumbered(QStringLiteral("districts"), QStringLiteral("DisID"),
-                           {QStringLiteral("DisName"), QStringLiteral("eby")},
-                           {name, app::session().CurrentUser}, 0, m_gateway);
+                           {QStringLiteral("DisName"), QStringLiteral("eby")}, {name, by.user}, 0, m_gateway);
     });
 }
 
@@ -158,7 +156,7 @@ void ReferenceStore::removeCity(const QString& name)
     });
 }
 
-void ReferenceStore::addTehsil(const QString& city, const QString& text)
+void ReferenceStore::addTehsil(const QString& city, const QString& text, const Author& by)
 {
     const QString name = checkedName(QStringLiteral("tehsil"), text);
     if (city.isEmpty())
@@ -174,7 +172,7 @@ void ReferenceStore::addTehsil(const QString& city, const QString& text)
                     QStringLiteral("tehsil"), name);
         db::InsertNumbered(QStringLiteral("tehsil"), QStringLiteral("THID"),
                            {QStringLiteral("DisName"), QStringLiteral("TehName"), QStringLiteral("eby")},
-                           {city, name, app::session().CurrentUser}, 0, m_gateway);
+                           {city, name, by.user}, 0, m_gateway);
     });
 }
 

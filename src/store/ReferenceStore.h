@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/Gateway.h"
+#include "store/Author.h"
 
 #include <QString>
 #include <QStringList>
@@ -24,11 +25,11 @@ public:
     void renameUnit(const QString& from, const QString& to);
     void removeUnit(const QString& name);
 
-    void addCity(const QString& name);
+    void addCity(const QString& name, const Author& by);
     void renameCity(const QString& from, const QString& to);
     void removeCity(const QString& name);
 
-    void addTehsil(const QString& city, const QString& name);
+    void addTehsil(const QString& city, const QString& name, const Author& by);
     void renameTehsil(const QString& city, const QString& from, const QString& to);
     void removeTehsil(const QString& city, const QString& name);
 

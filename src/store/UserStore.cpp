@@ -3,7 +3,6 @@
 #include "app/MenuCatalogue.h"
 #include "app/Passwords.h"
 #include "app/Services.h"
-#include "app/Session.h"
 #include "db/Gateway.h"
 #include "db/QueryHelpers.h"
 #include "db/Unit.h"
@@ -32,7 +31,7 @@ QVector<MenuEntry> programCatalogue()
 }
 
 // Inside a unit: the rights rows of one user, numbered as one batch.
-void insertRights(const QString& userName, const QStringList& rights)
+void insertRights(const QString& userName, const QStringList& rights, const Author& by)
 {
     db::Gateway& g = gateway();
     db::TakeTurn(QStringLiteral("loginrights"), g);
@@ -41,7 +40,7 @@ void insertRights(const QString& userName, const QStringList& rights)
     for (const QString& caption : rights)
         g.execute(
             QStringLiteral("insert into LoginRights(SrNo,DisplayMnu,updLogin,Edate,Eby) values(?,?,?,?,?)"),
-            {srNo, caption, userName, app::session().TodayText, userName});
+            {srNo, caption, userName, by.today, userName});
 }
 
 } // namespace
@@ -60,7 +59,7 @@ bool LoginNameExists(const QString& name)
                 .eof();
 }
 
-int CreateLogin(const QString& name, const QString& password, const QStringList& rights)
+int CreateLogin(const QString& name, const QString& password, const Author& by, const QStringList& rights)
 {
     if (name.trimmed().isEmpty() || name.size() > kLoginNameLength)
         throw InvalidInput(QStringLiteral("A login name has 1 to %1 characters.").arg(kLoginNameLength),
@@ -77,8 +76,8 @@ int CreateLogin(const QString& name, const QString& password, const QStringList&
             db::InsertNumbered(QStringLiteral("logins"), QStringLiteral("AutoID"),
                                {QStringLiteral("Usr"), QStringLiteral("Pwd"), QStringLiteral("Edate"),
                                 QStringLiteral("Eby"), QStringLiteral("Dsable")},
-                               {name, hash, app::session().TodayText, QString(), 0}, 1000);
-        insertRights(name, rights);
+                               {name, hash, by.today, QString(), 0}, 1000);
+        insertRights(name, rights, by);
         return int(id);
     });
 }
@@ -95,21 +94,22 @@ void RebuildMenuCatalogue(const QVector<MenuEntry>& entries)
     });
 }
 
-int CreateAdministrator(const QString& name, const QString& password)
+int CreateAdministrator(const QString& name, const QString& password, const Author& by)
 {
     QStringList granted;
     for (const MenuEntry& e : programCatalogue())
         if (!granted.contains(e.caption))
             granted << e.caption;
     return db::runUnit(gateway(), [&] {
-        const int id = CreateLogin(name, password, granted);
+        const int id = CreateLogin(name, password, by, granted);
         if (gateway().query(QStringLiteral("select count(*) from menuname")).field(0).toInt() == 0)
             RebuildMenuCatalogue();
         return id;
     });
 }
 
-void UpdateLogin(const QString& name, const QString& newPassword, bool disabled, const QStringList& rights)
+void UpdateLogin(const QString& name, const QString& newPassword, bool disabled, const QStringList& rights,
+                 const Author& by)
 {
     if (newPassword.size() > kPasswordLength)
         throw InvalidInput(QStringLiteral("A password has 1 to %1 characters.").arg(kPasswordLength),
@@ -126,7 +126,7 @@ void UpdateLogin(const QString& name, const QString& newPassword, bool disabled,
         if (!hash.isEmpty())
             g.execute(QStringLiteral("update logins set Pwd =? where Usr =?"), {hash, name});
         g.execute(QStringLiteral("update logins set Dsable=? where Usr=?"), {disabled ? 1 : 0, name});
-        insertRights(name, rights);
+        insertRights(name, rights, by);
     });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/Author.h"
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -29,7 +30,8 @@ bool LoginNameExists(const QString& name);
 // captions, numbered at save time while this workstation holds the users'
 // turn, so the same name cannot be stored twice (AlreadyExists "Login Name
 // already exists"). Returns the number.
-int CreateLogin(const QString& name, const QString& password, const QStringList& rights = {});
+int CreateLogin(const QString& name, const QString& password, const Author& by,
+                const QStringList& rights = {});
 
 // The stored name of the enabled user with that name and password; empty
 // when there is none (taking as long as a wrong password). A password an
@@ -92,11 +94,12 @@ bool ClearLoginLock(const QString& name);
 // Adds a user who holds every menu and report right (the "Login" item
 // included) and, when the grantable catalogue is empty, fills it from the
 // main window's menu items. One unit. Returns the new number.
-int CreateAdministrator(const QString& name, const QString& password);
+int CreateAdministrator(const QString& name, const QString& password, const Author& by);
 
 // Replaces a user's rights and disabled flag and, when `newPassword` is not
 // empty, his password. RecordGone when the user is no longer stored.
-void UpdateLogin(const QString& name, const QString& newPassword, bool disabled, const QStringList& rights);
+void UpdateLogin(const QString& name, const QString& newPassword, bool disabled, const QStringList& rights,
+                 const Author& by);
 
 // Rewrites a password kept as typed by an older database as a hash.
 void ReplacePasswordHash(const QVariant& loginId, const QString& password);

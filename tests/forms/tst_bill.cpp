@@ -79,6 +79,7 @@ private slots:
     void failureAfterLinesLeavesNoTrace();
     void loadThenUpdateRewritesTheSameBill();
     void lineKeepsTheItemChosen();
+    void everyKeptColumnHasAField();
     void steppingWrapsThroughEmptyRecords();
     void searching();
     void deleteOnlyWhatIsShown();
@@ -451,7 +452,7 @@ void TestBill::itemListFollowsCatalogueChanges()
     washer.purchasePrice = QStringLiteral("1");
     washer.salePrice = QStringLiteral("2");
     washer.minStock = QStringLiteral("0");
-    const qint64 id = store::ItemStore().insert(washer);
+    const qint64 id = store::ItemStore().insert(washer, testing::author());
     enterLine(f, QStringLiteral("Bolt"), QStringLiteral("1"), QStringLiteral("10"));
     QVERIFY(items->findText(QStringLiteral("Washer")) >= 0);
     washer.id = id;
@@ -682,6 +683,16 @@ void TestBill::lineKeepsTheItemChosen()
     QCOMPARE(rowsOf(lines), QStringList{"Descr=Bolt|ItemID=1"});
     QCOMPARE(stockOf(QStringLiteral("Bolt M8")), 35.0);
     QCOMPARE(stockOf(QStringLiteral("Bolt")), 10.0);
+}
+
+// Each column a bill line keeps is read from its grid field: a window kind
+// without the field for one does not open (it would store nothing there).
+void TestBill::everyKeptColumnHasAField()
+{
+    QCOMPARE(FrmBill::kind().savedFields().size(), store::DocumentKind::bill().lineColumns.size());
+    forms::DocumentFormKind k = FrmBill::kind();
+    k.lineFields.removeIf([](const forms::LineField& f) { return qstrcmp(f.column, "Unit") == 0; });
+    QVERIFY_THROWS_EXCEPTION(std::logic_error, k.savedFields());
 }
 
 void TestBill::steppingWrapsThroughEmptyRecords()

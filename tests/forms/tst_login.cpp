@@ -64,7 +64,7 @@ void TestLogin::init()
     app::session().CurrentUser.clear();
     app::session().ClosingDate = {};
     Messenger::clearRecorded();
-    store::CreateLogin(QStringLiteral("Admin"), QStringLiteral("s3cret"));
+    store::CreateLogin(QStringLiteral("Admin"), QStringLiteral("s3cret"), testing::author());
     Messenger::clearRecorded();
 }
 
@@ -286,7 +286,7 @@ void TestLogin::passphraseTypedWhole()
     const QString passphrase =
         QStringLiteral("correct horse battery staple, and then some more words!! 1234567");
     QCOMPARE(passphrase.size(), 64);
-    store::CreateLogin(QStringLiteral("Clerk"), passphrase);
+    store::CreateLogin(QStringLiteral("Clerk"), passphrase, testing::author());
     forms::FrmLogo login;
     QSignalSpy spy(&login, &forms::FrmLogo::loggedIn);
     QTest::keyClicks(login.findChild<QLineEdit*>(QStringLiteral("txtUserName")), QStringLiteral("Clerk"));
@@ -295,9 +295,10 @@ void TestLogin::passphraseTypedWhole()
     QTest::keyClick(passBox, Qt::Key_Return);
     QCOMPARE(spy.count(), 1);
     // Longer than any window lets one type is refused when created.
-    QVERIFY_THROWS_EXCEPTION(
-        store::InvalidInput,
-        store::CreateLogin(QStringLiteral("Long"), QString(store::kPasswordLength + 1, u'x')));
+    QVERIFY_THROWS_EXCEPTION(store::InvalidInput,
+                             store::CreateLogin(QStringLiteral("Long"),
+                                                QString(store::kPasswordLength + 1, u'x'),
+                                                testing::author()));
 }
 
 // A message at the login window is that window's, and closing the last box

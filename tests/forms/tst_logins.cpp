@@ -174,7 +174,7 @@ void TestLogins::newUserRefused()
     QFETCH(QString, confirm);
     QFETCH(bool, answer);
     QFETCH(QString, message);
-    store::CreateLogin(QStringLiteral("Admin"), QStringLiteral("x"));
+    store::CreateLogin(QStringLiteral("Admin"), QStringLiteral("x"), testing::author());
     frmLogins f;
     type(f, "txtLoginName", name);
     type(f, "txtNewPass", pass);
@@ -189,7 +189,7 @@ void TestLogins::newUserRefused()
 
 void TestLogins::updateReplacesRights()
 {
-    store::CreateLogin(QStringLiteral("Clerk"), QStringLiteral("old"));
+    store::CreateLogin(QStringLiteral("Clerk"), QStringLiteral("old"), testing::author());
     Gateway::shared().execute(QStringLiteral("insert into loginrights (SrNo, DisplayMnu, updLogin) values "
                                              "(7, 'Ledger', 'Clerk'), (7, 'Recovery', 'Clerk')"));
     frmLogins f;
@@ -225,7 +225,7 @@ void TestLogins::updateReplacesRights()
 
 void TestLogins::passwordChange()
 {
-    store::CreateLogin(QStringLiteral("Clerk"), QStringLiteral("old"));
+    store::CreateLogin(QStringLiteral("Clerk"), QStringLiteral("old"), testing::author());
     const auto stored = [] {
         return Gateway::shared().query(QStringLiteral("select Pwd from logins")).text(0);
     };
@@ -250,7 +250,7 @@ void TestLogins::passwordChange()
 
 void TestLogins::failedUpdateKeepsOldRights()
 {
-    store::CreateLogin(QStringLiteral("Clerk"), QStringLiteral("old"));
+    store::CreateLogin(QStringLiteral("Clerk"), QStringLiteral("old"), testing::author());
     Gateway::shared().execute(
         QStringLiteral("insert into loginrights (SrNo, DisplayMnu, updLogin) values (1, 'Ledger', 'Clerk')"));
     frmLogins f;

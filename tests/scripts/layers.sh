@@ -9,3 +9,10 @@ if grep -rn --include='*.cpp' --include='*.h' -E '^\s*#\s*include\s+"db/' "$root
   exit 1
 fi
 echo "no window includes a database header"
+# The stores are told who enters a record (store::Author); they do not
+# read the logged-in session.
+if grep -rn --include='*.cpp' --include='*.h' -E 'app::session\(\)|#\s*include\s+"app/Session.h"' "$root/src/store"; then
+  echo "the store files above read the session: take the author as a parameter" >&2
+  exit 1
+fi
+echo "no store reads the session"

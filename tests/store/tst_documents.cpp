@@ -2,6 +2,7 @@
 // balances that always equal what the stored bills add up to.
 #include "db/DbError.h"
 #include "db/Gateway.h"
+#include "db/Schema.h"
 #include "store/Document.h"
 #include "store/Refusal.h"
 #include "support/Figures.h"
@@ -31,6 +32,7 @@ private slots:
     void failureLeavesNoTrace();
     void keptTotalsFollowEverySave();
     void changesSkipTheStatementReset();
+    void kindsNameTheirTablesColumns();
 };
 
 void TestDocuments::initTestCase()
@@ -172,6 +174,27 @@ void TestDocuments::changesSkipTheStatementReset()
     store.save(testing::SampleBill(QStringLiteral("Sale"), 1, {{"Bolt", 2}, {"O'Ring", 1}}));
     QCOMPARE(resets(), before);
     QCOMPARE(stockOf(QStringLiteral("Bolt")), 37.0);
+}
+
+// What each kind writes is a column of its tables, as the program makes
+// them: a misspelt name fails here, not at a shop's first save.
+void TestDocuments::kindsNameTheirTablesColumns()
+{
+    QHash<QString, QSet<QString>> columns;
+    for (const db::TableColumns& t : db::schema::expectedTables())
+        for (const QString& c : t.columns)
+            columns[t.table].insert(c.toLower());
+    for (const DocumentKind* kind : {&DocumentKind::bill(), &DocumentKind::quotation(),
+                                     &DocumentKind::repairQuotation(), &DocumentKind::purchase()}) {
+        QStringList unknown;
+        for (const QString& c : kind->headerColumns + kind->keptColumns)
+            if (!columns.value(kind->mainTable).contains(c.toLower()))
+                unknown << kind->mainTable + u'.' + c;
+        for (const QString& c : kind->lineColumns)
+            if (!columns.value(kind->detailTable).contains(c.toLower()))
+                unknown << kind->detailTable + u'.' + c;
+        QCOMPARE(unknown, QStringList{});
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDocuments)

@@ -125,7 +125,7 @@ void TestStores::longNumbersStoredExactly()
     item.category = QStringLiteral("Machines");
     item.purchasePrice = QStringLiteral("12345678901234567");
     item.salePrice = QStringLiteral("98765432109876543.21");
-    const qint64 id = store::ItemStore().insert(item);
+    const qint64 id = store::ItemStore().insert(item, testing::author());
     const db::ResultSet rs = Gateway::shared().query(
         QStringLiteral("select cast(PurpRICE as char), cast(SalePrice as char) from items where itmID = ?"),
         {id});
@@ -141,7 +141,7 @@ void TestStores::refusalNamesEveryField()
     a.credit = QStringLiteral("lots");
     a.number = QStringLiteral("7.5");
     try {
-        store::AccountStore().insert(a);
+        store::AccountStore().insert(a, testing::author());
         QFAIL("accepted");
     } catch (const store::InvalidInput& e) {
         QCOMPARE(e.captions(), (QStringList{QStringLiteral("Opening Balance"), QStringLiteral("Credit Limit"),
@@ -153,20 +153,21 @@ void TestStores::refusalNamesEveryField()
 
 void TestStores::userAndRightsLandTogether()
 {
-    const int id = store::CreateLogin(QStringLiteral("Clerk"), QStringLiteral("pw"),
+    const int id = store::CreateLogin(QStringLiteral("Clerk"), QStringLiteral("pw"), testing::author(),
                                       {QStringLiteral("Bill / Invoice"), QStringLiteral("Items")});
     QCOMPARE(id, 1000);
     QCOMPARE(testing::rowCount(QStringLiteral("loginrights")), 2);
     // The same name again, in any case, is refused and adds no rights.
-    QVERIFY_THROWS_EXCEPTION(
-        store::AlreadyExists,
-        store::CreateLogin(QStringLiteral("CLERK"), QStringLiteral("x"), {QStringLiteral("A")}));
+    QVERIFY_THROWS_EXCEPTION(store::AlreadyExists,
+                             store::CreateLogin(QStringLiteral("CLERK"), QStringLiteral("x"),
+                                                testing::author(), {QStringLiteral("A")}));
     QCOMPARE(testing::rowCount(QStringLiteral("logins")), 1);
     QCOMPARE(testing::rowCount(QStringLiteral("loginrights")), 2);
     // An update of a user removed meanwhile writes no rights for nobody.
     Gateway::shared().execute(QStringLiteral("delete from logins"));
+    const store::Author by = testing::author();
     QVERIFY_THROWS_EXCEPTION(store::RecordGone, store::UpdateLogin(QStringLiteral("Clerk"), QString(), false,
-                                                                   {QStringLiteral("Items")}));
+                                                                   {QStringLiteral("Items")}, by));
     QCOMPARE(testing::rowCount(QStringLiteral("loginrights")), 2);
 }
 
@@ -178,12 +179,13 @@ void TestStores::saveWritesOneAuditEntry()
     item.purchasePrice = QStringLiteral("8");
     item.salePrice = QStringLiteral("10");
     item.partNo = QStringLiteral("G-1");
-    store::ItemStore().insert(item);
-    QVERIFY_THROWS_EXCEPTION(store::AlreadyExists, store::ItemStore().insert(item));
+    store::ItemStore().insert(item, testing::author());
+    const store::Author by = testing::author();
+    QVERIFY_THROWS_EXCEPTION(store::AlreadyExists, store::ItemStore().insert(item, by));
     // No code is no code: it never collides.
     item.partNo.clear();
-    store::ItemStore().insert(item);
-    store::ItemStore().insert(item);
+    store::ItemStore().insert(item, testing::author());
+    store::ItemStore().insert(item, testing::author());
     QCOMPARE(testing::rowCount(QStringLiteral("items")), 3);
     Gateway::shared().execute(QStringLiteral("delete from logprofile where AutoID > (select min(AutoID) from "
                                              "(select AutoID from logprofile) first)"));

@@ -1,4 +1,5 @@
 #include "support/TestDb.h"
+#include "app/Session.h"
 
 #include "app/Services.h"
 #include "db/Bootstrap.h"
@@ -13,6 +14,11 @@
 #include <cstdlib>
 
 namespace testing {
+
+store::Author author()
+{
+    return {app::session().CurrentUser, app::session().TodayText};
+}
 
 db::ConnectionSettings serverSettings(const QString& database)
 {

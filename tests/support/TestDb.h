@@ -2,11 +2,15 @@
 
 #include "db/ConnectionSettings.h"
 #include "db/Notice.h"
+#include "store/Author.h"
 
 #include <QString>
 #include <QVector>
 
 namespace testing {
+
+// The session's user and business day, as a window passes them to a store.
+store::Author author();
 
 // The private test server that scripts/test started, told through
 // QUORBE_TEST_SOCKET, QUORBE_TEST_USER and QUORBE_TEST_PASSWORD. Without it

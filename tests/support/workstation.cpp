@@ -25,6 +25,7 @@
 #include "store/Refusal.h"
 #include "store/UserStore.h"
 #include "support/SampleDocuments.h"
+#include "support/TestDb.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
@@ -85,7 +86,8 @@ int main(int argc, char** argv)
                                        {QStringLiteral("Who")}, {QCoreApplication::applicationPid()});
                 });
             } else if (what == QLatin1String("item")) {
-                store::ItemStore().insert(item(QStringLiteral("Item %1").arg(n), args.value(1)));
+                store::ItemStore().insert(item(QStringLiteral("Item %1").arg(n), args.value(1)),
+                                          testing::author());
             } else if (what == QLatin1String("bill") || what == QLatin1String("purchase")) {
                 const bool sale = what == QLatin1String("bill");
                 store::DocumentStore bills(sale ? store::DocumentKind::bill()
@@ -114,7 +116,8 @@ int main(int argc, char** argv)
                 if (n % 7 == 0)
                     bills.remove(number);
             } else if (what == QLatin1String("user")) {
-                store::CreateLogin(args.value(1) + QString::number(n), QStringLiteral("pw"));
+                store::CreateLogin(args.value(1) + QString::number(n), QStringLiteral("pw"),
+                                   testing::author());
             } else if (what == QLatin1String("update-item")) {
                 store::Item i = item(QStringLiteral("Changed"), QStringLiteral("Changed"));
                 i.id = args.value(1);

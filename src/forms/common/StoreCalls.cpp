@@ -1,10 +1,16 @@
 #include "forms/common/StoreCalls.h"
+#include "app/Session.h"
 
 #include "forms/common/Messenger.h"
 #include "store/Failure.h"
 #include "store/Refusal.h"
 
 namespace forms {
+
+store::Author author()
+{
+    return {app::session().CurrentUser, app::session().TodayText};
+}
 
 bool RunWrite(const std::function<void(bool overwrite)>& write, const std::function<void()>& reload,
               const QString& title)

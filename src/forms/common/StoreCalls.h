@@ -1,9 +1,14 @@
 #pragma once
 
+#include "store/Author.h"
+
 #include <QString>
 #include <functional>
 
 namespace forms {
+
+// The logged-in user and the business day, for what a window enters.
+store::Author author();
 
 // Runs one write of a store from a window and tells the user how it went
 // wrong, if it did: a refusal (invalid field, duplicate, record gone) as an

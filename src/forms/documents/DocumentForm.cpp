@@ -38,6 +38,8 @@
 #include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <stdexcept>
 
 namespace forms {
 
@@ -150,7 +152,28 @@ QVariant numberOf(const QString& value, const QString& what)
 
 } // namespace
 
-DocumentForm::DocumentForm(const DocumentFormKind& kind, QWidget* parent) : QWidget(parent), m_kind(kind)
+QVector<LineField> DocumentFormKind::savedFields() const
+{
+    QVector<LineField> fields;
+    QStringList unshown;
+    for (const QString& column : store->lineColumns) {
+        const auto field = std::find_if(lineFields.begin(), lineFields.end(), [&](const LineField& f) {
+            return column == QLatin1String(f.column);
+        });
+        if (field == lineFields.end())
+            unshown << column;
+        else
+            fields << *field;
+    }
+    if (!unshown.isEmpty())
+        throw std::logic_error(QStringLiteral("%1: no field for the line columns %2")
+                                   .arg(objectName, unshown.join(QStringLiteral(", ")))
+                                   .toStdString());
+    return fields;
+}
+
+DocumentForm::DocumentForm(const DocumentFormKind& kind, QWidget* parent)
+    : QWidget(parent), m_kind(kind), m_savedFields(kind.savedFields())
 {
     setObjectName(kind.objectName);
     setWindowTitle(kind.caption);
@@ -1406,9 +1429,7 @@ store::Document DocumentForm::shownDocument() const
     const double taxTotal = lenient(m_txtTaxTotal->text());
     for (int line = 1; line <= m_grid->lineCount(); ++line) {
         QVariantMap l;
-        for (const LineField& f : m_kind.lineFields) {
-            if (!f.saved)
-                continue;
+        for (const LineField& f : m_savedFields) {
             const QString column = QString::fromLatin1(f.column);
             if (f.cell < 0) {
                 l.insert(column, taxTotal);

@@ -16,8 +16,10 @@ namespace forms {
 class EntryWatch;
 class LineGrid;
 
-// A line column as stored: which grid column holds it and how its text
-// becomes the stored value (and back).
+// Where the grid shows a line column and how its text becomes the stored
+// value (and back). The document kind of the store declares which columns
+// a line keeps; each of them has its field here, and a field for a column
+// it does not keep is only read back when a document is loaded.
 struct LineField
 {
     enum How {
@@ -30,7 +32,6 @@ struct LineField
     const char* column;
     int cell; // -1: the document's sum of line GST
     How how;
-    bool saved = true; // false: only read back when a document is loaded
 };
 
 // What tells one document form from another: names, captions, where its
@@ -56,6 +57,9 @@ struct DocumentFormKind
     Tax tax = Tax::LineAndBill;
     int gridColumns = 15;
     QVector<LineField> lineFields;
+    // The field of each column a line of the store's kind keeps, in the
+    // store's order; throws std::logic_error naming a column without one.
+    QVector<LineField> savedFields() const;
     bool showsCost = true;            // else the cost is hidden and "1" unless the item has one
     bool checksEntry = true;          // "Invalid Entery"
     bool freeItems = false;           // the item box takes any text; after clearing it offers
@@ -178,6 +182,7 @@ protected:
     static QString title();
 
     const DocumentFormKind& m_kind;
+    const QVector<LineField> m_savedFields; // in the store's order
 
     // Header.
     QLineEdit* m_txtFomCaption;

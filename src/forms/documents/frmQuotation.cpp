@@ -37,18 +37,11 @@ const DocumentFormKind& frmQuotation::kind()
         d.typeAhead = true;
         d.gridColumns = 13;
         using F = LineField;
-        d.lineFields = {{"SrNo", 0, F::Number},
-                        {"Descr", 1, F::Text},
-                        {"Stock", 2, F::Lenient},
-                        {"SalePrice", 3, F::Number},
-                        {"Qty", 4, F::Number},
-                        {"Amount", 5, F::Number},
-                        {"PurpRICE", 6, F::Lenient, false},
-                        {"NoofPack", 7, F::Lenient, false},
-                        {"wtPackPerkG", 8, F::Lenient, false},
-                        {"Unit", 9, F::Text, false},
-                        {"GstPer", 11, F::Lenient},
-                        {"GstRs", 12, F::Lenient}};
+        d.lineFields = {
+            {"SrNo", 0, F::Number},      {"Descr", 1, F::Text},       {"Stock", 2, F::Lenient},
+            {"SalePrice", 3, F::Number}, {"Qty", 4, F::Number},       {"Amount", 5, F::Number},
+            {"PurpRICE", 6, F::Lenient}, {"NoofPack", 7, F::Lenient}, {"wtPackPerkG", 8, F::Lenient},
+            {"Unit", 9, F::Text},        {"GstPer", 11, F::Lenient},  {"GstRs", 12, F::Lenient}};
         return d;
     }();
     return k;

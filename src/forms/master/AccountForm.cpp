@@ -369,8 +369,8 @@ void AccountForm::saveNew()
     m_saving->show();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); // paint the notice
     const store::Account account = shownAccount();
-    const bool written =
-        RunWrite([&](bool) { store::AccountStore().insert(account); }, {}, app::session().MessageTitle);
+    const bool written = RunWrite([&](bool) { store::AccountStore().insert(account, author()); }, {},
+                                  app::session().MessageTitle);
     m_saving->hide();
     if (!written)
         return;

@@ -343,7 +343,7 @@ bool FrmItems::saveNew()
     if (m_perBundle->text().isEmpty())
         m_perBundle->setText(QStringLiteral("1"));
     const store::Item item = shownItem();
-    if (!RunWrite([&](bool) { store::ItemStore().insert(item); }, {}, titleQuorbe()))
+    if (!RunWrite([&](bool) { store::ItemStore().insert(item, author()); }, {}, titleQuorbe()))
         return false;
     Messenger::information(QStringLiteral("Record is Saved"), QStringLiteral("QUORBE"));
     Clear();

@@ -138,7 +138,8 @@ void frmMislenus::save()
         return;
     }
     const store::Description d = shownDescription();
-    if (!RunWrite([&](bool) { store::DescriptionStore().insert(d); }, {}, app::session().MessageTitle))
+    if (!RunWrite([&](bool) { store::DescriptionStore().insert(d, author()); }, {},
+                  app::session().MessageTitle))
         return;
     Messenger::information(QStringLiteral("Record is Saved"), QStringLiteral("QUORBE"));
     Clear();
@@ -152,8 +153,9 @@ void frmMislenus::UpdateRecord()
     }
     const store::Description d = shownDescription();
     const qint64 id = d.id.toLongLong();
-    if (!RunWrite([&](bool overwrite) { store::DescriptionStore().update(d, m_version, overwrite); },
-                  [&] { FndNavMain(id); }, QString()))
+    if (!RunWrite(
+            [&](bool overwrite) { store::DescriptionStore().update(d, m_version, overwrite, author()); },
+            [&] { FndNavMain(id); }, QString()))
         return;
     Messenger::information(QStringLiteral("Record is Updated"), QStringLiteral("QUORBE"));
     Clear();

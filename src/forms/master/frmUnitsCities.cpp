@@ -43,7 +43,8 @@ frmUnitsCities::frmUnitsCities(QWidget* parent) : QWidget(parent)
         [](const QString& from, const QString& to) { store::ReferenceStore().renameUnit(from, to); },
         [](const QString& n) { store::ReferenceStore().removeUnit(n); }, [this] { fillUnits(); });
     m_cities = addPanel(
-        QStringLiteral("C&ities"), "City", [](const QString& n) { store::ReferenceStore().addCity(n); },
+        QStringLiteral("C&ities"), "City",
+        [](const QString& n) { store::ReferenceStore().addCity(n, author()); },
         [](const QString& from, const QString& to) { store::ReferenceStore().renameCity(from, to); },
         [](const QString& n) { store::ReferenceStore().removeCity(n); },
         [this] {
@@ -52,7 +53,7 @@ frmUnitsCities::frmUnitsCities(QWidget* parent) : QWidget(parent)
         });
     m_tehsils = addPanel(
         QStringLiteral("&Tehsils"), "Tehsil",
-        [this](const QString& n) { store::ReferenceStore().addTehsil(currentCity(), n); },
+        [this](const QString& n) { store::ReferenceStore().addTehsil(currentCity(), n, author()); },
         [this](const QString& from, const QString& to) {
             store::ReferenceStore().renameTehsil(currentCity(), from, to);
         },

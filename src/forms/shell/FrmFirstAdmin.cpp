@@ -1,4 +1,5 @@
 #include "forms/shell/FrmFirstAdmin.h"
+#include "forms/common/StoreCalls.h"
 
 #include "app/Services.h"
 #include "app/Session.h"
@@ -82,7 +83,7 @@ void FrmFirstAdmin::create()
             Messenger::information(QStringLiteral("A login of this name already exists."), title);
             return;
         }
-        store::Audited([&] { store::CreateAdministrator(userName(), m_pass->text()); },
+        store::Audited([&] { store::CreateAdministrator(userName(), m_pass->text(), author()); },
                        [&] { return QStringLiteral("Saved - New logins - ") + userName(); },
                        userName().toUpper());
     } catch (const store::Failure& e) {

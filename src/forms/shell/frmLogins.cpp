@@ -1,4 +1,5 @@
 #include "forms/shell/frmLogins.h"
+#include "forms/common/StoreCalls.h"
 
 #include "app/MenuCatalogue.h"
 #include "app/Passwords.h"
@@ -352,9 +353,9 @@ void frmLogins::saveNewLogin()
         if (!ConfirmSave())
             return;
         // The number is taken again at save time, under the users' turn.
-        const int id =
-            store::Audited([&] { return store::CreateLogin(name, m_newPass->text(), checkedRights()); },
-                           [&] { return QStringLiteral("Saved - New logins - ") + name; });
+        const int id = store::Audited(
+            [&] { return store::CreateLogin(name, m_newPass->text(), author(), checkedRights()); },
+            [&] { return QStringLiteral("Saved - New logins - ") + name; });
         m_id->setText(QString::number(id));
         fillLogins();
         ShowSaved();
@@ -383,7 +384,7 @@ void frmLogins::updateLogin()
         store::Audited(
             [&] {
                 store::UpdateLogin(name, m_password->text(), m_disable->currentText() == QLatin1String("Yes"),
-                                   checkedRights());
+                                   checkedRights(), author());
             },
             [&] { return QStringLiteral("Updated - logins Rights - ") + name; });
     } catch (const store::Failure& e) {
