@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QString>
-#include <stdexcept>
+#include "core/DataError.h"
 
 namespace db {
 
@@ -10,26 +9,6 @@ namespace db {
 inline constexpr int kDeadlock = 1213;
 inline constexpr int kLockWaitTimeout = 1205;
 
-// Every failure of the data layer: the server's (or the driver's) own
-// description, its error number when there is one, and the statement that
-// failed, so an error trap can show exactly what the database said.
-class DbError : public std::runtime_error
-{
-public:
-    explicit DbError(const QString& description, int number = 0, const QString& statement = {})
-        : std::runtime_error(description.toStdString()), m_description(description), m_number(number),
-          m_statement(statement)
-    {
-    }
-
-    const QString& description() const { return m_description; }
-    int number() const { return m_number; }
-    const QString& statement() const { return m_statement; }
-
-private:
-    QString m_description;
-    int m_number;
-    QString m_statement;
-};
+using DbError = core::DataError;
 
 } // namespace db

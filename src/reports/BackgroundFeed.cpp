@@ -15,7 +15,7 @@ db::ConnectionSettings readingSettings(int seconds)
 
 BackgroundFeed::BackgroundFeed(const QString& sql, const QVariantList& params, TableBuilder& table,
                                int seconds)
-    : m_read(readingSettings(seconds), sql, params, [&table](const db::ResultSet& row) { table.add(row); })
+    : m_read(readingSettings(seconds), sql, params, [&table](const core::Rows& row) { table.add(row); })
 {
 }
 

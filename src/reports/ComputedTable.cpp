@@ -26,7 +26,7 @@ double numberOf(const QVariant& v)
 
 // The current row's value of a field; a missing column reads as null, so a
 // layout can serve statements that lack an optional column.
-QVariant valueOf(const db::ResultSet& rs, const QString& field)
+QVariant valueOf(const core::Rows& rs, const QString& field)
 {
     const int at = rs.indexOf(field);
     return at < 0 ? QVariant() : rs.field(at);
@@ -306,11 +306,11 @@ struct TableBuilder::State
     // come in order (-1: every field does).
     int presorted = -1;
     QVector<QPair<QVector<SortKey>, QVariantList>> run;
-    db::ResultSet runRow;
+    core::Rows runRow;
 
     State(const ReportDefinition& definition, const ReportInput& input) : d(definition), in(input) {}
 
-    void takeBlocks(const db::ResultSet& rs)
+    void takeBlocks(const core::Rows& rs)
     {
         blocks = true;
         const auto block = [&](const QVector<BlockField>& fields, QVector<QPair<QString, QString>>& out) {
@@ -369,7 +369,7 @@ struct TableBuilder::State
     }
 
     // A balance brought forward from the first row's opening figures.
-    void openWith(const db::ResultSet& rs)
+    void openWith(const core::Rows& rs)
     {
         for (int c = 0; c < columnCount; ++c)
             if (!t.columns[c].openingFields.isEmpty()) {
@@ -392,7 +392,7 @@ struct TableBuilder::State
         t.rows << r;
     }
 
-    void add(const db::ResultSet& rs)
+    void add(const core::Rows& rs)
     {
         if (in.selection && !in.selection(rs))
             return;
@@ -505,7 +505,7 @@ void TableBuilder::finishSortPast(int fields)
     m->presorted = fields < m->d.sortBy.size() ? fields : -1;
 }
 
-void TableBuilder::add(const db::ResultSet& row)
+void TableBuilder::add(const core::Rows& row)
 {
     const std::lock_guard<std::mutex> hold(m->lock);
     if (m->presorted < 0) {
@@ -531,7 +531,7 @@ void TableBuilder::add(const db::ResultSet& row)
             types << row.typeName(c);
             lengths << row.length(c);
         }
-        m->runRow = db::ResultSet(names, {});
+        m->runRow = core::Rows(names, {});
         m->runRow.setColumnTypes(types, lengths);
     }
     QVariantList values;
@@ -547,7 +547,7 @@ ComputedTable TableBuilder::soFar() const
     return m->t;
 }
 
-void TableBuilder::takeBlocksFrom(const db::ResultSet& row)
+void TableBuilder::takeBlocksFrom(const core::Rows& row)
 {
     m->takeBlocks(row);
 }
@@ -578,7 +578,7 @@ QString orderClause(const ReportDefinition& d)
 
 ComputedTable compute(const ReportDefinition& d, const ReportInput& in)
 {
-    db::ResultSet rs = in.rows;
+    core::Rows rs = in.rows;
     rs.moveFirst();
     // The rows that pass the selection, in the order the statement gave.
     QVector<int> kept;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/ResultSet.h"
+#include "core/Rows.h"
 #include "reports/ReportDefinition.h"
 
 #include <QDateTime>
@@ -106,13 +106,13 @@ struct ComputedTable
     QVector<QStringList> asTextRows(bool withHeader = true) const;
 };
 
-using RowFilter = std::function<bool(const db::ResultSet& row)>;
+using RowFilter = std::function<bool(const core::Rows& row)>;
 
 // Everything a report is fed: the rows, a selection, the title, the heading
 // lines and the hide switches (section or field names).
 struct ReportInput
 {
-    db::ResultSet rows;
+    core::Rows rows;
     RowFilter selection; // rows for which it is false are left out
     QString title;
     QStringList headings;
@@ -131,14 +131,14 @@ public:
     TableBuilder(const ReportDefinition& definition, const ReportInput& input);
     ~TableBuilder();
     // The current row of `row`.
-    void add(const db::ResultSet& row);
+    void add(const core::Rows& row);
     // The rows come in the order of the layout's first `fields` sort fields
     // only (the order a key gives): each run of rows alike in those is put
     // in the order of the rest before its rows are added.
     void finishSortPast(int fields);
     // The header and footer blocks from this row rather than from the
     // first row added.
-    void takeBlocksFrom(const db::ResultSet& row);
+    void takeBlocksFrom(const core::Rows& row);
     // Both may be asked from another thread while rows are added.
     qsizetype linesSoFar() const;
     // The table as built so far (no closing totals): to show while the

@@ -18,7 +18,7 @@ public:
     const ReportDefinition& definition() const { return m_definition; }
 
     // The hand-off, in the order windows call it.
-    void setDataSource(const db::ResultSet& rows) { m_input.rows = rows; }
+    void setDataSource(const core::Rows& rows) { m_input.rows = rows; }
     void discardSavedData() { m_input = ReportInput{m_input.rows, {}, {}, {}, {}}; }
     void setRecordSelection(RowFilter selection) { m_input.selection = std::move(selection); }
     void setTitle(const QString& title) { m_input.title = title; }

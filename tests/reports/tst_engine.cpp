@@ -18,13 +18,12 @@ using namespace reports;
 namespace {
 
 // A party's movements: two parties, debit and credit, in date order.
-db::ResultSet movements()
+core::Rows movements()
 {
-    return db::ResultSet(
-        {"Party", "Dat", "Detail", "Debit", "Credit"},
-        {{"O'Brien Traders", QDateTime(QDate(2026, 1, 5), QTime()), "Bill 1", 1200.5, 0.0},
-         {"O'Brien Traders", QDateTime(QDate(2026, 1, 9), QTime()), "Recovery", 0.0, 1000.0},
-         {"Zafar & Sons", QDateTime(QDate(2026, 1, 7), QTime()), "کتاب", 250.0, QVariant()}});
+    return core::Rows({"Party", "Dat", "Detail", "Debit", "Credit"},
+                      {{"O'Brien Traders", QDateTime(QDate(2026, 1, 5), QTime()), "Bill 1", 1200.5, 0.0},
+                       {"O'Brien Traders", QDateTime(QDate(2026, 1, 9), QTime()), "Recovery", 0.0, 1000.0},
+                       {"Zafar & Sons", QDateTime(QDate(2026, 1, 7), QTime()), "کتاب", 250.0, QVariant()}});
 }
 
 ReportDefinition ledgerLayout()
@@ -76,7 +75,7 @@ void TestEngine::selectionAndHiddenSections()
     r.setDataSource(movements());
     r.discardSavedData();
     r.setRecordSelection(
-        [](const db::ResultSet& row) { return row.field(QStringLiteral("debit")).toDouble() > 0; });
+        [](const core::Rows& row) { return row.field(QStringLiteral("debit")).toDouble() > 0; });
     r.setTitle(QStringLiteral("Debits"));
     r.setFormulaField(1, QStringLiteral("Zorvane Solution"));
     r.setFormulaField(3, QStringLiteral("Phone 042-111"));
@@ -92,7 +91,7 @@ void TestEngine::selectionAndHiddenSections()
 void TestEngine::emptyResultIsAnEmptyReport()
 {
     ReportInput in;
-    in.rows = db::ResultSet({"Party", "Dat", "Detail", "Debit", "Credit"}, {});
+    in.rows = core::Rows({"Party", "Dat", "Detail", "Debit", "Credit"}, {});
     const ComputedTable t = compute(ledgerLayout(), in);
     QVERIFY(t.rows.isEmpty());
     QVERIFY(t.footerBlock.isEmpty());
@@ -106,7 +105,7 @@ void TestEngine::pagesRepeatHeadersAndKeepGroups()
         rows << QVariantList{QStringLiteral("Party %1").arg(i / 7), QDateTime(QDate(2026, 2, 1), QTime()),
                              QStringLiteral("Line %1").arg(i), 10.0, 0.0};
     ReportInput in;
-    in.rows = db::ResultSet({"Party", "Dat", "Detail", "Debit", "Credit"}, rows);
+    in.rows = core::Rows({"Party", "Dat", "Detail", "Debit", "Credit"}, rows);
     const ComputedTable t = compute(ledgerLayout(), in);
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("long.pdf"));
@@ -237,7 +236,7 @@ void TestEngine::headersAndRemarksPrintWhole()
     QVector<QVariantList> rows;
     rows << QVariantList{QStringLiteral("Supply"), QStringLiteral("Globe"), 10.0, remarks}
          << QVariantList{QStringLiteral("Purchase Return"), QStringLiteral("Atlas"), 5.0, remarks};
-    in.rows = db::ResultSet({"Kind", "Detail", "Amount", "Remarks"}, rows);
+    in.rows = core::Rows({"Kind", "Detail", "Amount", "Remarks"}, rows);
     const ComputedTable t = compute(d, in);
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("whole.pdf"));

@@ -41,17 +41,17 @@ Query clients(const ClientFilter& f)
     }
     // The current balance (opening plus processed) decides payable and
     // receivable; with no option chosen every account is listed.
-    const auto current = [](const db::ResultSet& r) {
+    const auto current = [](const core::Rows& r) {
         return r.field(QStringLiteral("OpeningBalance")).toDouble() +
                r.field(QStringLiteral("ProcessBalance")).toDouble();
     };
     switch (f.balance) {
     case ClientFilter::Balance::Payable:
-        q.selection = [current](const db::ResultSet& r) { return current(r) < 0; };
+        q.selection = [current](const core::Rows& r) { return current(r) < 0; };
         suffix = QStringLiteral(" (Payable)");
         break;
     case ClientFilter::Balance::Receivable:
-        q.selection = [current](const db::ResultSet& r) { return current(r) > 0; };
+        q.selection = [current](const core::Rows& r) { return current(r) > 0; };
         suffix = QStringLiteral(" (Receivable)");
         break;
     case ClientFilter::Balance::All:

@@ -1,10 +1,10 @@
-#include "db/ResultSet.h"
+#include "core/Rows.h"
 
 #include <algorithm>
 
-#include "db/DbError.h"
+#include "core/DataError.h"
 
-namespace db {
+namespace core {
 
 namespace {
 const QString kNotFound =
@@ -15,69 +15,69 @@ const QString kNoCurrentRecord = QStringLiteral("Either BOF or EOF is True, or t
                                                 "deleted. Requested operation requires a current "
                                                 "record.");
 
-ResultSet::ResultSet() : m_data(std::make_shared<Data>()) {}
+Rows::Rows() : m_data(std::make_shared<Data>()) {}
 
-ResultSet::ResultSet(QStringList columns, QVector<QVariantList> rows) : m_data(std::make_shared<Data>())
+Rows::Rows(QStringList columns, QVector<QVariantList> rows) : m_data(std::make_shared<Data>())
 {
     m_data->columns = std::move(columns);
     m_data->rows = std::move(rows);
 }
 
-bool ResultSet::eof() const
+bool Rows::eof() const
 {
     return m_data->position >= m_data->rows.size();
 }
 
-void ResultSet::moveNext()
+void Rows::moveNext()
 {
     if (!eof())
         ++m_data->position;
 }
 
-void ResultSet::moveFirst()
+void Rows::moveFirst()
 {
     m_data->position = 0;
 }
 
-QString ResultSet::typeName(int index) const
+QString Rows::typeName(int index) const
 {
     return m_data->types.value(index);
 }
 
-int ResultSet::length(int index) const
+int Rows::length(int index) const
 {
     return m_data->lengths.value(index, -1);
 }
 
-void ResultSet::setColumnTypes(QStringList types, QVector<int> lengths)
+void Rows::setColumnTypes(QStringList types, QVector<int> lengths)
 {
     m_data->types = std::move(types);
     m_data->lengths = std::move(lengths);
 }
 
-void ResultSet::setOnlyRow(QVariantList row)
+void Rows::setOnlyRow(QVariantList row)
 {
     m_data->rows.resize(1);
     m_data->rows[0] = std::move(row);
     m_data->position = 0;
 }
 
-void ResultSet::moveTo(qsizetype row)
+void Rows::moveTo(qsizetype row)
 {
     m_data->position = std::clamp<qsizetype>(row, 0, m_data->rows.size());
 }
 
-int ResultSet::columnCount() const
+int Rows::columnCount() const
 {
     return int(m_data->columns.size());
 }
 
-QString ResultSet::columnName(int index) const
+QString Rows::columnName(int index) const
 {
     return m_data->columns.value(index);
 }
 
-int ResultSet::indexOf(const QString& name) const
+int Rows::indexOf(const QString& name) const
 {
     // Reports read the same few names row after row: each is looked for once.
     const auto known = m_data->lookup.constFind(name);
@@ -92,43 +92,43 @@ int ResultSet::indexOf(const QString& name) const
     return at;
 }
 
-qsizetype ResultSet::rowCount() const
+qsizetype Rows::rowCount() const
 {
     return m_data->rows.size();
 }
 
-QVariant ResultSet::field(int index) const
+QVariant Rows::field(int index) const
 {
     if (index < 0 || index >= columnCount())
-        throw DbError(kNotFound);
+        throw DataError(kNotFound);
     if (eof())
-        throw DbError(kNoCurrentRecord);
+        throw DataError(kNoCurrentRecord);
     return m_data->rows[m_data->position].value(index);
 }
 
-QVariant ResultSet::field(const QString& name) const
+QVariant Rows::field(const QString& name) const
 {
     const int index = indexOf(name);
     if (index < 0)
-        throw DbError(kNotFound);
+        throw DataError(kNotFound);
     return field(index);
 }
 
-QString ResultSet::text(const QString& name) const
+QString Rows::text(const QString& name) const
 {
     const QVariant v = field(name);
     return v.isNull() ? QString() : v.toString();
 }
 
-QString ResultSet::text(int index) const
+QString Rows::text(int index) const
 {
     const QVariant v = field(index);
     return v.isNull() ? QString() : v.toString();
 }
 
-const QVector<QVariantList>& ResultSet::rows() const
+const QVector<QVariantList>& Rows::rows() const
 {
     return m_data->rows;
 }
 
-} // namespace db
+} // namespace core
