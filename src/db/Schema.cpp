@@ -55,337 +55,377 @@ QVector<Column> fromLayout(const QStringList& layout)
     return cols;
 }
 
+// The accounts and the item catalogue.
+void accountsAndItems(QVector<Table>& t)
+{
+    t.push_back({QStringLiteral("ac_subcodes"),
+                 {{"Id", "int(11) NOT NULL"},
+                  {"SubAc", kText},
+                  {"SubCode", kText},
+                  {"ClientType", kShort},
+                  {"FormName", kShort},
+                  {"CustomerNo", kInt},
+                  {"VendorNo", kInt},
+                  {"ContolID", kShort},
+                  {"MainAc", kShort},
+                  {"CntAc", kShort},
+                  {"ClientID", kShort},
+                  {"DeptID", kShort},
+                  {"CompanyID", kShort},
+                  {"ContactPerson", kText},
+                  {"Attn", kText},
+                  {"Voice", kText},
+                  {"Mobile", kText},
+                  {"Office", kText},
+                  {"Email", kText},
+                  {"WebSite", kText},
+                  {"Address", "varchar(500) default NULL"},
+                  {"Adda", kText},
+                  {"Districts", kText},
+                  {"Tehsil", kText},
+                  {"Country", kText},
+                  {"PostalCode", "bigint default NULL"},
+                  {"Institute", kInt},
+                  {"SampleAc", kInt},
+                  {"Sector", kText},
+                  {"FixPerage", kMoney},
+                  {"CreditLimit", kMoney},
+                  {"OpDebit", kMoney},
+                  {"OpCredit", kMoney},
+                  {"OpeningBalance", kMoney},
+                  {"CurBal", kMoneyZero},
+                  {"ProcessBalance", kMoneyZero},
+                  {"Dsable", kFlag},
+                  {"Eby", kShort},
+                  {"Edate", kDateTime}},
+                 {"PRIMARY KEY (`Id`)", "KEY `ix_ac_subcodes_name` (`SubAc`)",
+                  "KEY `ix_ac_subcodes_type` (`ClientType`)"}});
+    t.push_back(
+        {QStringLiteral("items"),
+         {{"itmID", "int(11) NOT NULL"},
+          {"ItmName", kText},
+          {"ItmCod", "varchar(100) default NULL"},
+          {"Language", kText},
+          {"ItmType", kText},
+          {"PartNo", "varchar(100) default NULL"},
+          {"manufacture", kText},
+          {"iu", kText},
+          {"unit", "varchar(100) default NULL"},
+          {"PrBundle", kQty},
+          {"Frma", kQty},
+          {"Gram", kQty},
+          {"Height", kQty},
+          {"Width", kQty},
+          {"ipath", "varchar(500) default NULL"},
+          {"SalePrice", kMoney},
+          {"PurpRICE", kMoney},
+          {"OpStk", kQty},
+          {"PrcStk", "decimal(20,3) NOT NULL default 0"},
+          {"MinStk", kQty},
+          {"dsable", kFlag},
+          {"Eby", kShort},
+          {"Edate", kDateTime}},
+         {"PRIMARY KEY (`itmID`)", "KEY `ix_items_name` (`ItmName`)", "KEY `ix_items_partno` (`PartNo`)",
+          "KEY `ix_items_list` (`dsable`,`Language`,`ItmName`)"}});
+}
+
+// The bills and their lines.
+void saleTables(QVector<Table>& t)
+{
+    // billmain is the shared header layout plus the bill's sales tax.
+    QVector<Column> bill = fromLayout(headerLayout());
+    bill.push_back({"GST", kMoney});
+    bill.push_back({"GSTRS", kMoney});
+    t.push_back({QStringLiteral("billmain"),
+                 bill,
+                 {"PRIMARY KEY (`BillNo`)", "KEY `ix_billmain_client` (`ClientID`)",
+                  "KEY `ix_billmain_invoice` (`InvoiceNo`)", "KEY `ix_billmain_date` (`DAT`)",
+                  // The invoice listing walks the bills in its order from this.
+                  "KEY `ix_billmain_listing` (`DAT`, `InvoiceNo`)", "KEY `ix_billmain_name` (`CLNT`)",
+                  // The driver and vehicle lists read each name once from these.
+                  "KEY `ix_billmain_driver` (`Driver`)", "KEY `ix_billmain_vehicle` (`Vehicle`)"}});
+    QVector<Column> billLines = fromLayout(detailLayout());
+    billLines.push_back({"TaxPer", kMoney});
+    billLines.push_back({"TaxRs", kMoney});
+    billLines.push_back({"TaxTotal", kMoney});
+    billLines.push_back({"SrvType", "varchar(200) default NULL"});
+    billLines.push_back({"Descrtext", "text default NULL"});
+    billLines.push_back({"RowID", kRowId});
+    billLines.push_back({"ItemID", kInt});
+    // The bill's date, kept on each of its lines: the item report reads
+    // the lines in its order (item, date) from one key.
+    billLines.push_back({"BillDate", kDateTime});
+    t.push_back({QStringLiteral("billdetail"),
+                 billLines,
+                 {"PRIMARY KEY (`RowID`)", "KEY `ix_billdetail_bill` (`MBillNo`)",
+                  "KEY `ix_billdetail_item` (`Descr`)",
+                  // What a bill moves, read from the key alone (saves and the stock rebuild).
+                  "KEY `ix_billdetail_moves` (`MBillNo`, `ItemID`, `Qty`)",
+                  // A bill's sale and cost read from the key alone (annual figures, listings).
+                  "KEY `ix_billdetail_sums` (`MBillNo`, `Amount`, `PurpRICE`)",
+                  // A bill's cost (quantity × unit cost) from the key alone.
+                  "KEY `ix_billdetail_cost` (`MBillNo`, `Qty`, `PurpRICE`)",
+                  "KEY `ix_billdetail_item_date` (`Descr`, `BillDate`, `MBillNo`)"}});
+}
+
+// The purchases and their lines.
+void purchaseTables(QVector<Table>& t)
+{
+    t.push_back(
+        {QStringLiteral("purmain"),
+         {{"BillNo", "int(11) NOT NULL"},
+          {"DAT", kDateTime},
+          {"TRANS", kShort},
+          {"BLTYPE", kShort},
+          {"CLNT", kShort},
+          {"DIST", kShort},
+          {"TEH", kShort},
+          {"PRVBAL", kMoney},
+          {"WITHbill", kMoney},
+          {"TOTALBILL", kMoney},
+          {"DISCOUT", kMoney},
+          {"FREIGHT", kMoney},
+          {"NETBILL", kMoney},
+          {"CASH", kMoney},
+          {"CREDIT", kMoney},
+          {"EBY", kShort},
+          {"EDATE", kDateTime},
+          {"Remarks", "varchar(250) default NULL"},
+          {"Dated", kDateTime},
+          {"PoNo", kInt}},
+         {"PRIMARY KEY (`BillNo`)", "KEY `ix_purmain_vendor` (`CLNT`)", "KEY `ix_purmain_date` (`DAT`)"}});
+    t.push_back(
+        {QStringLiteral("purdetail"),
+         {{"MBillNo", kInt},
+          {"SrNo", kInt},
+          {"Descr", "varchar(250) default NULL"},
+          {"Stock", kQty},
+          {"SalePrice", kMoney},
+          {"Qty", kQty},
+          {"Amount", kMoney},
+          {"PurpRICE", kMoney},
+          {"SerialNo", "varchar(200) default NULL"},
+          {"RowID", kRowId},
+          {"ItemID", kInt}},
+         {"PRIMARY KEY (`RowID`)", "KEY `ix_purdetail_bill` (`MBillNo`)", "KEY `ix_purdetail_item` (`Descr`)",
+          "KEY `ix_purdetail_moves` (`MBillNo`, `ItemID`, `Qty`)"}});
+}
+
+// Money received, adjustments and vouchers.
+void cashTables(QVector<Table>& t)
+{
+    t.push_back({QStringLiteral("recovery"),
+                 {{"RcID", "int(11) NOT NULL"},
+                  {"dat", kDateTime},
+                  {"ClientID", kShort},
+                  {"Clnt", kText},
+                  {"Amnt", kMoney},
+                  {"PaidAmount", kMoney},
+                  {"Mde", kShort},
+                  {"Chq", "varchar(100) default NULL"},
+                  {"Catagory", kShort},
+                  {"Remarks", "varchar(500) default NULL"},
+                  {"Tax", kShort},
+                  {"TaxRs", kMoney},
+                  {"SaleTaxRs", kMoney},
+                  {"BillInvNo", kShort},
+                  {"BillRef", kShort},
+                  {"InvoiceDated", kShort},
+                  {"BillWithoutSaleTax", kMoney},
+                  {"ReceiptNo", kShort},
+                  {"Eby", kShort}},
+                 {"PRIMARY KEY (`RcID`)", "KEY `ix_recovery_client` (`ClientID`)",
+                  "KEY `ix_recovery_date` (`dat`)", "KEY `ix_recovery_bill` (`BillRef`)"}});
+    t.push_back({QStringLiteral("adjustments"),
+                 {{"RcID", "int(11) NOT NULL"},
+                  {"dat", kDateTime},
+                  {"Operation", "varchar(20) default NULL"},
+                  {"Clnt", kInt},
+                  {"Amnt", kMoney},
+                  {"Mde", kShort},
+                  {"Chq", "varchar(100) default NULL"},
+                  {"Catagory", kText},
+                  {"Remarks", "varchar(500) default NULL"},
+                  {"Dbt", kMoney},
+                  {"Credit", kMoney},
+                  {"Eby", kShort}},
+                 {"PRIMARY KEY (`RcID`)", "KEY `ix_adjustments_vendor` (`Clnt`)",
+                  "KEY `ix_adjustments_date` (`dat`)"}});
+    t.push_back({QStringLiteral("vouchers"),
+                 {{"vID", kInt},
+                  {"SrNo", kInt},
+                  {"VType", kShort},
+                  {"Vcode", kShort},
+                  {"Dated", kDateTime},
+                  {"Narration", "varchar(500) default NULL"},
+                  {"Chq", "varchar(100) default NULL"},
+                  {"Debit", kMoney},
+                  {"Crdit", kMoney},
+                  {"AccountID", kInt},
+                  {"RowID", kRowId}},
+                 {"PRIMARY KEY (`RowID`)", "KEY `ix_vouchers_account` (`AccountID`)"}});
+}
+
+// Stock taken in or out by hand, and the closings.
+void stockTables(QVector<Table>& t)
+{
+    t.push_back({QStringLiteral("stkmain"),
+                 {{"StKMnID", "int(11) NOT NULL"}, {"StkTyp", "varchar(10) default NULL"}},
+                 {"PRIMARY KEY (`StKMnID`)"}});
+    t.push_back({QStringLiteral("stkdetail"),
+                 {{"MainID", kInt},
+                  {"Descrp", "varchar(250) default NULL"},
+                  {"Qty", kQty},
+                  {"RowID", kRowId},
+                  {"ItemID", kInt}},
+                 {"PRIMARY KEY (`RowID`)", "KEY `ix_stkdetail_main` (`MainID`)",
+                  "KEY `ix_stkdetail_moves` (`MainID`, `ItemID`, `Qty`)"}});
+    t.push_back({QStringLiteral("item_closing"),
+                 {{"Edate", kDateTime}, {"RowID", kRowId}},
+                 {"PRIMARY KEY (`RowID`)"}});
+}
+
+// Logins, their rights, failures, the menu catalogue and the audit log.
+void loginTables(QVector<Table>& t)
+{
+    t.push_back({QStringLiteral("logins"),
+                 {{"AutoID", "int(11) NOT NULL"},
+                  {"Usr", kShort},
+                  {"Pwd", kText},
+                  {"Dsable", kFlag},
+                  {"Edate", "varchar(30) default NULL"},
+                  {"Eby", kShort}},
+                 {"PRIMARY KEY (`AutoID`)", "KEY `ix_logins_usr` (`Usr`)"}});
+    t.push_back({QStringLiteral("loginrights"),
+                 {{"SrNo", kInt},
+                  {"DisplayMnu", "varchar(100) default NULL"},
+                  {"updLogin", kShort},
+                  {"Edate", "varchar(30) default NULL"},
+                  {"Eby", kShort},
+                  {"RowID", kRowId}},
+                 {"PRIMARY KEY (`RowID`)", "KEY `ix_loginrights_user` (`updLogin`)"}});
+    // Failed logins of each name, for the growing wait between guesses.
+    t.push_back({QStringLiteral("loginfailures"),
+                 {{"Usr", "varchar(50) NOT NULL"},
+                  {"Failures", "int(11) NOT NULL default 0"},
+                  {"LastFailure", "datetime NOT NULL"},
+                  {"LastComp", "varchar(50) default NULL"}},
+                 {"PRIMARY KEY (`Usr`)"}});
+    t.push_back({QStringLiteral("menuname"),
+                 {{"DispName", "varchar(100) default NULL"},
+                  {"ProgName", "varchar(100) default NULL"},
+                  {"MnuType", "varchar(20) default NULL"},
+                  {"RowID", kRowId}},
+                 {"PRIMARY KEY (`RowID`)"}});
+    t.push_back({QStringLiteral("logprofile"),
+                 {{"AutoID", "int(11) NOT NULL AUTO_INCREMENT"},
+                  {"Comp", "varchar(100) default NULL"},
+                  {"Eby", kShort},
+                  {"Edate", kDateTime},
+                  {"Descr", "varchar(1000) default NULL"},
+                  {"Logged", "datetime NOT NULL default CURRENT_TIMESTAMP"}},
+                 {"PRIMARY KEY (`AutoID`)"}});
+}
+
+// What the program keeps for itself: colours, list versions, kept totals, turns, settings.
+void programTables(QVector<Table>& t)
+{
+    t.push_back({QStringLiteral("colorscheme"),
+                 {{"DefaultScheme", kInt},
+                  {"sType", kShort},
+                  {"Eby", kShort},
+                  {"Color1", kInt},
+                  {"Color2", kInt},
+                  {"Color3", kInt},
+                  {"Color4", kInt},
+                  {"Color5", kInt},
+                  {"Color6", kInt},
+                  {"cName", "varchar(100) default NULL"},
+                  {"RowID", kRowId}},
+                 {"PRIMARY KEY (`RowID`)", "KEY `ix_colorscheme_user` (`Eby`)"}});
+    // Bumped with every change of what the item and account lists show,
+    // so a window can tell whether its list is still current by one
+    // look-up instead of reading thousands of rows again.
+    t.push_back({QStringLiteral("listversions"),
+                 {{"name", "varchar(50) NOT NULL"}, {"version", "bigint NOT NULL default 0"}},
+                 {"PRIMARY KEY (`name`)"}});
+    // One row per numbered table, written by every unit that numbers
+    // it: the units take turns on the row, on one server or a cluster.
+    // Running figures over every document of a kind (what was billed,
+    // what it cost, how many), kept by each save inside its unit so a
+    // window shows them without reading every document. A missing row
+    // is counted afresh from the documents the first time it is read.
+    t.push_back({QStringLiteral("doctotals"),
+                 {{"name", "varchar(64) NOT NULL"},
+                  {"amount", "decimal(30,4) NOT NULL default 0"},
+                  {"cost", "decimal(30,4) NOT NULL default 0"},
+                  {"docs", "bigint NOT NULL default 0"}},
+                 {"PRIMARY KEY (`name`)"}});
+    t.push_back({QStringLiteral("turns"),
+                 {{"name", "varchar(64) NOT NULL"}, {"taken", "bigint NOT NULL default 0"}},
+                 {"PRIMARY KEY (`name`)"}});
+    t.push_back({QStringLiteral("settings"),
+                 {{"svalueFrom", "varchar(100) NOT NULL"},
+                  {"SetingType", "varchar(100) NOT NULL"},
+                  {"sValue", kText}},
+                 {"PRIMARY KEY (`svalueFrom`,`SetingType`)"}});
+}
+
+// Descriptions, the older client table, cities, tehsils, sectors and units.
+void referenceTables(QVector<Table>& t)
+{
+    t.push_back({QStringLiteral("miscdesc"),
+                 {{"autoid", "int(11) NOT NULL"},
+                  {"descripton", kText},
+                  {"typ", kShort},
+                  {"ProdITem", kFlag},
+                  {"dsable", kFlag},
+                  {"Eby", kShort},
+                  {"Edate", kDateTime}},
+                 {"PRIMARY KEY (`autoid`)", "KEY `ix_miscdesc_typ` (`typ`)"}});
+    t.push_back({QStringLiteral("clients"),
+                 {{"ClID", "int(11) NOT NULL"},
+                  {"CLNAME", kText},
+                  {"CLTYPE", kShort},
+                  {"DIST", kText},
+                  {"TEH", kText},
+                  {"CP", kText},
+                  {"CRLMT", kMoney},
+                  {"OPBAL", kMoney},
+                  {"PRCBAL", kMoneyZero},
+                  {"Dsable", kFlag},
+                  {"eby", kShort},
+                  {"SysFix", "int(10) default NULL"}},
+                 {"PRIMARY KEY (`ClID`)", "KEY `ix_clients_name` (`CLNAME`)"}});
+    t.push_back({QStringLiteral("districts"),
+                 {{"DisID", "int(11) NOT NULL"},
+                  {"DisName", "varchar(100) default NULL"},
+                  {"DivName", "varchar(100) default NULL"},
+                  {"DisCode", "varchar(20) default NULL"},
+                  {"eby", kShort}},
+                 {"PRIMARY KEY (`DisID`)", "KEY `ix_districts_name` (`DisName`)"}});
+    t.push_back({QStringLiteral("tehsil"),
+                 {{"THID", "int(11) NOT NULL"},
+                  {"DisName", "varchar(100) default NULL"},
+                  {"TehName", "varchar(100) default NULL"},
+                  {"TehCode", "varchar(20) default NULL"},
+                  {"eby", kShort},
+                  {"dsable", kFlag}},
+                 {"PRIMARY KEY (`THID`)", "KEY `ix_tehsil_district` (`DisName`)"}});
+    t.push_back({QStringLiteral("sectors"),
+                 {{"sectorName", "varchar(100) NOT NULL"}},
+                 {"PRIMARY KEY (`sectorName`)"}});
+    t.push_back(
+        {QStringLiteral("units"), {{"Unit_Name", "varchar(100) NOT NULL"}}, {"PRIMARY KEY (`Unit_Name`)"}});
+}
+
 const QVector<Table>& baseTables()
 {
     static const QVector<Table> tables = [] {
         QVector<Table> t;
-        t.push_back({QStringLiteral("ac_subcodes"),
-                     {{"Id", "int(11) NOT NULL"},
-                      {"SubAc", kText},
-                      {"SubCode", kText},
-                      {"ClientType", kShort},
-                      {"FormName", kShort},
-                      {"CustomerNo", kInt},
-                      {"VendorNo", kInt},
-                      {"ContolID", kShort},
-                      {"MainAc", kShort},
-                      {"CntAc", kShort},
-                      {"ClientID", kShort},
-                      {"DeptID", kShort},
-                      {"CompanyID", kShort},
-                      {"ContactPerson", kText},
-                      {"Attn", kText},
-                      {"Voice", kText},
-                      {"Mobile", kText},
-                      {"Office", kText},
-                      {"Email", kText},
-                      {"WebSite", kText},
-                      {"Address", "varchar(500) default NULL"},
-                      {"Adda", kText},
-                      {"Districts", kText},
-                      {"Tehsil", kText},
-                      {"Country", kText},
-                      {"PostalCode", "bigint default NULL"},
-                      {"Institute", kInt},
-                      {"SampleAc", kInt},
-                      {"Sector", kText},
-                      {"FixPerage", kMoney},
-                      {"CreditLimit", kMoney},
-                      {"OpDebit", kMoney},
-                      {"OpCredit", kMoney},
-                      {"OpeningBalance", kMoney},
-                      {"CurBal", kMoneyZero},
-                      {"ProcessBalance", kMoneyZero},
-                      {"Dsable", kFlag},
-                      {"Eby", kShort},
-                      {"Edate", kDateTime}},
-                     {"PRIMARY KEY (`Id`)", "KEY `ix_ac_subcodes_name` (`SubAc`)",
-                      "KEY `ix_ac_subcodes_type` (`ClientType`)"}});
-        t.push_back(
-            {QStringLiteral("items"),
-             {{"itmID", "int(11) NOT NULL"},
-              {"ItmName", kText},
-              {"ItmCod", "varchar(100) default NULL"},
-              {"Language", kText},
-              {"ItmType", kText},
-              {"PartNo", "varchar(100) default NULL"},
-              {"manufacture", kText},
-              {"iu", kText},
-              {"unit", "varchar(100) default NULL"},
-              {"PrBundle", kQty},
-              {"Frma", kQty},
-              {"Gram", kQty},
-              {"Height", kQty},
-              {"Width", kQty},
-              {"ipath", "varchar(500) default NULL"},
-              {"SalePrice", kMoney},
-              {"PurpRICE", kMoney},
-              {"OpStk", kQty},
-              {"PrcStk", "decimal(20,3) NOT NULL default 0"},
-              {"MinStk", kQty},
-              {"dsable", kFlag},
-              {"Eby", kShort},
-              {"Edate", kDateTime}},
-             {"PRIMARY KEY (`itmID`)", "KEY `ix_items_name` (`ItmName`)", "KEY `ix_items_partno` (`PartNo`)",
-              "KEY `ix_items_list` (`dsable`,`Language`,`ItmName`)"}});
-
-        // billmain is the shared header layout plus the bill's sales tax.
-        QVector<Column> bill = fromLayout(headerLayout());
-        bill.push_back({"GST", kMoney});
-        bill.push_back({"GSTRS", kMoney});
-        t.push_back({QStringLiteral("billmain"),
-                     bill,
-                     {"PRIMARY KEY (`BillNo`)", "KEY `ix_billmain_client` (`ClientID`)",
-                      "KEY `ix_billmain_invoice` (`InvoiceNo`)", "KEY `ix_billmain_date` (`DAT`)",
-                      // The invoice listing walks the bills in its order from this.
-                      "KEY `ix_billmain_listing` (`DAT`, `InvoiceNo`)", "KEY `ix_billmain_name` (`CLNT`)",
-                      // The driver and vehicle lists read each name once from these.
-                      "KEY `ix_billmain_driver` (`Driver`)", "KEY `ix_billmain_vehicle` (`Vehicle`)"}});
-        QVector<Column> billLines = fromLayout(detailLayout());
-        billLines.push_back({"TaxPer", kMoney});
-        billLines.push_back({"TaxRs", kMoney});
-        billLines.push_back({"TaxTotal", kMoney});
-        billLines.push_back({"SrvType", "varchar(200) default NULL"});
-        billLines.push_back({"Descrtext", "text default NULL"});
-        billLines.push_back({"RowID", kRowId});
-        billLines.push_back({"ItemID", kInt});
-        // The bill's date, kept on each of its lines: the item report reads
-        // the lines in its order (item, date) from one key.
-        billLines.push_back({"BillDate", kDateTime});
-        t.push_back({QStringLiteral("billdetail"),
-                     billLines,
-                     {"PRIMARY KEY (`RowID`)", "KEY `ix_billdetail_bill` (`MBillNo`)",
-                      "KEY `ix_billdetail_item` (`Descr`)",
-                      // What a bill moves, read from the key alone (saves and the stock rebuild).
-                      "KEY `ix_billdetail_moves` (`MBillNo`, `ItemID`, `Qty`)",
-                      // A bill's sale and cost read from the key alone (annual figures, listings).
-                      "KEY `ix_billdetail_sums` (`MBillNo`, `Amount`, `PurpRICE`)",
-                      // A bill's cost (quantity × unit cost) from the key alone.
-                      "KEY `ix_billdetail_cost` (`MBillNo`, `Qty`, `PurpRICE`)",
-                      "KEY `ix_billdetail_item_date` (`Descr`, `BillDate`, `MBillNo`)"}});
-
-        t.push_back({QStringLiteral("purmain"),
-                     {{"BillNo", "int(11) NOT NULL"},
-                      {"DAT", kDateTime},
-                      {"TRANS", kShort},
-                      {"BLTYPE", kShort},
-                      {"CLNT", kShort},
-                      {"DIST", kShort},
-                      {"TEH", kShort},
-                      {"PRVBAL", kMoney},
-                      {"WITHbill", kMoney},
-                      {"TOTALBILL", kMoney},
-                      {"DISCOUT", kMoney},
-                      {"FREIGHT", kMoney},
-                      {"NETBILL", kMoney},
-                      {"CASH", kMoney},
-                      {"CREDIT", kMoney},
-                      {"EBY", kShort},
-                      {"EDATE", kDateTime},
-                      {"Remarks", "varchar(250) default NULL"},
-                      {"Dated", kDateTime},
-                      {"PoNo", kInt}},
-                     {"PRIMARY KEY (`BillNo`)", "KEY `ix_purmain_vendor` (`CLNT`)",
-                      "KEY `ix_purmain_date` (`DAT`)"}});
-        t.push_back(
-            {QStringLiteral("purdetail"),
-             {{"MBillNo", kInt},
-              {"SrNo", kInt},
-              {"Descr", "varchar(250) default NULL"},
-              {"Stock", kQty},
-              {"SalePrice", kMoney},
-              {"Qty", kQty},
-              {"Amount", kMoney},
-              {"PurpRICE", kMoney},
-              {"SerialNo", "varchar(200) default NULL"},
-              {"RowID", kRowId},
-              {"ItemID", kInt}},
-             {"PRIMARY KEY (`RowID`)", "KEY `ix_purdetail_bill` (`MBillNo`)",
-              "KEY `ix_purdetail_item` (`Descr`)", "KEY `ix_purdetail_moves` (`MBillNo`, `ItemID`, `Qty`)"}});
-        t.push_back({QStringLiteral("recovery"),
-                     {{"RcID", "int(11) NOT NULL"},
-                      {"dat", kDateTime},
-                      {"ClientID", kShort},
-                      {"Clnt", kText},
-                      {"Amnt", kMoney},
-                      {"PaidAmount", kMoney},
-                      {"Mde", kShort},
-                      {"Chq", "varchar(100) default NULL"},
-                      {"Catagory", kShort},
-                      {"Remarks", "varchar(500) default NULL"},
-                      {"Tax", kShort},
-                      {"TaxRs", kMoney},
-                      {"SaleTaxRs", kMoney},
-                      {"BillInvNo", kShort},
-                      {"BillRef", kShort},
-                      {"InvoiceDated", kShort},
-                      {"BillWithoutSaleTax", kMoney},
-                      {"ReceiptNo", kShort},
-                      {"Eby", kShort}},
-                     {"PRIMARY KEY (`RcID`)", "KEY `ix_recovery_client` (`ClientID`)",
-                      "KEY `ix_recovery_date` (`dat`)", "KEY `ix_recovery_bill` (`BillRef`)"}});
-        t.push_back({QStringLiteral("adjustments"),
-                     {{"RcID", "int(11) NOT NULL"},
-                      {"dat", kDateTime},
-                      {"Operation", "varchar(20) default NULL"},
-                      {"Clnt", kInt},
-                      {"Amnt", kMoney},
-                      {"Mde", kShort},
-                      {"Chq", "varchar(100) default NULL"},
-                      {"Catagory", kText},
-                      {"Remarks", "varchar(500) default NULL"},
-                      {"Dbt", kMoney},
-                      {"Credit", kMoney},
-                      {"Eby", kShort}},
-                     {"PRIMARY KEY (`RcID`)", "KEY `ix_adjustments_vendor` (`Clnt`)",
-                      "KEY `ix_adjustments_date` (`dat`)"}});
-        t.push_back({QStringLiteral("vouchers"),
-                     {{"vID", kInt},
-                      {"SrNo", kInt},
-                      {"VType", kShort},
-                      {"Vcode", kShort},
-                      {"Dated", kDateTime},
-                      {"Narration", "varchar(500) default NULL"},
-                      {"Chq", "varchar(100) default NULL"},
-                      {"Debit", kMoney},
-                      {"Crdit", kMoney},
-                      {"AccountID", kInt},
-                      {"RowID", kRowId}},
-                     {"PRIMARY KEY (`RowID`)", "KEY `ix_vouchers_account` (`AccountID`)"}});
-        t.push_back({QStringLiteral("stkmain"),
-                     {{"StKMnID", "int(11) NOT NULL"}, {"StkTyp", "varchar(10) default NULL"}},
-                     {"PRIMARY KEY (`StKMnID`)"}});
-        t.push_back({QStringLiteral("stkdetail"),
-                     {{"MainID", kInt},
-                      {"Descrp", "varchar(250) default NULL"},
-                      {"Qty", kQty},
-                      {"RowID", kRowId},
-                      {"ItemID", kInt}},
-                     {"PRIMARY KEY (`RowID`)", "KEY `ix_stkdetail_main` (`MainID`)",
-                      "KEY `ix_stkdetail_moves` (`MainID`, `ItemID`, `Qty`)"}});
-        t.push_back({QStringLiteral("item_closing"),
-                     {{"Edate", kDateTime}, {"RowID", kRowId}},
-                     {"PRIMARY KEY (`RowID`)"}});
-        t.push_back({QStringLiteral("logins"),
-                     {{"AutoID", "int(11) NOT NULL"},
-                      {"Usr", kShort},
-                      {"Pwd", kText},
-                      {"Dsable", kFlag},
-                      {"Edate", "varchar(30) default NULL"},
-                      {"Eby", kShort}},
-                     {"PRIMARY KEY (`AutoID`)", "KEY `ix_logins_usr` (`Usr`)"}});
-        t.push_back({QStringLiteral("loginrights"),
-                     {{"SrNo", kInt},
-                      {"DisplayMnu", "varchar(100) default NULL"},
-                      {"updLogin", kShort},
-                      {"Edate", "varchar(30) default NULL"},
-                      {"Eby", kShort},
-                      {"RowID", kRowId}},
-                     {"PRIMARY KEY (`RowID`)", "KEY `ix_loginrights_user` (`updLogin`)"}});
-        // Failed logins of each name, for the growing wait between guesses.
-        t.push_back({QStringLiteral("loginfailures"),
-                     {{"Usr", "varchar(50) NOT NULL"},
-                      {"Failures", "int(11) NOT NULL default 0"},
-                      {"LastFailure", "datetime NOT NULL"},
-                      {"LastComp", "varchar(50) default NULL"}},
-                     {"PRIMARY KEY (`Usr`)"}});
-        t.push_back({QStringLiteral("menuname"),
-                     {{"DispName", "varchar(100) default NULL"},
-                      {"ProgName", "varchar(100) default NULL"},
-                      {"MnuType", "varchar(20) default NULL"},
-                      {"RowID", kRowId}},
-                     {"PRIMARY KEY (`RowID`)"}});
-        t.push_back({QStringLiteral("logprofile"),
-                     {{"AutoID", "int(11) NOT NULL AUTO_INCREMENT"},
-                      {"Comp", "varchar(100) default NULL"},
-                      {"Eby", kShort},
-                      {"Edate", kDateTime},
-                      {"Descr", "varchar(1000) default NULL"},
-                      {"Logged", "datetime NOT NULL default CURRENT_TIMESTAMP"}},
-                     {"PRIMARY KEY (`AutoID`)"}});
-        t.push_back({QStringLiteral("colorscheme"),
-                     {{"DefaultScheme", kInt},
-                      {"sType", kShort},
-                      {"Eby", kShort},
-                      {"Color1", kInt},
-                      {"Color2", kInt},
-                      {"Color3", kInt},
-                      {"Color4", kInt},
-                      {"Color5", kInt},
-                      {"Color6", kInt},
-                      {"cName", "varchar(100) default NULL"},
-                      {"RowID", kRowId}},
-                     {"PRIMARY KEY (`RowID`)", "KEY `ix_colorscheme_user` (`Eby`)"}});
-        // Bumped with every change of what the item and account lists show,
-        // so a window can tell whether its list is still current by one
-        // look-up instead of reading thousands of rows again.
-        t.push_back({QStringLiteral("listversions"),
-                     {{"name", "varchar(50) NOT NULL"}, {"version", "bigint NOT NULL default 0"}},
-                     {"PRIMARY KEY (`name`)"}});
-        // One row per numbered table, written by every unit that numbers
-        // it: the units take turns on the row, on one server or a cluster.
-        // Running figures over every document of a kind (what was billed,
-        // what it cost, how many), kept by each save inside its unit so a
-        // window shows them without reading every document. A missing row
-        // is counted afresh from the documents the first time it is read.
-        t.push_back({QStringLiteral("doctotals"),
-                     {{"name", "varchar(64) NOT NULL"},
-                      {"amount", "decimal(30,4) NOT NULL default 0"},
-                      {"cost", "decimal(30,4) NOT NULL default 0"},
-                      {"docs", "bigint NOT NULL default 0"}},
-                     {"PRIMARY KEY (`name`)"}});
-        t.push_back({QStringLiteral("turns"),
-                     {{"name", "varchar(64) NOT NULL"}, {"taken", "bigint NOT NULL default 0"}},
-                     {"PRIMARY KEY (`name`)"}});
-        t.push_back({QStringLiteral("settings"),
-                     {{"svalueFrom", "varchar(100) NOT NULL"},
-                      {"SetingType", "varchar(100) NOT NULL"},
-                      {"sValue", kText}},
-                     {"PRIMARY KEY (`svalueFrom`,`SetingType`)"}});
-        t.push_back({QStringLiteral("miscdesc"),
-                     {{"autoid", "int(11) NOT NULL"},
-                      {"descripton", kText},
-                      {"typ", kShort},
-                      {"ProdITem", kFlag},
-                      {"dsable", kFlag},
-                      {"Eby", kShort},
-                      {"Edate", kDateTime}},
-                     {"PRIMARY KEY (`autoid`)", "KEY `ix_miscdesc_typ` (`typ`)"}});
-        t.push_back({QStringLiteral("clients"),
-                     {{"ClID", "int(11) NOT NULL"},
-                      {"CLNAME", kText},
-                      {"CLTYPE", kShort},
-                      {"DIST", kText},
-                      {"TEH", kText},
-                      {"CP", kText},
-                      {"CRLMT", kMoney},
-                      {"OPBAL", kMoney},
-                      {"PRCBAL", kMoneyZero},
-                      {"Dsable", kFlag},
-                      {"eby", kShort},
-                      {"SysFix", "int(10) default NULL"}},
-                     {"PRIMARY KEY (`ClID`)", "KEY `ix_clients_name` (`CLNAME`)"}});
-        t.push_back({QStringLiteral("districts"),
-                     {{"DisID", "int(11) NOT NULL"},
-                      {"DisName", "varchar(100) default NULL"},
-                      {"DivName", "varchar(100) default NULL"},
-                      {"DisCode", "varchar(20) default NULL"},
-                      {"eby", kShort}},
-                     {"PRIMARY KEY (`DisID`)", "KEY `ix_districts_name` (`DisName`)"}});
-        t.push_back({QStringLiteral("tehsil"),
-                     {{"THID", "int(11) NOT NULL"},
-                      {"DisName", "varchar(100) default NULL"},
-                      {"TehName", "varchar(100) default NULL"},
-                      {"TehCode", "varchar(20) default NULL"},
-                      {"eby", kShort},
-                      {"dsable", kFlag}},
-                     {"PRIMARY KEY (`THID`)", "KEY `ix_tehsil_district` (`DisName`)"}});
-        t.push_back({QStringLiteral("sectors"),
-                     {{"sectorName", "varchar(100) NOT NULL"}},
-                     {"PRIMARY KEY (`sectorName`)"}});
-        t.push_back({QStringLiteral("units"),
-                     {{"Unit_Name", "varchar(100) NOT NULL"}},
-                     {"PRIMARY KEY (`Unit_Name`)"}});
+        for (const auto& add : {accountsAndItems, saleTables, purchaseTables, cashTables, stockTables,
+                                loginTables, programTables, referenceTables})
+            add(t);
         return t;
     }();
     return tables;

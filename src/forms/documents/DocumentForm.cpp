@@ -150,6 +150,13 @@ QVariant numberOf(const QString& value, const QString& what)
     return core::strictNumber(value);
 }
 
+QLabel* captionFor(const QString& text, QWidget* buddy)
+{
+    auto* l = new QLabel(text);
+    l->setBuddy(buddy);
+    return l;
+}
+
 } // namespace
 
 QVector<LineField> DocumentFormKind::savedFields() const
@@ -218,8 +225,23 @@ int DocumentForm::itemCell() const
     return -1;
 }
 
+// The parts of the screen its building steps hand on to each other.
+struct DocumentForm::Screen
+{
+    QWidget* main = nullptr;   // the document: header, lines, totals
+    QWidget* hidden = nullptr; // fields a kind has no place for on screen
+    QVBoxLayout* mainLayout = nullptr;
+    QGridLayout* header = nullptr;
+    QHBoxLayout* stepping = nullptr;
+    QPushButton *show = nullptr, *allClients = nullptr, *remove = nullptr, *prev = nullptr,
+                *nextButton = nullptr, *delRow = nullptr, *clear = nullptr, *print = nullptr;
+    QVector<QPair<QString, QString>> editorFields;    // caption, control
+    QVector<QPair<QString, QStringList>> totalFields; // caption, controls
+};
+
 void DocumentForm::buildScreen()
 {
+    Screen s;
     setAutoFillBackground(true);
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
@@ -239,6 +261,59 @@ void DocumentForm::buildScreen()
     auto* body = new QHBoxLayout;
     outer->addLayout(body, 1);
 
+    body->addWidget(buildSidePanel(s));
+    s.main = Named<QWidget>(this, "fraMain");
+    s.mainLayout = new QVBoxLayout(s.main);
+    s.mainLayout->setContentsMargins(0, 0, 0, 0);
+    body->addWidget(s.main, 1);
+
+    buildHeader(s);
+    s.stepping = new QHBoxLayout;
+    m_CmdSave = Button(s.main, "CmdSave", QStringLiteral("&Save"));
+    s.prev = Button(s.main, "cmdPrevious", QStringLiteral("<<"));
+    s.nextButton = Button(s.main, "cmdNext", QStringLiteral(">>"));
+    s.stepping->addWidget(m_CmdSave);
+    s.stepping->addWidget(s.prev);
+    s.stepping->addWidget(s.nextButton);
+    s.stepping->addStretch();
+
+    buildLineEditor(s);
+    auto* remarks = new QHBoxLayout;
+    m_txtRemarks = LineEdit(s.main, "txtRemarks", 150);
+    s.delRow = Button(s.main, "cmdDelRow", QStringLiteral("X"));
+    s.delRow->setMaximumWidth(36);
+    remarks->addWidget(captionFor(QStringLiteral("Remarks"), m_txtRemarks));
+    remarks->addWidget(m_txtRemarks, 1);
+    remarks->addWidget(s.delRow);
+    s.mainLayout->addLayout(remarks);
+
+    buildTotals(s);
+    auto* bottom = new QHBoxLayout;
+    s.clear = Button(s.main, "cmdClear", QStringLiteral("&Clear"));
+    s.print = Button(s.main, "cmdPrint", QStringLiteral("Print"));
+    bottom->addLayout(s.stepping);
+    bottom->addStretch();
+    bottom->addWidget(s.clear);
+    bottom->addWidget(s.print);
+    s.mainLayout->addLayout(bottom);
+
+    buildHiddenFields(s);
+    wireKeys(s);
+    connect(s.show, &QPushButton::clicked, this, &DocumentForm::search);
+    connect(m_txtSearch, &QLineEdit::returnPressed, this, &DocumentForm::search);
+    connect(s.allClients, &QPushButton::clicked, this, &DocumentForm::showAllAccounts);
+    connect(s.remove, &QPushButton::clicked, this, &DocumentForm::deleteShown);
+    connect(m_CmdSave, &QPushButton::clicked, this, &DocumentForm::save);
+    connect(s.prev, &QPushButton::clicked, this, &DocumentForm::previous);
+    connect(s.nextButton, &QPushButton::clicked, this, &DocumentForm::next);
+    connect(s.clear, &QPushButton::clicked, this, &DocumentForm::Clear);
+    connect(s.print, &QPushButton::clicked, this, &DocumentForm::printShown);
+    connect(s.delRow, &QPushButton::clicked, this, &DocumentForm::DelRow);
+    connect(m_grid, &LineGrid::lineDoubleClicked, this, &DocumentForm::EditSelRow);
+}
+
+QWidget* DocumentForm::buildSidePanel(Screen& s)
+{
     // Left panel: search and the totals over all documents.
     auto* left = Named<QGroupBox>(this, "fraLeft");
     left->setTitle(m_kind.panelCaption);
@@ -247,8 +322,8 @@ void DocumentForm::buildScreen()
     leftLayout->addWidget(new QLabel(m_kind.searchCaption));
     m_txtSearch = LineEdit(left, "txtSearch");
     leftLayout->addWidget(m_txtSearch);
-    auto* show = Button(left, "cmdShow", QStringLiteral("Show "));
-    leftLayout->addWidget(show);
+    s.show = Button(left, "cmdShow", QStringLiteral("Show "));
+    leftLayout->addWidget(s.show);
     leftLayout->addSpacing(16);
     auto* sides = Named<QWidget>(left, "fraTotals");
     sides->setVisible(m_kind.sideTotals);
@@ -271,188 +346,166 @@ void DocumentForm::buildScreen()
     }
     leftLayout->addWidget(sides);
     leftLayout->addStretch();
-    body->addWidget(left);
+    return left;
+}
 
-    auto* main = Named<QWidget>(this, "fraMain");
-    auto* mainLayout = new QVBoxLayout(main);
-    mainLayout->setContentsMargins(0, 0, 0, 0);
-    body->addWidget(main, 1);
-
-    // Header.
-    auto* header = new QGridLayout;
-    m_CmbClients = Named<QComboBox>(main, "CmbClients");
+void DocumentForm::buildHeader(Screen& s)
+{
+    s.header = new QGridLayout;
+    m_CmbClients = Named<QComboBox>(s.main, "CmbClients");
     m_CmbClients->setMinimumWidth(260);
-    auto* allClients = Button(main, "cmdAllClients", QStringLiteral("<>"));
-    allClients->setMaximumWidth(36);
-    m_txtDate = Named<QDateEdit>(main, "txtDate");
+    s.allClients = Button(s.main, "cmdAllClients", QStringLiteral("<>"));
+    s.allClients->setMaximumWidth(36);
+    m_txtDate = Named<QDateEdit>(s.main, "txtDate");
     m_txtDate->setCalendarPopup(true);
     m_txtDate->setLocale(QLocale::c()); // English month names
     m_txtDate->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
-    m_txtDis = readOnly(LineEdit(main, "txtDis"));
-    m_txtRef = readOnly(LineEdit(main, "txtRef"));
-    m_txtInvoiceNo = LineEdit(main, "txtInvoiceNo");
+    m_txtDis = readOnly(LineEdit(s.main, "txtDis"));
+    m_txtRef = readOnly(LineEdit(s.main, "txtRef"));
+    m_txtInvoiceNo = LineEdit(s.main, "txtInvoiceNo");
     m_txtInvoiceNo->setObjectName(m_kind.userNumberName);
-    m_txtIncident = LineEdit(main, "txtIncident");
-    auto* remove = Button(main, "cmdDelete", QStringLiteral("Delete"));
+    m_txtIncident = LineEdit(s.main, "txtIncident");
+    s.remove = Button(s.main, "cmdDelete", QStringLiteral("Delete"));
     auto* client = new QHBoxLayout;
     client->addWidget(m_CmbClients, 1);
-    client->addWidget(allClients);
-    const auto caption = [](const QString& t, QWidget* buddy) {
-        auto* l = new QLabel(t);
-        l->setBuddy(buddy);
-        return l;
-    };
-    header->addWidget(caption(m_kind.partyCaption, m_CmbClients), 0, 0);
-    header->addLayout(client, 0, 1);
-    header->addWidget(caption(QStringLiteral("Date"), m_txtDate), 0, 2);
-    header->addWidget(m_txtDate, 0, 3);
-    header->addWidget(caption(m_kind.numberCaption, m_txtInvoiceNo), 0, 4);
-    header->addWidget(m_txtInvoiceNo, 0, 5);
+    client->addWidget(s.allClients);
+    s.header->addWidget(captionFor(m_kind.partyCaption, m_CmbClients), 0, 0);
+    s.header->addLayout(client, 0, 1);
+    s.header->addWidget(captionFor(QStringLiteral("Date"), m_txtDate), 0, 2);
+    s.header->addWidget(m_txtDate, 0, 3);
+    s.header->addWidget(captionFor(m_kind.numberCaption, m_txtInvoiceNo), 0, 4);
+    s.header->addWidget(m_txtInvoiceNo, 0, 5);
     if (m_kind.showsPartyDetails) {
-        header->addWidget(caption(QStringLiteral("City"), m_txtDis), 1, 0);
-        header->addWidget(m_txtDis, 1, 1);
-        header->addWidget(caption(QStringLiteral("Ref"), m_txtRef), 1, 2);
-        header->addWidget(m_txtRef, 1, 3);
-        header->addWidget(caption(QStringLiteral("Incident No"), m_txtIncident), 1, 4);
-        header->addWidget(m_txtIncident, 1, 5);
+        s.header->addWidget(captionFor(QStringLiteral("City"), m_txtDis), 1, 0);
+        s.header->addWidget(m_txtDis, 1, 1);
+        s.header->addWidget(captionFor(QStringLiteral("Ref"), m_txtRef), 1, 2);
+        s.header->addWidget(m_txtRef, 1, 3);
+        s.header->addWidget(captionFor(QStringLiteral("Incident No"), m_txtIncident), 1, 4);
+        s.header->addWidget(m_txtIncident, 1, 5);
     } else {
         // Still filled and saved, never shown.
         for (QWidget* w : {static_cast<QWidget*>(m_txtDis), static_cast<QWidget*>(m_txtRef),
-                           static_cast<QWidget*>(m_txtIncident), static_cast<QWidget*>(allClients)})
+                           static_cast<QWidget*>(m_txtIncident), static_cast<QWidget*>(s.allClients)})
             w->hide();
     }
-    header->addWidget(remove, 1, 6);
-    m_txtAttn = LineEdit(m_kind.attnAndSubject ? main : nullptr, "txtAttn");
-    m_txtSubject = LineEdit(m_kind.attnAndSubject ? main : nullptr, "txtSubject");
+    s.header->addWidget(s.remove, 1, 6);
+    m_txtAttn = LineEdit(m_kind.attnAndSubject ? s.main : nullptr, "txtAttn");
+    m_txtSubject = LineEdit(m_kind.attnAndSubject ? s.main : nullptr, "txtSubject");
     if (m_kind.attnAndSubject) {
-        header->addWidget(caption(QStringLiteral("Attn"), m_txtAttn), 2, 0);
-        header->addWidget(m_txtAttn, 2, 1);
-        header->addWidget(caption(QStringLiteral("Subject"), m_txtSubject), 2, 2);
-        header->addWidget(m_txtSubject, 2, 3, 1, 3);
+        s.header->addWidget(captionFor(QStringLiteral("Attn"), m_txtAttn), 2, 0);
+        s.header->addWidget(m_txtAttn, 2, 1);
+        s.header->addWidget(captionFor(QStringLiteral("Subject"), m_txtSubject), 2, 2);
+        s.header->addWidget(m_txtSubject, 2, 3, 1, 3);
     } else {
         m_txtAttn->setParent(this);
         m_txtSubject->setParent(this);
         m_txtAttn->hide();
         m_txtSubject->hide();
     }
-    mainLayout->addLayout(header);
+    s.mainLayout->addLayout(s.header);
+}
 
-    auto* stepping = new QHBoxLayout;
-    m_CmdSave = Button(main, "CmdSave", QStringLiteral("&Save"));
-    auto* prev = Button(main, "cmdPrevious", QStringLiteral("<<"));
-    auto* nextButton = Button(main, "cmdNext", QStringLiteral(">>"));
-    stepping->addWidget(m_CmdSave);
-    stepping->addWidget(prev);
-    stepping->addWidget(nextButton);
-    stepping->addStretch();
-
+void DocumentForm::buildLineEditor(Screen& s)
+{
     // The panel that is never shown: fields a kind has no place for on
     // screen still hold their values there.
-    auto* hidden = Named<QWidget>(this, "fraHidden");
-    hidden->hide();
-    using Tax = DocumentFormKind::Tax;
+    s.hidden = Named<QWidget>(this, "fraHidden");
+    s.hidden->hide();
 
     // Line editor: every control is made; the kind's are shown, in its order.
-    m_CmbItem = Named<QComboBox>(hidden, "CmbItem");
+    m_CmbItem = Named<QComboBox>(s.hidden, "CmbItem");
     m_CmbItem->setMinimumWidth(260);
     m_CmbItem->setEditable(m_kind.freeItems);
     if (m_kind.freeItems)
         m_CmbItem->setInsertPolicy(QComboBox::NoInsert);
     if (m_kind.typeAhead)
         EnableAutoComplete(m_CmbItem);
-    m_txtNoofPack = LineEdit(hidden, "txtNoofPack");
-    m_txtPurPrice = LineEdit(hidden, "txtPurPrice");
-    m_txtPrice = LineEdit(hidden, "txtPrice");
-    m_txtTaxPer = LineEdit(hidden, "txtTaxPer", 2);
-    m_txtTaxRs = readOnly(LineEdit(hidden, "txtTaxRs"));
-    m_txtGstPer = LineEdit(hidden, "txtGstPer", 2);
-    m_txtGstRs = readOnly(LineEdit(hidden, "txtGstRs"));
-    m_txtAmnt = readOnly(LineEdit(hidden, "txtAmnt"));
-    m_cmbSrvType = Named<QComboBox>(hidden, "cmbSrvType");
-    m_txtDescription = LineEdit(hidden, "txtDescription");
-    m_txtQty = LineEdit(hidden, "txtQty");
+    m_txtNoofPack = LineEdit(s.hidden, "txtNoofPack");
+    m_txtPurPrice = LineEdit(s.hidden, "txtPurPrice");
+    m_txtPrice = LineEdit(s.hidden, "txtPrice");
+    m_txtTaxPer = LineEdit(s.hidden, "txtTaxPer", 2);
+    m_txtTaxRs = readOnly(LineEdit(s.hidden, "txtTaxRs"));
+    m_txtGstPer = LineEdit(s.hidden, "txtGstPer", 2);
+    m_txtGstRs = readOnly(LineEdit(s.hidden, "txtGstRs"));
+    m_txtAmnt = readOnly(LineEdit(s.hidden, "txtAmnt"));
+    m_cmbSrvType = Named<QComboBox>(s.hidden, "cmbSrvType");
+    m_txtDescription = LineEdit(s.hidden, "txtDescription");
+    m_txtQty = LineEdit(s.hidden, "txtQty");
     m_txtQty->setReadOnly(m_kind.sale); // worked out from packs on a sale document, typed otherwise
-    m_txtserialno = LineEdit(hidden, "txtserialno");
-    if (m_kind.tax == Tax::LineAndBill) {
+    m_txtserialno = LineEdit(s.hidden, "txtserialno");
+    if (m_kind.tax == DocumentFormKind::Tax::LineAndBill) {
         m_linePer = m_txtTaxPer;
         m_lineRs = m_txtTaxRs;
-    } else if (m_kind.tax == Tax::Line) {
+    } else if (m_kind.tax == DocumentFormKind::Tax::Line) {
         m_linePer = m_txtGstPer;
         m_lineRs = m_txtGstRs;
     }
-    QVector<QPair<QString, QString>> editorFields = m_kind.editorFields;
-    if (editorFields.isEmpty()) {
-        editorFields = {{QStringLiteral("Item"), QStringLiteral("CmbItem")},
-                        {QStringLiteral("Qty"), QStringLiteral("txtNoofPack")}};
+    s.editorFields = m_kind.editorFields;
+    if (s.editorFields.isEmpty()) {
+        s.editorFields = {{QStringLiteral("Item"), QStringLiteral("CmbItem")},
+                          {QStringLiteral("Qty"), QStringLiteral("txtNoofPack")}};
         if (m_kind.showsCost)
-            editorFields.append({QStringLiteral("Cost"), QStringLiteral("txtPurPrice")});
-        editorFields.append({QStringLiteral("Rate"), QStringLiteral("txtPrice")});
+            s.editorFields.append({QStringLiteral("Cost"), QStringLiteral("txtPurPrice")});
+        s.editorFields.append({QStringLiteral("Rate"), QStringLiteral("txtPrice")});
         if (m_linePer)
-            editorFields << qMakePair(QStringLiteral("%"), m_linePer->objectName())
-                         << qMakePair(QStringLiteral("GST"), m_lineRs->objectName());
-        editorFields.append({QStringLiteral("Amount"), QStringLiteral("txtAmnt")});
+            s.editorFields << qMakePair(QStringLiteral("%"), m_linePer->objectName())
+                           << qMakePair(QStringLiteral("GST"), m_lineRs->objectName());
+        s.editorFields.append({QStringLiteral("Amount"), QStringLiteral("txtAmnt")});
         if (m_kind.serviceAndNote)
-            editorFields << qMakePair(QString(), QStringLiteral("cmbSrvType"))
-                         << qMakePair(QString(), QStringLiteral("txtDescription"));
+            s.editorFields << qMakePair(QString(), QStringLiteral("cmbSrvType"))
+                           << qMakePair(QString(), QStringLiteral("txtDescription"));
     }
     auto* editor = new QGridLayout;
-    for (int i = 0; i < editorFields.size(); ++i) {
-        QWidget* field = findChild<QWidget*>(editorFields[i].second);
-        field->setParent(main);
-        editor->addWidget(caption(editorFields[i].first, field), 0, i);
+    for (int i = 0; i < s.editorFields.size(); ++i) {
+        QWidget* field = findChild<QWidget*>(s.editorFields[i].second);
+        field->setParent(s.main);
+        editor->addWidget(captionFor(s.editorFields[i].first, field), 0, i);
         editor->addWidget(field, 1, i);
         editor->setColumnStretch(i, i == 0 ? 4 : field == m_txtDescription ? 3 : 1);
     }
     if (m_linePer)
         m_linePer->setMaximumWidth(48);
-    mainLayout->addLayout(editor);
+    s.mainLayout->addLayout(editor);
 
-    m_grid = Named<LineGrid>(main, "Fgrid");
-    mainLayout->addWidget(m_grid, 1);
+    m_grid = Named<LineGrid>(s.main, "Fgrid");
+    s.mainLayout->addWidget(m_grid, 1);
+}
 
-    auto* remarks = new QHBoxLayout;
-    m_txtRemarks = LineEdit(main, "txtRemarks", 150);
-    auto* delRow = Button(main, "cmdDelRow", QStringLiteral("X"));
-    delRow->setMaximumWidth(36);
-    remarks->addWidget(caption(QStringLiteral("Remarks"), m_txtRemarks));
-    remarks->addWidget(m_txtRemarks, 1);
-    remarks->addWidget(delRow);
-    mainLayout->addLayout(remarks);
-
-    // Totals.
+void DocumentForm::buildTotals(Screen& s)
+{
     auto* totals = new QGridLayout;
-    m_txtTB = readOnly(LineEdit(hidden, "txtTB"));
-    m_txtDiscPer = LineEdit(hidden, "txtDiscPer", 2);
-    m_txtDiscount = LineEdit(hidden, "txtDiscount");
+    m_txtTB = readOnly(LineEdit(s.hidden, "txtTB"));
+    m_txtDiscPer = LineEdit(s.hidden, "txtDiscPer", 2);
+    m_txtDiscount = LineEdit(s.hidden, "txtDiscount");
     m_txtDiscount->setReadOnly(m_kind.sale); // a percent of the total on a sale document, typed otherwise
-    m_txtFrght = LineEdit(hidden, "txtFrght");
-    m_txtNb = readOnly(LineEdit(hidden, "txtNb"));
-    m_txtComission = LineEdit(hidden, "txtComission", 2);
-    m_txtCommisionRs = readOnly(LineEdit(hidden, "txtCommisionRs"));
+    m_txtFrght = LineEdit(s.hidden, "txtFrght");
+    m_txtNb = readOnly(LineEdit(s.hidden, "txtNb"));
+    m_txtComission = LineEdit(s.hidden, "txtComission", 2);
+    m_txtCommisionRs = readOnly(LineEdit(s.hidden, "txtCommisionRs"));
     for (QLineEdit* percent : {m_txtDiscPer, m_txtGstPer, m_txtComission})
         percent->setMaximumWidth(40);
-    QVector<QPair<QString, QStringList>> totalFields = m_kind.totalFields;
-    if (totalFields.isEmpty()) {
-        totalFields = {
+    s.totalFields = m_kind.totalFields;
+    if (s.totalFields.isEmpty()) {
+        s.totalFields = {
             {QStringLiteral("Total Bill"), {QStringLiteral("txtTB")}},
             {QStringLiteral("Discount  %"), {QStringLiteral("txtDiscPer"), QStringLiteral("txtDiscount")}}};
-        if (m_kind.tax == Tax::LineAndBill)
-            totalFields.append(
+        if (m_kind.tax == DocumentFormKind::Tax::LineAndBill)
+            s.totalFields.append(
                 {QStringLiteral("GST  %"), {QStringLiteral("txtGstPer"), QStringLiteral("txtGstRs")}});
-        totalFields << qMakePair(QStringLiteral("Adjust"), QStringList{QStringLiteral("txtFrght")})
-                    << qMakePair(QStringLiteral("Net Bill"), QStringList{QStringLiteral("txtNb")})
-                    << qMakePair(
-                           QStringLiteral("Comission  %"),
-                           QStringList{QStringLiteral("txtComission"), QStringLiteral("txtCommisionRs")});
+        s.totalFields << qMakePair(QStringLiteral("Adjust"), QStringList{QStringLiteral("txtFrght")})
+                      << qMakePair(QStringLiteral("Net Bill"), QStringList{QStringLiteral("txtNb")})
+                      << qMakePair(
+                             QStringLiteral("Comission  %"),
+                             QStringList{QStringLiteral("txtComission"), QStringLiteral("txtCommisionRs")});
     }
     int column = 0;
-    for (const auto& [label, names] : totalFields) {
+    for (const auto& [label, names] : s.totalFields) {
         QList<QWidget*> fields;
         for (const QString& n : names) {
             fields << findChild<QWidget*>(n);
-            fields.last()->setParent(main);
+            fields.last()->setParent(s.main);
         }
-        QLabel* l = caption(label, fields.first());
+        QLabel* l = captionFor(label, fields.first());
         totals->addWidget(l, 0, column, 1, int(fields.size()));
         for (QWidget* f : fields)
             totals->addWidget(f, 1, column++);
@@ -460,54 +513,50 @@ void DocumentForm::buildScreen()
             m_commission = QList<QWidget*>{l} + fields;
     }
     totals->setColumnStretch(column, 1);
-    mainLayout->addLayout(totals);
+    s.mainLayout->addLayout(totals);
+}
 
-    auto* bottom = new QHBoxLayout;
-    auto* clear = Button(main, "cmdClear", QStringLiteral("&Clear"));
-    auto* print = Button(main, "cmdPrint", QStringLiteral("Print"));
-    bottom->addLayout(stepping);
-    bottom->addStretch();
-    bottom->addWidget(clear);
-    bottom->addWidget(print);
-    mainLayout->addLayout(bottom);
-
-    m_txtClnID = LineEdit(hidden, "txtClnID");
-    m_CmbType = Named<QComboBox>(hidden, "CmbType");
-    m_CmbTrans = Named<QComboBox>(hidden, "CmbTrans");
-    m_txtItemCode = LineEdit(hidden, "txtItemCode");
-    m_txtTeh = LineEdit(hidden, "txtTeh");
-    m_txtCrLm = LineEdit(hidden, "txtCrLm");
-    m_txtPrvBal = LineEdit(hidden, "txtPrvBal");
-    m_txtCurBal = LineEdit(hidden, "txtCurBal");
-    m_txtW8PerPk = LineEdit(hidden, "txtW8PerPk");
-    m_txtBardana = LineEdit(hidden, "txtBardana");
-    m_txtStock = readOnly(LineEdit(hidden, "txtStock"));
-    m_txtPrBundle = readOnly(LineEdit(hidden, "txtPrBundle"));
-    m_CmbUnit = Named<QComboBox>(hidden, "CmbUnit");
-    m_txtCash = LineEdit(hidden, "txtCash");
-    m_txtCredit = LineEdit(hidden, "txtCredit");
-    m_txtTaxTotal = LineEdit(hidden, "txtTaxTotal");
-    m_txtTotalExp = LineEdit(hidden, "txtTotalExp");
+// The fields every kind keeps, most of them in the hidden panel, and the
+// transaction and the client's position where a kind shows them.
+void DocumentForm::buildHiddenFields(Screen& s)
+{
+    m_txtClnID = LineEdit(s.hidden, "txtClnID");
+    m_CmbType = Named<QComboBox>(s.hidden, "CmbType");
+    m_CmbTrans = Named<QComboBox>(s.hidden, "CmbTrans");
+    m_txtItemCode = LineEdit(s.hidden, "txtItemCode");
+    m_txtTeh = LineEdit(s.hidden, "txtTeh");
+    m_txtCrLm = LineEdit(s.hidden, "txtCrLm");
+    m_txtPrvBal = LineEdit(s.hidden, "txtPrvBal");
+    m_txtCurBal = LineEdit(s.hidden, "txtCurBal");
+    m_txtW8PerPk = LineEdit(s.hidden, "txtW8PerPk");
+    m_txtBardana = LineEdit(s.hidden, "txtBardana");
+    m_txtStock = readOnly(LineEdit(s.hidden, "txtStock"));
+    m_txtPrBundle = readOnly(LineEdit(s.hidden, "txtPrBundle"));
+    m_CmbUnit = Named<QComboBox>(s.hidden, "CmbUnit");
+    m_txtCash = LineEdit(s.hidden, "txtCash");
+    m_txtCredit = LineEdit(s.hidden, "txtCredit");
+    m_txtTaxTotal = LineEdit(s.hidden, "txtTaxTotal");
+    m_txtTotalExp = LineEdit(s.hidden, "txtTotalExp");
     for (const char* name : {"txtTruckFreight", "txtSootri", "txtSaliMachine", "txtLabour", "txtPrinting",
                              "txtProcesingExp", "txtBankExp", "txtBrokery", "txtPriceBardana"})
-        m_expenses << LineEdit(hidden, name, 10);
-    m_cargo = Named<QWidget>(hidden, "fraCargo");
+        m_expenses << LineEdit(s.hidden, name, 10);
+    m_cargo = Named<QWidget>(s.hidden, "fraCargo");
     m_CmbDriver = Named<QComboBox>(m_cargo, "CmbDriver");
     m_CmbDriver->setEditable(true);
     m_cmbVehicle = Named<QComboBox>(m_cargo, "cmbVehicle");
     m_cmbVehicle->setEditable(true);
     m_txtTurns = LineEdit(m_cargo, "txtTurns");
     m_txtDrvPhone = LineEdit(m_cargo, "txtDrvPhone");
-    m_txtClientOrderNo = LineEdit(hidden, "txtClientOrderNo");
-    m_CmbCondition = Named<QComboBox>(hidden, "CmbCondition");
-    m_cmbBorker = Named<QComboBox>(hidden, "cmbBorker");
+    m_txtClientOrderNo = LineEdit(s.hidden, "txtClientOrderNo");
+    m_CmbCondition = Named<QComboBox>(s.hidden, "CmbCondition");
+    m_cmbBorker = Named<QComboBox>(s.hidden, "cmbBorker");
     // A kind that shows its party's details has the transaction list on
     // the row below them.
     const int transactionRow = m_kind.showsPartyDetails ? 2 : 1;
     if (m_kind.transactionShown) {
-        m_CmbTrans->setParent(main);
-        header->addWidget(caption(QStringLiteral("Transcation"), m_CmbTrans), transactionRow, 0);
-        header->addWidget(m_CmbTrans, transactionRow, 1);
+        m_CmbTrans->setParent(s.main);
+        s.header->addWidget(captionFor(QStringLiteral("Transcation"), m_CmbTrans), transactionRow, 0);
+        s.header->addWidget(m_CmbTrans, transactionRow, 1);
     }
     // Where the client stands: what he owed before, his limit and what he
     // owes with this document, read-only, so credit is decided on sight.
@@ -517,14 +566,19 @@ void DocumentForm::buildScreen()
                                                          {QStringLiteral("With this Bill"), m_txtCurBal}};
         for (int i = 0; i < position.size(); ++i) {
             QLineEdit* e = position[i].second;
-            e->setParent(main);
+            e->setParent(s.main);
             e->setReadOnly(true);
             e->setFocusPolicy(Qt::NoFocus);
-            header->addWidget(caption(position[i].first, e), transactionRow + 1, 2 * i);
-            header->addWidget(e, transactionRow + 1, 2 * i + 1);
+            s.header->addWidget(captionFor(position[i].first, e), transactionRow + 1, 2 * i);
+            s.header->addWidget(e, transactionRow + 1, 2 * i + 1);
         }
     }
+}
 
+// Enter walks the line the way the shop enters a document; Tab goes
+// through the screen in reading order.
+void DocumentForm::wireKeys(Screen& s)
+{
     // Enter walks the line the way the shop enters a document; an empty
     // target enters the line.
     QVector<QPair<QString, QString>> chain = m_kind.enterChain;
@@ -543,32 +597,20 @@ void DocumentForm::buildScreen()
     for (const auto& [from, to] : chain)
         m_enterTo.insert(findChild<QWidget*>(from), to.isEmpty() ? nullptr : findChild<QWidget*>(to));
     m_enterTo.insert(m_txtClnID, nullptr);
-    m_hidden = hidden;
+    m_hidden = s.hidden;
     for (auto it = m_enterTo.begin(); it != m_enterTo.end(); ++it)
         it.key()->installEventFilter(this);
     m_txtQty->installEventFilter(this);
-    QList<QWidget*> order{m_CmbClients, allClients,    m_txtDate, m_txtInvoiceNo,
+    QList<QWidget*> order{m_CmbClients, s.allClients,  m_txtDate, m_txtInvoiceNo,
                           m_CmbTrans,   m_txtIncident, m_txtAttn, m_txtSubject};
-    for (const auto& f : editorFields)
+    for (const auto& f : s.editorFields)
         order << findChild<QWidget*>(f.second);
-    order << m_grid << m_txtRemarks << delRow;
-    for (const auto& f : totalFields)
+    order << m_grid << m_txtRemarks << s.delRow;
+    for (const auto& f : s.totalFields)
         for (const QString& n : f.second)
             order << findChild<QWidget*>(n);
-    order << m_CmdSave << prev << nextButton << clear << print << remove << m_txtSearch << show;
+    order << m_CmdSave << s.prev << s.nextButton << s.clear << s.print << s.remove << m_txtSearch << s.show;
     SetTabOrder(order);
-
-    connect(show, &QPushButton::clicked, this, &DocumentForm::search);
-    connect(m_txtSearch, &QLineEdit::returnPressed, this, &DocumentForm::search);
-    connect(allClients, &QPushButton::clicked, this, &DocumentForm::showAllAccounts);
-    connect(remove, &QPushButton::clicked, this, &DocumentForm::deleteShown);
-    connect(m_CmdSave, &QPushButton::clicked, this, &DocumentForm::save);
-    connect(prev, &QPushButton::clicked, this, &DocumentForm::previous);
-    connect(nextButton, &QPushButton::clicked, this, &DocumentForm::next);
-    connect(clear, &QPushButton::clicked, this, &DocumentForm::Clear);
-    connect(print, &QPushButton::clicked, this, &DocumentForm::printShown);
-    connect(delRow, &QPushButton::clicked, this, &DocumentForm::DelRow);
-    connect(m_grid, &LineGrid::lineDoubleClicked, this, &DocumentForm::EditSelRow);
 }
 
 void DocumentForm::wireChanges()

@@ -267,7 +267,14 @@ private:
     bool limitsAllowSave(QString* creditOverride);
     static inline const QString kOverrideCredit = QStringLiteral("Override credit limit");
     store::RowVersion m_loadedVersion; // of the document loaded
+    struct Screen;
     void buildScreen();
+    QWidget* buildSidePanel(Screen& s);
+    void buildHeader(Screen& s);
+    void buildLineEditor(Screen& s);
+    void buildTotals(Screen& s);
+    void buildHiddenFields(Screen& s);
+    void wireKeys(Screen& s);
     void wireChanges();
     void step(bool back);
     void restoreDiscount(const store::Document& document);
