@@ -10,6 +10,8 @@ namespace db {
 
 namespace {
 
+constexpr qsizetype kKeptStatements = 200;
+
 // One value in the form the client library sends it: numbers as numbers,
 // everything else as UTF-8 text the server converts to the column's type
 // (dates as ISO text).
@@ -297,6 +299,14 @@ std::optional<qint64> DirectStatements::execute(MYSQL* handle, const QString& sq
             failure = {int(mysql_stmt_errno(stmt)), QString::fromUtf8(mysql_stmt_error(stmt))};
             mysql_stmt_close(stmt);
             return std::nullopt;
+        }
+        // The statements of a document's lines and stock vary with their
+        // number: the kept ones are bounded, well under the server's limit
+        // of prepared statements across all workstations.
+        if (m_statements.size() >= kKeptStatements) {
+            for (MYSQL_STMT* s : std::as_const(m_statements))
+                mysql_stmt_close(s);
+            m_statements.clear();
         }
         m_statements.insert(sql, stmt);
     }

@@ -29,6 +29,7 @@ private slots:
     void serverTextsReadable();
     void searchTakesWildcardsLiterally_data();
     void searchTakesWildcardsLiterally();
+    void preparedStatementsStayBounded();
 
 private:
     static qint64 count() { return testing::rowCount(QStringLiteral("sample")); }
@@ -259,6 +260,20 @@ void TestUnits::searchTakesWildcardsLiterally()
                                         {db::LikeContains(typed)});
     names.sort();
     QCOMPARE(names, found);
+}
+
+// Changes of many shapes (a document's lines and stock vary with their
+// number) do not pile up prepared statements on the server.
+void TestUnits::preparedStatementsStayBounded()
+{
+    Gateway& g = Gateway::shared();
+    const auto prepared = [&] {
+        return g.query(QStringLiteral("SHOW GLOBAL STATUS LIKE 'Prepared_stmt_count'")).field(1).toLongLong();
+    };
+    const qint64 before = prepared();
+    for (int n = 1; n <= 500; ++n)
+        g.execute(QStringLiteral("do ? + %1").arg(n), {n});
+    QVERIFY2(prepared() - before <= 200, qPrintable(QString::number(prepared() - before)));
 }
 
 QTEST_GUILESS_MAIN(TestUnits)
