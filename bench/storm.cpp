@@ -413,6 +413,14 @@ int parent(int processes, int documents, bool configured, const QString& midway)
     }
     const double seconds = timer.elapsed() / 1000.0;
 
+    // On a cluster, this node may still be applying what stations on the
+    // other nodes committed last: the checks below read once it has
+    // applied all of it, so no two of them see different moments.
+    try {
+        db::Gateway::shared().execute(QStringLiteral("SET SESSION wsrep_sync_wait = 1"));
+    } catch (const db::DbError&) {
+        // A single server: there is nothing to wait for.
+    }
     const long long duplicates =
         single(QStringLiteral("select count(*) - count(distinct InvoiceNo) from billmain")) +
         single(QStringLiteral("select count(*) - count(distinct PoNo) from purmain")) +
