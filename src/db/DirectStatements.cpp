@@ -274,10 +274,15 @@ DirectStatements::~DirectStatements()
 
 void DirectStatements::clear()
 {
+    closeAll();
+    m_handle = nullptr;
+}
+
+void DirectStatements::closeAll()
+{
     for (MYSQL_STMT* s : std::as_const(m_statements))
         mysql_stmt_close(s);
     m_statements.clear();
-    m_handle = nullptr;
 }
 
 std::optional<qint64> DirectStatements::execute(MYSQL* handle, const QString& sql, const QVariantList& params,
@@ -303,11 +308,8 @@ std::optional<qint64> DirectStatements::execute(MYSQL* handle, const QString& sq
         // The statements of a document's lines and stock vary with their
         // number: the kept ones are bounded, well under the server's limit
         // of prepared statements across all workstations.
-        if (m_statements.size() >= kKeptStatements) {
-            for (MYSQL_STMT* s : std::as_const(m_statements))
-                mysql_stmt_close(s);
-            m_statements.clear();
-        }
+        if (m_statements.size() >= kKeptStatements)
+            closeAll();
         m_statements.insert(sql, stmt);
     }
     if (!executeBound(stmt, params, failure)) {

@@ -48,6 +48,7 @@ public:
                            Failure& failure);
 
 private:
+    void closeAll();
     st_mysql* m_handle = nullptr;
     QHash<QString, st_mysql_stmt*> m_statements;
 };

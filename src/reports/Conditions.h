@@ -26,6 +26,12 @@ struct Filter
         params += values;
         title += titleWords;
     }
+    // The same, when a value was chosen: an empty one adds nothing.
+    void addChosen(const QString& piece, const QString& value, const QString& titleWords = {})
+    {
+        if (!value.isEmpty())
+            add(piece, {value}, titleWords);
+    }
     // date(column) between two days, both included: " where …".
     static Filter dateRange(const QString& column, const QDate& from, const QDate& to)
     {

@@ -351,24 +351,20 @@ DocumentStore::SideTotals DocumentStore::sideTotals() const
     return t;
 }
 
-void DocumentStore::keepTotals(const Document& document, int direction)
+void DocumentStore::keepTotals(qint64 number, int direction)
 {
     // The document as stored: its rows are there (after its insert, before
-    // its delete). A kind whose totals were never counted has no row and
-    // is counted whole when first read. A return counts against the totals.
-    const bool returned =
-        !m_kind.transColumn.isEmpty() && fieldOf(document.header, m_kind.transColumn)
-                                             .toString()
-                                             .endsWith(QLatin1String(" Return"), Qt::CaseInsensitive);
-    const int sign = returned ? -direction : direction;
-    const int counted = fieldOf(document.header, QStringLiteral("TOTALBILL")).isNull() ? 0 : direction;
+    // its delete), each read by its key. A kind whose totals were never
+    // counted has no row and is counted whole when first read.
     m_gateway.execute(
         QStringLiteral(
-            "update doctotals set amount = amount + ? * coalesce((select TOTALBILL from %1 where %2 = "
-            "?), 0), cost = cost + ? * coalesce((select sum(Qty * PurpRICE) from %3 where %4 = ?), "
-            "0), docs = docs + ? where name = ?")
-            .arg(m_kind.mainTable, m_kind.keyColumn, m_kind.detailTable, m_kind.lineKeyColumn),
-        {sign, document.number, sign, document.number, counted, m_kind.mainTable});
+            "update doctotals set amount = amount + ? * coalesce((select %1 * m.TOTALBILL from %2 m "
+            "where m.%5 = ?), 0), cost = cost + ? * coalesce((select %1 from %2 m where m.%5 = ?) * "
+            "(select sum(Qty * PurpRICE) from %3 where %4 = ?), 0), docs = docs + ? * (select "
+            "count(m.TOTALBILL) from %2 m where m.%5 = ?) where name = ?")
+            .arg(totalsSign(QStringLiteral("m")), m_kind.mainTable, m_kind.detailTable, m_kind.lineKeyColumn,
+                 m_kind.keyColumn),
+        {direction, number, direction, number, number, direction, number, m_kind.mainTable});
 }
 
 void DocumentStore::moveStock(const QVector<QVariantMap>& lines, int sign)
@@ -501,7 +497,7 @@ void DocumentStore::move(const Document& document, int direction)
     if (m_kind.ownMoves)
         m_kind.ownMoves(m_gateway, document, direction);
     if (m_kind.keepsTotals)
-        keepTotals(document, direction);
+        keepTotals(document.number, direction);
 }
 
 Document DocumentStore::takeBack(qint64 number, const std::function<void(const Document&)>& check)

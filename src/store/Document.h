@@ -168,7 +168,7 @@ private:
     void findLineItems(QVector<QVariantMap>& lines);
     // The decimals the kind's line quantity is kept with.
     int quantityScale() const;
-    void keepTotals(const Document& document, int direction);
+    void keepTotals(qint64 number, int direction);
     QString totalsSign(const QString& mainAlias) const;
 
     const DocumentKind& m_kind;

@@ -60,15 +60,20 @@ QString LineGrid::text(int line, int column) const
     return cell ? cell->text() : QString();
 }
 
+QTableWidgetItem* LineGrid::cell(int line, int column)
+{
+    QTableWidgetItem* c = item(line - 1, column);
+    if (!c) {
+        c = new QTableWidgetItem;
+        c->setTextAlignment(column < m_alignments.size() ? m_alignments[column] : Qt::AlignCenter);
+        setItem(line - 1, column, c);
+    }
+    return c;
+}
+
 void LineGrid::setText(int line, int column, const QString& text)
 {
-    QTableWidgetItem* cell = item(line - 1, column);
-    if (!cell) {
-        cell = new QTableWidgetItem;
-        cell->setTextAlignment(column < m_alignments.size() ? m_alignments[column] : Qt::AlignCenter);
-        setItem(line - 1, column, cell);
-    }
-    cell->setText(text);
+    cell(line, column)->setText(text);
 }
 
 QVariant LineGrid::key(int line, int column) const
@@ -79,8 +84,7 @@ QVariant LineGrid::key(int line, int column) const
 
 void LineGrid::setKey(int line, int column, const QVariant& key)
 {
-    setText(line, column, text(line, column));
-    item(line - 1, column)->setData(Qt::UserRole, key);
+    cell(line, column)->setData(Qt::UserRole, key);
 }
 
 int LineGrid::selectedLine() const

@@ -36,6 +36,9 @@ signals:
     void lineDoubleClicked(int line);
 
 private:
+    // The cell, made (aligned as its column) when it has none yet.
+    QTableWidgetItem* cell(int line, int column);
+
     QVector<Qt::Alignment> m_alignments;
 };
 

@@ -21,9 +21,8 @@ Query payments(const PaymentFilter& f)
     if (f.vendorId.isValid())
         q.add(QStringLiteral(" and adjustments.Clnt = ?"), {f.vendorId},
               QStringLiteral(" ( ") + f.vendorName + QStringLiteral(" ) "));
-    if (!f.head.isEmpty())
-        q.add(QStringLiteral(" and adjustments.Catagory = ?"), {f.head},
-              QStringLiteral(" Catagory ") + f.head);
+    q.addChosen(QStringLiteral(" and adjustments.Catagory = ?"), f.head,
+                QStringLiteral(" Catagory ") + f.head);
     return q;
 }
 
@@ -36,21 +35,17 @@ Query recoveries(const RecoveryFilter& f)
             period.sql;
     q.params = period.params;
     q.title = QStringLiteral("Recovery Report from ") + periodWords(f.from, f.to);
-    if (!f.mode.isEmpty())
-        q.add(QStringLiteral(" and Mde = ?"), {f.mode});
-    if (!f.customer.isEmpty())
-        q.add(QStringLiteral(" and Clnt = ?"), {f.customer},
-              QStringLiteral(" ( ") + f.customer + QStringLiteral(" ) "));
-    if (!f.category.isEmpty())
-        q.add(QStringLiteral(" and Catagory = ?"), {f.category},
-              QStringLiteral(" Catagory -> ") + f.category);
+    q.addChosen(QStringLiteral(" and Mde = ?"), f.mode);
+    q.addChosen(QStringLiteral(" and Clnt = ?"), f.customer,
+                QStringLiteral(" ( ") + f.customer + QStringLiteral(" ) "));
+    q.addChosen(QStringLiteral(" and Catagory = ?"), f.category,
+                QStringLiteral(" Catagory -> ") + f.category);
     if (!f.tax.isEmpty())
         q.add(QStringLiteral(" and Tax = ?"), {f.tax == QLatin1String("None") ? QStringLiteral("0") : f.tax},
               QStringLiteral(" Tax %age --> ") + f.tax);
     if (f.certificate)
         q.add(QStringLiteral(" and Tax <> '0'"));
-    if (!f.city.isEmpty())
-        q.add(QStringLiteral(" and ac_subcodes.Districts = ?"), {f.city}, QStringLiteral("  --> ") + f.city);
+    q.addChosen(QStringLiteral(" and ac_subcodes.Districts = ?"), f.city, QStringLiteral("  --> ") + f.city);
     if (!f.customers.isEmpty()) {
         QStringList marks, quoted{QStringLiteral("'-9'")};
         QVariantList names;

@@ -8,8 +8,7 @@ Query itemStock(const ItemStockFilter& f)
 {
     Query q;
     q.sql = QStringLiteral("select * from Items where dsable <> 1");
-    if (!f.subCategory.isEmpty())
-        q.add(QStringLiteral(" and ItmType = ?"), {f.subCategory});
+    q.addChosen(QStringLiteral(" and ItmType = ?"), f.subCategory);
     if (!f.nameHolds.isEmpty())
         q.add(QStringLiteral(" and itmName LIKE ?"), {containsPattern(f.nameHolds)});
     q.title = f.subCategory.isEmpty() ? QStringLiteral("Items Detail")
@@ -21,13 +20,10 @@ Query clients(const ClientFilter& f)
 {
     Filter narrowed;
     narrowed.title = QStringLiteral("Client List");
-    if (!f.city.isEmpty())
-        narrowed.add(QStringLiteral(" and Districts = ?"), {f.city}, QStringLiteral(" Distt:  ") + f.city);
-    if (!f.tehsil.isEmpty())
-        narrowed.add(QStringLiteral(" and Tehsil = ?"), {f.tehsil}, QStringLiteral(" Teh:  ") + f.tehsil);
-    if (!f.type.isEmpty())
-        narrowed.add(QStringLiteral(" and ClientType = ?"), {f.type},
-                     QStringLiteral(" Client Type  ") + f.type);
+    narrowed.addChosen(QStringLiteral(" and Districts = ?"), f.city, QStringLiteral(" Distt:  ") + f.city);
+    narrowed.addChosen(QStringLiteral(" and Tehsil = ?"), f.tehsil, QStringLiteral(" Teh:  ") + f.tehsil);
+    narrowed.addChosen(QStringLiteral(" and ClientType = ?"), f.type,
+                       QStringLiteral(" Client Type  ") + f.type);
     Query q;
     QString suffix;
     if (f.disabled) {

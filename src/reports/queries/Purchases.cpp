@@ -23,10 +23,8 @@ Query purchases(const PurchaseFilter& f)
             q.add(QStringLiteral(" and (Descr LIKE ? or SerialNo Like ?)"),
                   {containsPattern(f.lookingFor), containsPattern(f.lookingFor)},
                   QStringLiteral(" Item Like ") + f.lookingFor);
-        if (!f.item.isEmpty())
-            q.add(QStringLiteral(" and Descr = ?"), {f.item}, QStringLiteral(" Item ") + f.item);
-        if (!f.type.isEmpty())
-            q.add(QStringLiteral(" and TRANS = ?"), {f.type}, QStringLiteral(" Trancation Type : ") + f.type);
+        q.addChosen(QStringLiteral(" and Descr = ?"), f.item, QStringLiteral(" Item ") + f.item);
+        q.addChosen(QStringLiteral(" and TRANS = ?"), f.type, QStringLiteral(" Trancation Type : ") + f.type);
     }
     q.sql =
         QStringLiteral(

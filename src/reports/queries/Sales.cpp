@@ -57,19 +57,15 @@ Query itemSales(const ItemSalesFilter& f)
         q.params = period.params;
     }
     q.title = QStringLiteral("Item Report from ") + periodWords(f.from, f.to);
-    if (!f.category.isEmpty())
-        q.add(QStringLiteral(" and items.Language = ?"), {f.category}, QStringLiteral(" ") + f.category);
-    if (!f.subCategory.isEmpty())
-        q.add(QStringLiteral(" and items.ItmType = ?"), {f.subCategory}, QStringLiteral(" ") + f.subCategory);
-    if (!f.client.isEmpty())
-        q.add(QStringLiteral(" and billmain.CLNT = ?"), {f.client},
-              QStringLiteral(" ( ") + f.client + QStringLiteral(" ) "));
-    if (!f.district.isEmpty())
-        q.add(QStringLiteral(" and billmain.DIST = ?"), {f.district},
-              QStringLiteral(" Distt : ") + f.district);
-    if (!f.item.isEmpty())
-        q.add(byItem ? QStringLiteral(" and byitem.Descr = ?") : QStringLiteral(" and billdetail.Descr = ?"),
-              {f.item}, QStringLiteral(" ( ") + f.item + QStringLiteral(" )"));
+    q.addChosen(QStringLiteral(" and items.Language = ?"), f.category, QStringLiteral(" ") + f.category);
+    q.addChosen(QStringLiteral(" and items.ItmType = ?"), f.subCategory, QStringLiteral(" ") + f.subCategory);
+    q.addChosen(QStringLiteral(" and billmain.CLNT = ?"), f.client,
+                QStringLiteral(" ( ") + f.client + QStringLiteral(" ) "));
+    q.addChosen(QStringLiteral(" and billmain.DIST = ?"), f.district,
+                QStringLiteral(" Distt : ") + f.district);
+    q.addChosen(byItem ? QStringLiteral(" and byitem.Descr = ?")
+                       : QStringLiteral(" and billdetail.Descr = ?"),
+                f.item, QStringLiteral(" ( ") + f.item + QStringLiteral(" )"));
     if (f.detail)
         q.title += QStringLiteral(" With Detail");
     return q;
@@ -146,12 +142,10 @@ Query invoices(const InvoiceFilter& f)
                 recoveries + where;
     }
     q.title = title;
-    if (!f.client.isEmpty())
-        q.add(QStringLiteral(" and billmain.CLNT = ?"), {f.client},
-              QStringLiteral(" ( ") + f.client + QStringLiteral(" ) "));
-    if (!f.district.isEmpty())
-        q.add(QStringLiteral(" and ac_subcodes.Districts = ?"), {f.district},
-              QStringLiteral(" Distt : ") + f.district);
+    q.addChosen(QStringLiteral(" and billmain.CLNT = ?"), f.client,
+                QStringLiteral(" ( ") + f.client + QStringLiteral(" ) "));
+    q.addChosen(QStringLiteral(" and ac_subcodes.Districts = ?"), f.district,
+                QStringLiteral(" Distt : ") + f.district);
     switch (f.cleared) {
     case InvoiceFilter::Cleared::Receivable:
         q.add(QStringLiteral(" and billmain.RecoveryID is null"), {}, QStringLiteral(" ( Receivable )"));
