@@ -7,7 +7,8 @@
 // cleared, audit entries against saves, errors a user would have seen, and
 // the conflicts the data layer ran again.
 //
-//   storm [--processes N] [--documents M] [--config FILE] [--midway COMMAND]
+//   storm [--processes N] [--documents M] [--config FILE] [--stations-config FILE]
+//         [--midway COMMAND]
 //
 // Exits 0 when every check holds. The test command runs it small; by hand:
 // storm --processes 8 --documents 250 (through scripts/bench's server or
@@ -16,7 +17,9 @@
 // --config names a configuration file (the database there is emptied and
 // used); with hosts= naming the nodes of a cluster the stations are spread
 // over them, each starting at another node, and afterwards every node must
-// hold the same tables. --midway runs a shell command once half of the
+// hold the same tables. --stations-config names the configuration the
+// stations work with when it is another (the program's own account of an
+// office server, while --config is its owner's). --midway runs a shell command once half of the
 // work is done (stopping and starting a node, say) while the stations go on.
 #include "app/Config.h"
 #include "app/Services.h"
@@ -259,6 +262,8 @@ private:
 
 int worker(int station, int documents, const QString& password)
 {
+    if (qEnvironmentVariableIsSet("QUORBE_STORM_STATIONS_CONFIG"))
+        qputenv("QUORBE_CONFIG", qgetenv("QUORBE_STORM_STATIONS_CONFIG"));
     app::InitSession();
     db::ConnectionSettings settings = app::Config::load().database;
     // Stations of a cluster start at different nodes.
@@ -485,6 +490,8 @@ int main(int argc, char** argv)
             documents = args[i + 1].toInt();
         else if (args[i] == QLatin1String("--config"))
             configured = qputenv("QUORBE_CONFIG", args[i + 1].toUtf8()); // the stations read it too
+        else if (args[i] == QLatin1String("--stations-config"))
+            qputenv("QUORBE_STORM_STATIONS_CONFIG", args[i + 1].toUtf8());
         else if (args[i] == QLatin1String("--midway"))
             midway = args[i + 1];
     }

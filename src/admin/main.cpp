@@ -1,5 +1,6 @@
 // quorbe-admin: the installer's companion. Checks that the configured server
 // suits the program and prepares the database on it.
+#include "admin/Office.h"
 #include "app/Config.h"
 #include "app/Services.h"
 #include "app/Session.h"
@@ -15,7 +16,6 @@
 #include "store/UserStore.h"
 
 #include <QCoreApplication>
-#include <QRandomGenerator>
 #include <QTextStream>
 
 #include <cstdio>
@@ -40,11 +40,15 @@ QTextStream& err()
 
 int usage()
 {
-    err() << "usage: quorbe-admin check | init | create-user NAME | add-reader [NAME]\n"
+    err() << "usage: quorbe-admin check | init | upgrade | create-user NAME | add-reader [NAME]\n"
              "                    | rebuild balances|stock [--dry-run]\n"
              "                    | backup FILE | restore FILE [--database NAME] [--force]\n"
+             "                    | server-setup --listen ADDRESS [--port N] [--database NAME]\n"
+             "                    | join FILE | --version\n"
              "  check        connect with the configuration and report what the server lacks\n"
              "  init         create the database's tables and run the bootstrap\n"
+             "  upgrade      bring an older database up to this version's tables (as the database's\n"
+             "               owner: the program's own account on an office server may not)\n"
              "  create-user  add an administrator holding every right; the password is asked\n"
              "               for without echo, or read from standard input when it is no terminal\n"
              "  add-reader   create the account typed queries run under (default quorbe_reader):\n"
@@ -59,6 +63,12 @@ int usage()
              "               loaded and checked aside first, and replaces the tables only when\n"
              "               whole; a database holding tables, or a dump whose figures the rebuild\n"
              "               would change, is refused unless --force\n"
+             "  server-setup on the office server, as root: configure its MariaDB server for the\n"
+             "               program (listening on ADDRESS, encrypted), make the database and its\n"
+             "               accounts, and write the workstation file; running it again changes\n"
+             "               nothing that is already so (also --config-dir, --cert-dir, --socket,\n"
+             "               --restart COMMAND, --workstation-file FILE)\n"
+             "  join         make this workstation use the office server of that workstation file\n"
              "configuration: "
           << app::Config::filePath() << "\n";
     return 2;
@@ -84,6 +94,12 @@ int check()
           << "lower_case_table_names: " << info.lowerCaseTableNames << "\n"
           << "character set: " << info.characterSet << "\n"
           << "sql_mode:      " << info.sqlMode << "\n";
+    const QString cipher = gateway.tlsCipher();
+    out() << "encryption:    "
+          << (cipher.isEmpty()
+                  ? QStringLiteral("none")
+                  : QStringLiteral("TLS, ") + cipher + QStringLiteral(", server certificate checked"))
+          << "\n";
     if (info.cluster) {
         const db::ResultSet size = gateway.query(QStringLiteral("SHOW STATUS LIKE 'wsrep_cluster_size'"));
         out() << "cluster:       answered by " << gateway.serverInUse() << ", one of "
@@ -101,6 +117,40 @@ int check()
     }
     out().flush();
     return ok ? 0 : 1;
+}
+
+int upgrade()
+{
+    const app::Config config = app::Config::load();
+    int before = 0;
+    try {
+        db::Gateway::shared().open(config.database);
+        before = db::schema::schemaVersion(db::Gateway::shared());
+    } catch (const db::DbError& e) {
+        err() << e.description() << "\n";
+        return 1;
+    }
+    int problems = 0;
+    db::setNoticeSink([&problems](const db::Notice& n) {
+        ++problems;
+        err() << n.text << "\n";
+    });
+    try {
+        app::OpenConnection();
+    } catch (const db::DbError& e) {
+        err() << e.description() << "\n";
+        return 1;
+    }
+    const int after = db::schema::schemaVersion(db::Gateway::shared());
+    if (problems > 0)
+        return 1;
+    if (after == before)
+        out() << "database \"" << config.database.database << "\" is up to date (change " << after
+              << "); nothing changed\n";
+    else
+        out() << "database \"" << config.database.database << "\" brought from change " << before << " to "
+              << after << "\n";
+    return 0;
 }
 
 int init()
@@ -219,11 +269,7 @@ int addReader(const QString& name)
             err() << "the program's account has a host this command cannot name\n";
             return 1;
         }
-        QString password;
-        static const char letters[] = "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789";
-        for (int i = 0; i < 24; ++i)
-            password +=
-                QChar::fromLatin1(letters[QRandomGenerator::system()->bounded(int(sizeof letters - 1))]);
+        const QString password = admin::randomPassword();
         // Account statements take no parameters: the name and host were
         // checked above, the password is letters and digits only.
         const QString account = QStringLiteral("'%1'@'%2'").arg(name, host);
@@ -312,9 +358,14 @@ int restore(const QStringList& args)
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationVersion(QStringLiteral(QUORBE_VERSION));
     const QStringList args = application.arguments().mid(1);
     if (args.isEmpty())
         return usage();
+    if (args.first() == QLatin1String("--version")) {
+        out() << "quorbe-admin " << QCoreApplication::applicationVersion() << "\n";
+        return 0;
+    }
     const QString configProblem = app::Config::problem();
     if (!configProblem.isEmpty()) {
         err() << configProblem << "\n";
@@ -326,6 +377,12 @@ int main(int argc, char** argv)
         return check();
     if (command == QLatin1String("init"))
         return init();
+    if (command == QLatin1String("upgrade") && args.size() == 1)
+        return upgrade();
+    if (command == QLatin1String("server-setup"))
+        return admin::serverSetup(args.mid(1));
+    if (command == QLatin1String("join") && args.size() == 2)
+        return admin::join(args.at(1));
     if (command == QLatin1String("create-user") && args.size() == 2)
         return createUser(args.at(1));
     if (command == QLatin1String("add-reader") && args.size() <= 2)

@@ -65,6 +65,16 @@ Config Config::load()
         envOr("QUORBE_DB_READER_USER", ini.value(QStringLiteral("reader_user")).toString());
     c.database.readerPassword =
         envOr("QUORBE_DB_READER_PASSWORD", ini.value(QStringLiteral("reader_password")).toString());
+    c.database.sslCa = envOr("QUORBE_DB_SSL_CA", ini.value(QStringLiteral("ssl_ca")).toString());
+    c.database.sslCert = envOr("QUORBE_DB_SSL_CERT", ini.value(QStringLiteral("ssl_cert")).toString());
+    c.database.sslKey = envOr("QUORBE_DB_SSL_KEY", ini.value(QStringLiteral("ssl_key")).toString());
+    // A file named without a folder is beside the configuration file.
+    for (QString* file : {&c.database.sslCa, &c.database.sslCert, &c.database.sslKey})
+        if (!file->isEmpty() && QFileInfo(*file).isRelative())
+            *file = QFileInfo(QFileInfo(filePath()).absoluteDir(), *file).absoluteFilePath();
+    c.database.tlsOff =
+        envOr("QUORBE_DB_TLS", ini.value(QStringLiteral("tls")).toString()).trimmed().toLower() ==
+        QLatin1String("off");
     const int timeout =
         envOr("QUORBE_DB_TIMEOUT", ini.value(QStringLiteral("timeout"), c.database.timeout).toString())
             .toInt();
@@ -113,6 +123,12 @@ QString Config::problem()
 
 bool Config::writeReader(const QString& user, const QString& password)
 {
+    return writeDatabase(
+        {{QStringLiteral("reader_user"), user}, {QStringLiteral("reader_password"), password}});
+}
+
+bool Config::writeDatabase(const QMap<QString, QString>& values, const QStringList& removed)
+{
     const QString path = filePath();
     QDir().mkpath(QFileInfo(path).absolutePath());
     if (!QFile::exists(path)) {
@@ -123,8 +139,12 @@ bool Config::writeReader(const QString& user, const QString& password)
     }
     {
         QSettings ini(path, QSettings::IniFormat);
-        ini.setValue(QStringLiteral("database/reader_user"), user);
-        ini.setValue(QStringLiteral("database/reader_password"), password);
+        ini.beginGroup(QStringLiteral("database"));
+        for (const QString& key : removed)
+            ini.remove(key);
+        for (auto it = values.begin(); it != values.end(); ++it)
+            ini.setValue(it.key(), it.value());
+        ini.endGroup();
         ini.sync();
         if (ini.status() != QSettings::NoError)
             return false;

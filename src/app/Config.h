@@ -2,6 +2,7 @@
 
 #include "db/ConnectionSettings.h"
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -11,7 +12,8 @@ namespace app {
 // folder, each value overridable by an environment variable (installers and
 // tests use those). The database password lives here, never in the code.
 //
-//   [database] host, port, socket, name, user, password, timeout (seconds)
+//   [database] host, port, socket, name, user, password, timeout (seconds),
+//              ssl_ca, ssl_cert, ssl_key, tls (off: no encryption)
 //   [company]  address, phone
 //   [display]  background   (a picture file for the main window)
 //   [accounts] rename_user  (the one user allowed to rename an account)
@@ -36,6 +38,9 @@ struct Config
     // reader_password), keeping the rest; the file stays readable by its
     // owner only. False when it cannot be written.
     static bool writeReader(const QString& user, const QString& password);
+    // Sets `values` in [database] and removes the keys `removed`, keeping
+    // the rest, as writeReader.
+    static bool writeDatabase(const QMap<QString, QString>& values, const QStringList& removed = {});
 };
 
 } // namespace app

@@ -23,6 +23,11 @@ void OpenConnection()
         throw db::DbError(configProblem);
     db::Gateway& gateway = db::Gateway::shared();
     gateway.open(Config::load().database);
+    PrepareDatabase(gateway);
+}
+
+void PrepareDatabase(db::Gateway& gateway)
+{
     // Workstations starting together prepare the database in turns: the
     // second finds the tables the first created.
     db::SessionLock turn(gateway,
@@ -33,8 +38,6 @@ void OpenConnection()
         db::schema::createMissingBaseTables(gateway);
         db::schema::migrate(gateway);
         db::schema::seedSettings(gateway);
-        if (!gateway.settings().readerUser.isEmpty())
-            db::schema::grantReader(gateway, gateway.settings().readerUser);
     } catch (const db::DbError& e) {
         // A user without CREATE rights on a complete database still works;
         // on one that lacks tables nothing would: one message says why.
@@ -50,9 +53,30 @@ void OpenConnection()
                          (missing.size() > 3 ? QStringLiteral(", …") : QString()))
                     .arg(e.description()),
                 e.number());
+        // An older database that this account may not change (the
+        // application account of an office server): nothing of the program
+        // may run on tables it does not expect.
+        const int have = db::schema::schemaVersion(gateway);
+        const int newest = db::schema::migrations().last().version;
+        if (have < newest) {
+            gateway.close();
+            throw db::DbError(
+                QStringLiteral("The database \"%1\" was made for an older version of the program (it has had "
+                               "%2 of its %3 changes), and this account may not bring it up to date:\n%4\n\n"
+                               "The installer runs 'quorbe-admin upgrade' with the database owner's account. "
+                               "Nothing was opened.")
+                    .arg(gateway.databaseName())
+                    .arg(have)
+                    .arg(newest)
+                    .arg(e.description()),
+                e.number());
+        }
         db::notifyError(e.description());
     }
     db::Bootstrap(gateway, session().CurrentUser).run();
+    // Every table there now, the bootstrap's too.
+    if (!gateway.settings().readerUser.isEmpty())
+        db::schema::grantReader(gateway, gateway.settings().readerUser);
 }
 
 bool IsConnected()

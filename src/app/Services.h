@@ -2,12 +2,20 @@
 
 #include <QString>
 
+namespace db {
+class Gateway;
+}
+
 namespace app {
 
 // Connects the shared gateway with the configured settings and brings the
 // schema up to date: missing tables, then the bootstrap. Throws db::DbError
 // with a message fit to show when the server cannot be used.
 void OpenConnection();
+// The second half of OpenConnection on an open gateway: the schema brought
+// up to date (or a refusal when the account may not and it is not) and the
+// bootstrap run.
+void PrepareDatabase(db::Gateway& gateway);
 // Whether the program's connection to the database is open; closing it
 // (after a failed login) makes the next attempt connect afresh.
 bool IsConnected();

@@ -29,6 +29,30 @@ struct ConnectionSettings
     // freeze the workstation. Row locks give up well before this.
     int timeout = 30;
     int effectiveTimeout() const { return timeout > 0 ? timeout : 30; }
+    // Encryption. A server that is not on this machine is spoken to only
+    // over TLS, its certificate checked against `sslCa` (the office's
+    // certificate authority), unless `tlsOff` (tls=off) says otherwise.
+    // `sslCert` and `sslKey` name this workstation's own certificate where
+    // the server asks for one.
+    QString sslCa;
+    QString sslCert;
+    QString sslKey;
+    bool tlsOff = false;
+
+    // On this machine: through the socket or at a loopback name the server
+    // cannot be impersonated on from the network.
+    bool isLocal() const
+    {
+        if (!hosts.isEmpty())
+            return false;
+        if (!socket.isEmpty())
+            return true;
+        const QString h = host.trimmed().toLower();
+        return h.isEmpty() || h == QLatin1String("localhost") || h == QLatin1String("127.0.0.1") ||
+               h == QLatin1String("::1");
+    }
+    // Whether a connection must be encrypted and its server checked.
+    bool needsTls() const { return !tlsOff && (!isLocal() || !sslCa.isEmpty()); }
 
     // "socket /path" or "host:port" (the list of them), for messages.
     QString where() const

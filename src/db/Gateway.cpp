@@ -3,9 +3,12 @@
 #include <QSqlDriver>
 
 #include "db/DbError.h"
+#include "db/VerifiedTls.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlField>
@@ -87,6 +90,16 @@ void configureConnection(QSqlDatabase& db, const ConnectionSettings& s, int read
         db.setHostName(s.host.isEmpty() ? QStringLiteral("127.0.0.1") : s.host);
         db.setPort(s.port);
     }
+    if (s.needsTls()) {
+        // The driver checks the server's certificate against the authority
+        // named; a value with ';' would end the option, so such a path is
+        // refused before this (tlsProblem).
+        options << QStringLiteral("SSL_CA=") + s.sslCa;
+        if (!s.sslCert.isEmpty())
+            options << QStringLiteral("SSL_CERT=") + s.sslCert;
+        if (!s.sslKey.isEmpty())
+            options << QStringLiteral("SSL_KEY=") + s.sslKey;
+    }
     db.setConnectOptions(options.join(u';'));
     db.setDatabaseName(withDatabase ? s.database : QString());
     db.setUserName(s.user);
@@ -134,6 +147,9 @@ void Gateway::connect(const ConnectionSettings& s, bool withDatabase)
             QStringLiteral("The database name \"%1\" in the configuration is not valid: use letters, "
                            "digits and underscores only.")
                 .arg(s.database));
+    const QString tls = tlsProblem(s);
+    if (!tls.isEmpty())
+        throw DbError(tls, kRefusedServer);
     QSqlDatabase db = QSqlDatabase::contains(m_connectionName)
                           ? QSqlDatabase::database(m_connectionName, false)
                           : QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), m_connectionName);
@@ -142,14 +158,50 @@ void Gateway::connect(const ConnectionSettings& s, bool withDatabase)
     if (db.isOpen())
         db.close();
     configureConnection(db, s, s.effectiveTimeout(), withDatabase);
+    const RequireVerifiedTls verified(s.needsTls());
     if (!db.open()) {
         const QSqlError e = db.lastError();
         const QString why =
             readableErrorText(e.databaseText().isEmpty() ? e.text() : e.databaseText(), QString());
+        constexpr int kTlsFailed = 2026; // the driver's "SSL connection error"
+        if (s.needsTls() && e.nativeErrorCode().toInt() == kTlsFailed)
+            throw DbError(QStringLiteral(
+                              "The encrypted connection to the database server at %1 was refused: the server "
+                              "offers no encryption, or did not show a certificate for that name signed by "
+                              "the office's certificate authority (%2). Nothing was connected.\n%3")
+                              .arg(s.where(), QDir::toNativeSeparators(s.sslCa), why),
+                          kRefusedServer);
         throw DbError(QStringLiteral("Cannot connect to the database \"%1\" at %2:\n%3")
                           .arg(s.database, s.where(), why),
                       e.nativeErrorCode().toInt());
     }
+}
+
+QString Gateway::tlsProblem(const ConnectionSettings& s)
+{
+    if (!s.needsTls())
+        return {};
+    if (s.sslCa.isEmpty())
+        return QStringLiteral(
+                   "The database server at %1 is not on this workstation, and the program speaks to such a "
+                   "server only over an encrypted connection whose certificate it checks. The configuration "
+                   "names no certificate authority for that (ssl_ca= under [database]; 'quorbe-admin join' "
+                   "writes it). Write tls=off there to connect unencrypted. Nothing was connected.")
+            .arg(s.where());
+    for (const QString& file : {s.sslCa, s.sslCert, s.sslKey}) {
+        if (file.isEmpty())
+            continue;
+        if (file.contains(u';'))
+            return QStringLiteral("The file %1 named for the encrypted connection has a ';' in its name, "
+                                  "which the driver cannot take: move it. Nothing was connected.")
+                .arg(QDir::toNativeSeparators(file));
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly))
+            return QStringLiteral("The file %1 named for the encrypted connection to %2 cannot be read (%3). "
+                                  "Nothing was connected.")
+                .arg(QDir::toNativeSeparators(file), s.where(), f.errorString());
+    }
+    return {};
 }
 
 void Gateway::open(const ConnectionSettings& settings)
@@ -185,6 +237,17 @@ void Gateway::connectAny(int first, bool withDatabase)
 
 void Gateway::prepareSession(const ConnectionSettings& server)
 {
+    if (server.needsTls() && tlsCipher().isEmpty())
+        // The driver falls back to plain text with a server that offers no
+        // encryption; the password was not sent in clear (it never is), but
+        // nothing else may be.
+        throw DbError(QStringLiteral("The database server at %1 offers no encrypted connection, and the "
+                                     "program speaks to a server that is not on this workstation only over "
+                                     "one. Its administrator turns encryption on with 'quorbe-admin "
+                                     "server-setup'; tls=off under [database] connects unencrypted. Nothing "
+                                     "was connected.")
+                          .arg(server.where()),
+                      kRefusedServer);
     const ServerInfo info = serverInfo();
     // One dialect for every workstation, whatever the server's defaults: a
     // value that does not fit its column is an error, never a silent 0, and
@@ -691,6 +754,12 @@ SessionLock::SessionLock(Gateway& gateway, const QString& name, int waitSeconds)
 SessionLock::~SessionLock()
 {
     m_gateway.releaseLock(m_name);
+}
+
+QString Gateway::tlsCipher()
+{
+    const ResultSet rs = query(QStringLiteral("SHOW SESSION STATUS LIKE 'Ssl_cipher'"));
+    return rs.eof() ? QString() : rs.text(1);
 }
 
 ServerInfo Gateway::serverInfo()

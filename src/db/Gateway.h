@@ -107,13 +107,20 @@ public:
     void releaseLock(const QString& name);
 
     ServerInfo serverInfo();
+    // The cipher of this session's encryption; empty when it has none.
+    QString tlsCipher();
+    // Why these settings may not be used to connect (a server off this
+    // machine without the certificate authority to check it by, a file
+    // named that cannot be read); empty when they may.
+    static QString tlsProblem(const ConnectionSettings& settings);
 
     // Connect without choosing a database and create it (utf8mb4) when it is
     // missing. For installers: the program's own user may not be allowed to.
     static void createDatabase(const ConnectionSettings& settings);
 
-    // The number of the refusal of a server that compares table names with
-    // regard to case.
+    // The number of a refusal that trying another server or again would
+    // not change: a server that compares table names with regard to case,
+    // or a connection that could not be encrypted and checked.
     static constexpr int kRefusedServer = -1;
     // A commit whose answer was lost: it may or may not have been stored,
     // so the unit is not run again.

@@ -754,22 +754,29 @@ QStringList grantReader(Gateway& gateway, const QString& user)
     } catch (const DbError&) {
         // A server without that mode never creates an account on GRANT.
     }
+    // The reader at the program's own host, or at any host (an office
+    // server's, where the owner grants through the socket).
     QStringList granted;
-    try {
-        const QSet<QString> existing = existingTables(gateway);
-        for (const TableColumns& t : expectedTables()) {
-            if (!existing.contains(t.table) ||
-                tablesHiddenFromReader().contains(t.table, Qt::CaseInsensitive))
-                continue;
-            // Names checked above and the program's own table names: GRANT
-            // takes no parameters.
-            gateway.execute(QStringLiteral("GRANT SELECT ON `%1` TO '%2'@'%3'").arg(t.table, user, host));
-            granted << t.table;
+    const QSet<QString> existing = existingTables(gateway);
+    for (const QString& at :
+         host == QLatin1String("%") ? QStringList{host} : QStringList{host, QStringLiteral("%")}) {
+        try {
+            for (const TableColumns& t : expectedTables()) {
+                if (!existing.contains(t.table) ||
+                    tablesHiddenFromReader().contains(t.table, Qt::CaseInsensitive))
+                    continue;
+                // Names checked above and the program's own table names: GRANT
+                // takes no parameters.
+                gateway.execute(QStringLiteral("GRANT SELECT ON `%1` TO '%2'@'%3'").arg(t.table, user, at));
+                granted << t.table;
+            }
+        } catch (const DbError&) {
+            // The program's account may not grant, or the reader account is
+            // not there: typed queries then say what is missing.
+            granted.clear();
         }
-    } catch (const DbError&) {
-        // The program's account may not grant, or the reader account is not
-        // there: typed queries then say what is missing.
-        granted.clear();
+        if (!granted.isEmpty())
+            break;
     }
     if (modeSet)
         gateway.execute(QStringLiteral("SET SESSION sql_mode = ?"), {mode});

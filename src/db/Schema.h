@@ -108,7 +108,7 @@ QStringList widenPercentColumns(Gateway& gateway);
 QString accountHost(Gateway& gateway);
 
 // Lets the reader account `user` (at the host the program's own account
-// connects from) read every table of the program but the login tables.
+// connects from, else at any host: '%') read every table of the program but the login tables.
 // Returns the tables granted; none when the program's account may not grant
 // or the reader account does not exist (a GRANT never creates it).
 QStringList grantReader(Gateway& gateway, const QString& user);

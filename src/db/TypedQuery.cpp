@@ -1,6 +1,7 @@
 #include "db/TypedQuery.h"
 
 #include "db/Gateway.h"
+#include "db/VerifiedTls.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -77,6 +78,9 @@ QSqlDatabase connectReader(const ConnectionSettings& s, const QString& name, int
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
     configureConnection(db, s, readSeconds, true);
+    if (!Gateway::tlsProblem(s).isEmpty())
+        return db; // closed: the caller says it cannot read
+    const RequireVerifiedTls verified(s.needsTls());
     db.open();
     return db;
 }

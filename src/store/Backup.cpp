@@ -74,6 +74,16 @@ public:
                         << QStringLiteral("--port=") + QString::number(s.port)
                         << QStringLiteral("--protocol=TCP");
         }
+        if (s.needsTls()) {
+            // As the program connects: encrypted, the server's certificate
+            // checked against the office's authority.
+            m_arguments << QStringLiteral("--ssl-ca=") + s.sslCa
+                        << QStringLiteral("--ssl-verify-server-cert");
+            if (!s.sslCert.isEmpty())
+                m_arguments << QStringLiteral("--ssl-cert=") + s.sslCert;
+            if (!s.sslKey.isEmpty())
+                m_arguments << QStringLiteral("--ssl-key=") + s.sslKey;
+        }
     }
     const QStringList& arguments() const { return m_arguments; }
 

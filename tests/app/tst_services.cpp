@@ -41,6 +41,7 @@ private slots:
     void concurrentWritersLoseNothing();
     void openConnectionPreparesDatabase();
     void unusableConfigurationIsNamed();
+    void serverOffThisMachineNeedsItsAuthority();
     void computerNameFallsBack();
     void deleteTempFilesTouchesOnlyOwnFolder();
     void rollbackPendingWithoutTransaction();
@@ -162,6 +163,71 @@ void TestServices::unusableConfigurationIsNamed()
     }
     qputenv("QUORBE_CONFIG", kept);
     Gateway::shared().open(testing::serverSettings(qEnvironmentVariable("QUORBE_DB_NAME")));
+}
+
+void TestServices::serverOffThisMachineNeedsItsAuthority()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("quorbe.ini"));
+    QFile ca(dir.filePath(QStringLiteral("office-ca.pem")));
+    QVERIFY(ca.open(QIODevice::WriteOnly));
+    ca.write("-----BEGIN CERTIFICATE-----\n");
+    ca.close();
+    const QByteArray kept = qgetenv("QUORBE_CONFIG");
+    qputenv("QUORBE_CONFIG", path.toUtf8());
+    // The file alone speaks here: the test server's socket stands aside.
+    const QByteArray socket = qgetenv("QUORBE_DB_SOCKET");
+    qunsetenv("QUORBE_DB_SOCKET");
+    // The settings, whether a connection must be encrypted, and what is
+    // said before anything is connected (empty: nothing).
+    struct Case
+    {
+        QByteArray ini;
+        bool encrypted;
+        QString said;
+    };
+    const QVector<Case> cases{
+        {"host=10.0.0.5\n", true, QStringLiteral("names no certificate authority")},
+        {"hosts=10.0.0.5:3306,10.0.0.6:3306\n", true, QStringLiteral("names no certificate authority")},
+        {"host=127.0.0.2\n", true, QStringLiteral("is not on this workstation")},
+        {"host=10.0.0.5\nssl_ca=office-ca.pem\n", true, QString()},
+        {"host=10.0.0.5\nssl_ca=missing.pem\n", true, QStringLiteral("cannot be read")},
+        {"host=10.0.0.5\nssl_ca=office-ca.pem\nssl_key=/no/key.pem\n", true, QStringLiteral("/no/key.pem")},
+        {"host=10.0.0.5\ntls=off\n", false, QString()},
+        {"host=localhost\n", false, QString()},
+        {"host=127.0.0.1\n", false, QString()},
+        {"socket=/tmp/x.sock\n", false, QString()},
+        // A local server checked all the same when an authority is named.
+        {"host=127.0.0.1\nssl_ca=office-ca.pem\n", true, QString()},
+    };
+    for (const Case& c : cases) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("[database]\n" + c.ini);
+        f.close();
+        const db::ConnectionSettings first = app::Config::load().database.servers().first();
+        QVERIFY2(first.needsTls() == c.encrypted, c.ini.constData());
+        const QString problem = Gateway::tlsProblem(first);
+        QVERIFY2(c.said.isEmpty() ? problem.isEmpty() : problem.contains(c.said),
+                 qPrintable(QString::fromUtf8(c.ini) + u'|' + problem));
+        if (c.ini.contains("office-ca.pem"))
+            QCOMPARE(first.sslCa, ca.fileName()); // beside the configuration
+    }
+    // The refusal comes before any connection is tried.
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("[database]\nhost=10.0.0.5\n");
+    f.close();
+    try {
+        Gateway g;
+        g.open(app::Config::load().database);
+        QFAIL("connected without the office's certificate authority");
+    } catch (const db::DbError& e) {
+        QVERIFY2(e.description().contains(QStringLiteral("Nothing was connected")),
+                 qPrintable(e.description()));
+    }
+    qputenv("QUORBE_CONFIG", kept);
+    qputenv("QUORBE_DB_SOCKET", socket);
 }
 
 void TestServices::openConnectionPreparesDatabase()
