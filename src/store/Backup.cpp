@@ -315,7 +315,14 @@ qint64 Backup(const db::ConnectionSettings& settings, const QString& file)
         pipe(dump, gzip, gzip);
     } catch (const BackupError& e) {
         QFile::remove(partial);
-        throw BackupError(QStringLiteral("No backup was written. ") + e.text());
+        // The program's own account of an office server reads and writes
+        // rows only; the owner's account makes backups, on the server.
+        const QString owner = e.text().contains(QLatin1String("Access denied"))
+                                  ? QStringLiteral("\nThis account may not make a backup: on an office server, "
+                                                   "'quorbe-admin backup' makes it on the server machine, with "
+                                                   "the database owner's account.")
+                                  : QString();
+        throw BackupError(QStringLiteral("No backup was written. ") + e.text() + owner);
     }
     QFile::remove(file);
     if (!QFile::rename(partial, file)) {

@@ -103,6 +103,11 @@ holds "$dir/out" "nothing changed"
 
 echo "== a workstation joins"
 mkdir -p "$dir/ws"
+# A workstation file with a line server-setup never writes changes nothing.
+{ echo "[database]"; echo "socket=/tmp/elsewhere.sock"; sed 1d "$dir/tls/quorbe-workstation.ini"; } > "$dir/tampered.ini"
+QUORBE_CONFIG="$ws_cfg" "$admin" join "$dir/tampered.ini" > "$dir/out" 2>&1 && fail "joined with a tampered file"
+holds "$dir/out" "nothing was changed"
+[ -e "$ws_cfg" ] && fail "a tampered file left a configuration"
 QUORBE_CONFIG="$ws_cfg" "$admin" join "$dir/tls/quorbe-workstation.ini" > "$dir/out" 2>&1 || { cat "$dir/out"; fail "join"; }
 QUORBE_CONFIG="$ws_cfg" "$admin" check > "$dir/out" 2>&1 || { cat "$dir/out"; fail "check after join"; }
 holds "$dir/out" "encryption:    TLS"
