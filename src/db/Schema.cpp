@@ -136,6 +136,9 @@ void saleTables(QVector<Table>& t)
     QVector<Column> bill = fromLayout(headerLayout());
     bill.push_back({"GST", kMoney});
     bill.push_back({"GSTRS", kMoney});
+    // The quotation a bill was made from: its kind and number.
+    bill.push_back({"QuoteKind", "varchar(20) default NULL"});
+    bill.push_back({"QuoteNo", kInt});
     t.push_back({QStringLiteral("billmain"),
                  bill,
                  {"PRIMARY KEY (`BillNo`)", "KEY `ix_billmain_client` (`ClientID`)",
@@ -143,7 +146,8 @@ void saleTables(QVector<Table>& t)
                   // The invoice listing walks the bills in its order from this.
                   "KEY `ix_billmain_listing` (`DAT`, `InvoiceNo`)", "KEY `ix_billmain_name` (`CLNT`)",
                   // The driver and vehicle lists read each name once from these.
-                  "KEY `ix_billmain_driver` (`Driver`)", "KEY `ix_billmain_vehicle` (`Vehicle`)"}});
+                  "KEY `ix_billmain_driver` (`Driver`)", "KEY `ix_billmain_vehicle` (`Vehicle`)",
+                  "KEY `ix_billmain_quote` (`QuoteKind`, `QuoteNo`)"}});
     QVector<Column> billLines = fromLayout(detailLayout());
     billLines.push_back({"TaxPer", kMoney});
     billLines.push_back({"TaxRs", kMoney});
@@ -620,6 +624,23 @@ bool addLineBillDates(Gateway& gateway)
     return true;
 }
 
+QStringList addMissingColumns(Gateway& gateway)
+{
+    // Columns a base table gained after an older database made it: added
+    // as declared, empty.
+    QStringList added;
+    for (const Table& t : baseTables())
+        for (const Column& c : t.columns) {
+            if (hasColumn(gateway, t.name, c.name))
+                continue;
+            // The program's own names and declarations: ALTER takes no
+            // parameters.
+            gateway.execute(QStringLiteral("ALTER TABLE %1 ADD `%2` %3").arg(t.name, c.name, c.type));
+            added << t.name + u'.' + c.name;
+        }
+    return added;
+}
+
 QStringList addMissingIndexes(Gateway& gateway)
 {
     // The look-ups the listings and the ledger make, on databases created
@@ -831,6 +852,11 @@ const QVector<Migration>& migrations()
          [](Gateway& g) { numberAuditByServer(g); }},
         {7, QStringLiteral("tax percents keep two decimals"), [](Gateway& g) { widenPercentColumns(g); }},
         {8, QStringLiteral("the first unit"), [](Gateway& g) { seedUnits(g); }},
+        {9, QStringLiteral("bills keep the quotation they were made from"),
+         [](Gateway& g) {
+             addMissingColumns(g);
+             addMissingIndexes(g);
+         }},
     };
     return steps;
 }

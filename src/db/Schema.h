@@ -66,6 +66,9 @@ QStringList addLineItemIds(Gateway& gateway);
 // Adds the bill's date to the bill lines of a database from before it,
 // filled from the bills; true when it was added.
 bool addLineBillDates(Gateway& gateway);
+// Adds the columns of the base tables that a table created before them
+// lacks, empty; "table.column" of those added.
+QStringList addMissingColumns(Gateway& gateway);
 // Adds the keys of the base tables that a table created before them lacks.
 // Returns the keys added.
 QStringList addMissingIndexes(Gateway& gateway);

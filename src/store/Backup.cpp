@@ -317,11 +317,12 @@ qint64 Backup(const db::ConnectionSettings& settings, const QString& file)
         QFile::remove(partial);
         // The program's own account of an office server reads and writes
         // rows only; the owner's account makes backups, on the server.
-        const QString owner = e.text().contains(QLatin1String("Access denied"))
-                                  ? QStringLiteral("\nThis account may not make a backup: on an office server, "
-                                                   "'quorbe-admin backup' makes it on the server machine, with "
-                                                   "the database owner's account.")
-                                  : QString();
+        const QString owner =
+            e.text().contains(QLatin1String("Access denied"))
+                ? QStringLiteral("\nThis account may not make a backup: on an office server, "
+                                 "'quorbe-admin backup' makes it on the server machine, with "
+                                 "the database owner's account.")
+                : QString();
         throw BackupError(QStringLiteral("No backup was written. ") + e.text() + owner);
     }
     QFile::remove(file);

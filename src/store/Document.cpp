@@ -111,7 +111,11 @@ const DocumentKind& DocumentKind::bill()
         DocumentKind d =
             saleKind(QStringLiteral("Bill"), QStringLiteral("billmain"), QStringLiteral("billdetail"));
         d.headerColumns = saleHeader() + QStringList{QStringLiteral("GST"), QStringLiteral("GSTRS")};
-        d.keptColumns = QStringLiteral("RecoveryID,RecoveryManualNo,Clearon,ClearedBY,taxper").split(u',');
+        // Kept through updates: what recoveries set, and the quotation the
+        // bill was made from (written by the first save).
+        d.keptColumns =
+            QStringLiteral("RecoveryID,RecoveryManualNo,Clearon,ClearedBY,taxper,QuoteKind,QuoteNo")
+                .split(u',');
         d.lineColumns =
             QStringLiteral("SrNo,Descr,Stock,SalePrice,Qty,Amount,PurpRICE,NoofPack,wtPackPerkG,Unit,"
                            "Bardana,TaxPer,TaxRs,TaxTotal,SrvType,Descrtext")
@@ -306,6 +310,18 @@ std::optional<qint64> DocumentStore::numberOfUserNumber(const QVariant& userNumb
     if (rs.eof())
         return std::nullopt;
     return rs.field(0).toLongLong();
+}
+
+QStringList DocumentStore::billsMadeFrom(const QString& quoteKind, qint64 number) const
+{
+    QStringList bills;
+    for (db::ResultSet rs = m_gateway.query(
+             QStringLiteral("select coalesce(%1, %2) from %3 where QuoteKind = ? and QuoteNo = ? order by %2")
+                 .arg(m_kind.userNumberColumn, m_kind.keyColumn, m_kind.mainTable),
+             {quoteKind, number});
+         !rs.eof(); rs.moveNext())
+        bills << rs.text(0);
+    return bills;
 }
 
 QString DocumentStore::totalsSign(const QString& mainAlias) const

@@ -136,6 +136,10 @@ public:
     // The document that carries that user number (the lowest key of
     // several); none when no document does. Throws what fails.
     std::optional<qint64> numberOfUserNumber(const QVariant& userNumber) const;
+    // On the bills: the invoice numbers (the bill's number where it has
+    // none) of those made from the quotation of kind `quoteKind` (a
+    // DocumentKind's name) and that number, in order. Throws what fails.
+    QStringList billsMadeFrom(const QString& quoteKind, qint64 number) const;
 
     // Over every document of the kind: what was billed, what the goods cost
     // (quantity × unit cost) and how many there are; a return ("... Return")

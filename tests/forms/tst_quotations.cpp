@@ -5,14 +5,17 @@
 #include "forms/Registry.h"
 #include "forms/common/Messenger.h"
 #include "forms/common/ReportViewer.h"
+#include "forms/documents/FrmBill.h"
 #include "forms/documents/LineGrid.h"
 #include "forms/documents/frmQuotation.h"
 #include "forms/reports/Rpt_Bill.h"
+#include "store/Recalculation.h"
 #include "support/Figures.h"
 #include "support/FormDriver.h"
 #include "support/TestDb.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <memory>
 
 using db::Gateway;
@@ -53,6 +56,18 @@ void enterLine(DocumentForm& f, const QString& item, const QString& qty, const Q
     QTest::keyClick(price, Qt::Key_Return);
 }
 
+// What the rebuild would change: each figure's distance from what the
+// documents add up to. A save that moves figures as the documents count
+// them leaves it as it was.
+QStringList rebuildDistances()
+{
+    QStringList out;
+    for (const auto& changes : {store::Recalculation().stock(false), store::Recalculation().balances(false)})
+        for (const store::FigureChange& c : changes)
+            out << QStringLiteral("%1:%2").arg(c.key).arg(c.stored - c.rebuilt);
+    return out;
+}
+
 QStringList stockAndBalances()
 {
     QStringList out;
@@ -64,6 +79,17 @@ QStringList stockAndBalances()
              Gateway::shared().query(QStringLiteral("select Id, ProcessBalance from ac_subcodes order by 1"));
          !rs.eof(); rs.moveNext())
         out << rs.text(0) + u'=' + rs.text(1);
+    return out;
+}
+
+// The bill windows open now (without a main window each is a window of
+// its own), in no order.
+QList<forms::FrmBill*> billWindows()
+{
+    QList<forms::FrmBill*> out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* b = qobject_cast<forms::FrmBill*>(w))
+            out << b;
     return out;
 }
 
@@ -85,6 +111,8 @@ private slots:
     void repairHasNoGstAndPrints();
     void steppingSearchingAndDeleting();
     void failureLeavesNothing();
+    void quotationBecomesOneBill_data();
+    void quotationBecomesOneBill();
 };
 
 void TestQuotations::initTestCase()
@@ -119,6 +147,8 @@ void TestQuotations::init()
 void TestQuotations::cleanup()
 {
     closeWindows<forms::Rpt_Bill>();
+    for (forms::FrmBill* b : billWindows())
+        delete b;
 }
 
 void TestQuotations::lineFigures_data()
@@ -325,6 +355,111 @@ void TestQuotations::failureLeavesNothing()
     QCOMPARE(rowCount(QStringLiteral("qoutmain")), 0);
     QCOMPARE(rowCount(QStringLiteral("qoutdetail")), 0);
     QCOMPARE(f->lineCount(), 2);
+}
+
+void TestQuotations::quotationBecomesOneBill_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("quoteKind");
+    QTest::newRow("quotation") << QStringLiteral("quotation") << QStringLiteral("Quotation");
+    QTest::newRow("repair") << QStringLiteral("repair") << QStringLiteral("Repair quotation");
+}
+
+void TestQuotations::quotationBecomesOneBill()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, quoteKind);
+    const QStringList before = stockAndBalances();
+    const QStringList distances = rebuildDistances();
+    auto f = open(kind);
+    click(f.get(), "cmdMakeBill");
+    QCOMPARE(Messenger::recordedTexts(),
+             QStringList{QStringLiteral("Open a saved %1 first: the bill is made from what is stored.")
+                             .arg(kind == QLatin1String("repair") ? "repair quotation" : "quotation")});
+    chooseData(f.get(), "CmbClients", 1);
+    enterLine(*f, QStringLiteral("Bolt"), QStringLiteral("5"), QStringLiteral("20"), QStringLiteral("10"));
+    enterLine(*f, QStringLiteral("Nut"), QStringLiteral("2"), QStringLiteral("7"));
+    setText(f.get(), "txtDiscPer", QStringLiteral("10"));
+    setText(f.get(), "txtRemarks", QStringLiteral("Deliver on Monday"));
+    click(f.get(), "CmdSave");
+    f->FndNavMain(0);
+    const QString discount = text(f.get(), "txtDiscount");
+    QVERIFY(discount.toDouble() > 0);
+    Messenger::clearRecorded();
+    click(f.get(), "cmdMakeBill");
+    QCOMPARE(Messenger::recordedTexts(), QStringList{});
+    QCOMPARE(billWindows().size(), 1);
+    forms::FrmBill* bill = billWindows().first();
+    // The quotation's client, lines, discount and remarks; nothing moved.
+    QCOMPARE(child<QComboBox>(bill, "CmbClients")->currentData().toInt(), 1);
+    QCOMPARE(bill->lineCount(), 2);
+    const bool gst = kind == QLatin1String("quotation");
+    QCOMPARE((QStringList{bill->grid()->text(1, 1), bill->grid()->text(1, 3), bill->grid()->text(1, 4),
+                          bill->grid()->text(1, 11)}),
+             (QStringList{"Bolt", "20", "5", gst ? "10" : "0"}));
+    QCOMPARE((QStringList{bill->grid()->text(2, 1), bill->grid()->text(2, 4)}), (QStringList{"Nut", "2"}));
+    QCOMPARE(text(bill, "txtRemarks"), QStringLiteral("Deliver on Monday"));
+    QCOMPARE(text(bill, "txtDiscount"), discount);
+    QCOMPARE(stockAndBalances(), before);
+
+    click(bill, "CmdSave");
+    QCOMPARE(Messenger::recordedTexts().first(), QStringLiteral("Record is Saved"));
+    const db::ResultSet saved = Gateway::shared().query(
+        QStringLiteral("select QuoteKind, QuoteNo, InvoiceNo, NETBILL, DISCOUT from billmain"));
+    QCOMPARE((QStringList{saved.text(0), saved.text(1)}), (QStringList{quoteKind, "0"}));
+    QCOMPARE(saved.text(4), discount);
+    // Stock and balance moved once, as the rebuild counts them.
+    QCOMPARE(Gateway::shared()
+                 .query(QStringLiteral("select PrcStk from items where itmID = 1"))
+                 .field(0)
+                 .toDouble(),
+             35.0);
+    QCOMPARE(Gateway::shared()
+                 .query(QStringLiteral("select PrcStk from items where itmID = 2"))
+                 .field(0)
+                 .toDouble(),
+             8.0);
+    QCOMPARE(Gateway::shared()
+                 .query(QStringLiteral("select ProcessBalance from ac_subcodes where Id = 1"))
+                 .field(0)
+                 .toDouble(),
+             600 + saved.field(3).toDouble());
+    QCOMPARE(rebuildDistances(), distances);
+    // Updating the bill keeps the quotation it came from.
+    bill->FndNavMain(0);
+    Messenger::clearRecorded();
+    click(bill, "CmdSave");
+    QCOMPARE(Gateway::shared().query(QStringLiteral("select QuoteNo from billmain")).text(0),
+             QStringLiteral("0"));
+
+    // The quotation says so, and a second bill is asked for first.
+    f->FndNavMain(0);
+    QCOMPARE(child<QLabel>(f.get(), "lblBilled")->text(),
+             QStringLiteral("Billed as Invoice ") + saved.text(2));
+    Messenger::clearRecorded();
+    Messenger::setNextAnswers({false});
+    click(f.get(), "cmdMakeBill");
+    QCOMPARE(Messenger::recorded().size(), 1);
+    QVERIFY(Messenger::recorded().first().question);
+    QVERIFY(Messenger::recordedTexts().first().contains(QStringLiteral("was billed as Invoice ") +
+                                                        saved.text(2)));
+    QCOMPARE(billWindows().size(), 1);
+    QCOMPARE(rowCount(QStringLiteral("billmain")), 1);
+
+    // A line the catalogue does not know is named; the bill takes it as typed.
+    enterLine(*f, QStringLiteral("Fitting labour"), QStringLiteral("1"), QStringLiteral("300"));
+    click(f.get(), "CmdSave");
+    f->FndNavMain(0);
+    Messenger::clearRecorded();
+    const QList<forms::FrmBill*> open = billWindows();
+    click(f.get(), "cmdMakeBill"); // asked, answered Yes
+    QCOMPARE(Messenger::recorded().size(), 2);
+    QVERIFY2(Messenger::recordedTexts().last().contains(QStringLiteral("Line 3 of the ")),
+             qPrintable(Messenger::recordedTexts().last()));
+    QCOMPARE(billWindows().size(), 2);
+    for (forms::FrmBill* b : billWindows())
+        if (!open.contains(b))
+            QCOMPARE(b->lineCount(), 3);
 }
 
 QTEST_MAIN(TestQuotations)

@@ -293,6 +293,13 @@ void DocumentForm::buildScreen()
     s.print = Button(s.main, "cmdPrint", QStringLiteral("Print"));
     bottom->addLayout(s.stepping);
     bottom->addStretch();
+    if (m_kind.makesBill) {
+        m_lblBilled = Named<QLabel>(s.main, "lblBilled");
+        auto* makeBill = Button(s.main, "cmdMakeBill", QStringLiteral("Make &Bill"));
+        bottom->addWidget(m_lblBilled);
+        bottom->addWidget(makeBill);
+        connect(makeBill, &QPushButton::clicked, this, &DocumentForm::makeBill);
+    }
     bottom->addWidget(s.clear);
     bottom->addWidget(s.print);
     s.mainLayout->addLayout(bottom);
@@ -1081,6 +1088,10 @@ void DocumentForm::Clear()
 
 void DocumentForm::ClearSub()
 {
+    m_quoteKind.clear();
+    m_quoteNo = -1;
+    if (m_lblBilled)
+        m_lblBilled->clear();
     SetFixedList(m_cmbSrvType,
                  {QStringLiteral("None"), QStringLiteral("Services"), QStringLiteral("Supply")});
     m_cmbSrvType->setCurrentText(QStringLiteral("None"));
@@ -1307,6 +1318,8 @@ void DocumentForm::FndNavMain(double number)
                 restoreDiscount(d);
             m_loadedNumber = d.number;
             m_loadedVersion = d.version;
+            if (m_kind.makesBill)
+                showBilledAs();
         }
     } catch (const store::Failure& e) {
         Messenger::error(e.description());
@@ -1501,6 +1514,10 @@ store::Document DocumentForm::shownDocument() const
         if (const int cell = itemCell(); cell > 0 && !m_grid->key(line, cell).isNull())
             l.insert(QStringLiteral("ItemID"), m_grid->key(line, cell));
         d.lines << l;
+    }
+    if (!m_quoteKind.isEmpty()) {
+        h.insert(QStringLiteral("QuoteKind"), m_quoteKind);
+        h.insert(QStringLiteral("QuoteNo"), m_quoteNo);
     }
     return d;
 }

@@ -94,6 +94,7 @@ struct DocumentFormKind
     QStringList sideCaptions{QStringLiteral("Total Invoice Amount"), QStringLiteral("Total Invoice Cost"),
                              QStringLiteral("Total Invoice No")}; // empty: not shown
     bool creditWarning = false;
+    bool makesBill = false; // a saved offer becomes a new bill ("Make Bill")
 };
 
 // The screen of a sale document: a client and date, a line editor above the
@@ -144,6 +145,12 @@ public:
     void printShown();
     virtual void PrintBill();
     void showAllAccounts();
+    // On a saved quotation: opens the bill window with a new bill made from
+    // it (asking first when a bill was made from it already).
+    void makeBill();
+    // On the bill window: a new bill with the quotation's client, lines,
+    // discount and remarks, which records the quotation when it is saved.
+    void takeQuotation(const store::Document& quotation, const QString& quoteKind);
     Q_INVOKABLE void FormActivate();
 
     int lineCount() const;
@@ -289,6 +296,13 @@ private:
     qint64 m_loadedNumber = -1;  // the saved document shown, -1 when none
     QString m_proposedInvoiceNo; // the user number as proposed by Clear
     bool m_numbering = false;    // Clear is setting the number
+    // A bill made from a quotation: the quotation's kind and number, written
+    // by its first save.
+    QString m_quoteKind;
+    qint64 m_quoteNo = -1;
+    QLabel* m_lblBilled = nullptr; // on an offer: the bills made from it
+    // Shows "Billed as Invoice n" for the offer loaded; the invoice numbers.
+    QStringList showBilledAs();
 };
 
 } // namespace forms

@@ -18,6 +18,7 @@ DocumentFormKind offer()
     d.sideTotals = false;
     d.commissionBySetting = true;
     d.attnAndSubject = true;
+    d.makesBill = true;
     return d;
 }
 

@@ -350,6 +350,14 @@ void MDIForm1::registerForm(const QString& key, const FormFactory& factory)
     factories().insert(key, factory);
 }
 
+bool MDIForm1::mayOpenAnywhere(const QString& controlName)
+{
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* main = qobject_cast<MDIForm1*>(top))
+            return main->canOpen(controlName);
+    return true;
+}
+
 QWidget* MDIForm1::openAnywhere(const QString& key)
 {
     for (QWidget* top : QApplication::topLevelWidgets())

@@ -47,6 +47,9 @@ public:
     // The same from any window: in the main window when there is one, else
     // as a window of its own.
     static QWidget* openAnywhere(const QString& key);
+    // Whether the user may open the form of a menu item from another window:
+    // the main window's rights say (true without a main window).
+    static bool mayOpenAnywhere(const QString& controlName);
     QMdiArea* mdiArea() const { return m_area; }
 
 protected:
