@@ -126,7 +126,8 @@ void accountsAndItems(QVector<Table>& t)
           {"Eby", kShort},
           {"Edate", kDateTime}},
          {"PRIMARY KEY (`itmID`)", "KEY `ix_items_name` (`ItmName`)", "KEY `ix_items_partno` (`PartNo`)",
-          "KEY `ix_items_list` (`dsable`,`Language`,`ItmName`)"}});
+          // A code scanned into the bill finds its item by either number.
+          "KEY `ix_items_code` (`ItmCod`)", "KEY `ix_items_list` (`dsable`,`Language`,`ItmName`)"}});
 }
 
 // The bills and their lines.
@@ -852,7 +853,7 @@ const QVector<Migration>& migrations()
          [](Gateway& g) { numberAuditByServer(g); }},
         {7, QStringLiteral("tax percents keep two decimals"), [](Gateway& g) { widenPercentColumns(g); }},
         {8, QStringLiteral("the first unit"), [](Gateway& g) { seedUnits(g); }},
-        {9, QStringLiteral("bills keep the quotation they were made from"),
+        {9, QStringLiteral("bills keep the quotation they were made from; items are found by code"),
          [](Gateway& g) {
              addMissingColumns(g);
              addMissingIndexes(g);

@@ -31,6 +31,14 @@ db::ResultSet ItemStore::byName(const QString& name, const QStringList& columns)
         {name});
 }
 
+db::ResultSet ItemStore::byCode(const QString& code) const
+{
+    return m_gateway.query(
+        QStringLiteral("select itmID, ItmName from items where dsable = 0 and (PartNo = ? or "
+                       "ItmCod = ?) order by PartNo = ? desc, itmID limit 1"),
+        {code, code, code});
+}
+
 QVariant ItemStore::lastClosing() const
 {
     const db::ResultSet rs =

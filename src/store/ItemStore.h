@@ -26,6 +26,10 @@ public:
     // Those columns of the item of that name (the first of several), with
     // OpStk and PrcStk; no row when there is none.
     db::ResultSet byName(const QString& name, const QStringList& columns) const;
+    // The item in use whose Item Code (PartNo) or else Stock No (ItmCod) is
+    // `code`, the lowest Id of several: its itmID and ItmName; no row when
+    // none has it.
+    db::ResultSet byCode(const QString& code) const;
     // Proposals for a new entry's numbers (the largest stored plus one; 0
     // for the first). The numbers stored are taken again at save time. A
     // failed read is shown and the number reached so far proposed.

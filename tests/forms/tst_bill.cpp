@@ -15,6 +15,7 @@
 #include "support/TestDb.h"
 
 #include <QApplication>
+#include <QCompleter>
 #include <QDateEdit>
 #include <QHeaderView>
 
@@ -79,6 +80,7 @@ private slots:
     void failureAfterLinesLeavesNoTrace();
     void loadThenUpdateRewritesTheSameBill();
     void lineKeepsTheItemChosen();
+    void scannedCodesFillTheBillFromTheKeyboard();
     void everyKeptColumnHasAField();
     void steppingWrapsThroughEmptyRecords();
     void searching();
@@ -687,6 +689,56 @@ void TestBill::lineKeepsTheItemChosen()
 
 // Each column a bill line keeps is read from its grid field: a window kind
 // without the field for one does not open (it would store nothing there).
+void TestBill::scannedCodesFillTheBillFromTheKeyboard()
+{
+    // Twenty items, half found by their Item Code, half by their Stock No.
+    Gateway& g = Gateway::shared();
+    QStringList codes;
+    for (int i = 0; i < 20; ++i) {
+        const QString code = i % 2 ? QStringLiteral("890%1").arg(i) : QString::number(500 + i);
+        g.execute(
+            QStringLiteral("insert into items (itmID, ItmName, OpStk, PrcStk, PurpRICE, SalePrice, PrBundle, "
+                           "dsable, PartNo, ItmCod) values (?, ?, 0, 100, 5, 9, 1, 0, ?, ?)"),
+            {100 + i, QStringLiteral("Scanned part %1").arg(i), i % 2 ? QVariant(code) : QVariant(),
+             i % 2 ? QVariant() : QVariant(code)});
+        codes << code;
+    }
+    FrmBill f;
+    f.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    chooseData(&f, "CmbClients", 1);
+    auto* item = child<QComboBox>(&f, "CmbItem");
+    const auto focused = [] { return QApplication::focusWidget(); };
+    const auto type = [&](const QString& keys) {
+        QTest::keyClicks(focused(), keys);
+        QTest::keyClick(focused(), Qt::Key_Return);
+    };
+    item->setFocus();
+    for (const QString& code : codes) {
+        QVERIFY(focused() == item || item->isAncestorOf(focused()));
+        type(code); // the item, then the cursor in the quantity
+        QCOMPARE(focused(), child<QWidget>(&f, "txtNoofPack"));
+        type(QStringLiteral("2"));
+        type(QString()); // the cost as the item has it
+        type(QString()); // the rate as proposed: the line goes in
+    }
+    QCOMPARE(Messenger::recordedTexts(), QStringList{});
+    QCOMPARE(f.lineCount(), 20);
+    for (int i = 0; i < 20; ++i) {
+        QCOMPARE(f.grid()->text(i + 1, 1), QStringLiteral("Scanned part %1").arg(i));
+        QCOMPARE(f.grid()->key(i + 1, 1).toInt(), 100 + i);
+    }
+    // A code no item in use has is said, and what was typed stays.
+    type(QStringLiteral("NOPE-1"));
+    QCOMPARE(Messenger::recordedTexts().size(), 1);
+    QVERIFY(Messenger::recordedTexts().first().contains(QStringLiteral("\"NOPE-1\"")));
+    QCOMPARE(item->currentText(), QStringLiteral("NOPE-1"));
+    QVERIFY(focused() == item || item->isAncestorOf(focused()));
+    // The list offers every item holding the typed text anywhere.
+    item->completer()->setCompletionPrefix(QStringLiteral("PART 1"));
+    QCOMPARE(item->completer()->completionCount(), 11); // 1, 10 … 19
+}
+
 void TestBill::everyKeptColumnHasAField()
 {
     QCOMPARE(FrmBill::kind().savedFields().size(), store::DocumentKind::bill().lineColumns.size());

@@ -26,6 +26,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -427,6 +428,18 @@ void DocumentForm::buildLineEditor(Screen& s)
         m_CmbItem->setInsertPolicy(QComboBox::NoInsert);
     if (m_kind.typeAhead)
         EnableAutoComplete(m_CmbItem);
+    if (m_kind.findsItems) {
+        // Typed, scanned or chosen: the list offers every item holding the
+        // typed text anywhere in its name; Enter takes a name or a code.
+        m_CmbItem->setEditable(true);
+        m_CmbItem->setInsertPolicy(QComboBox::NoInsert);
+        auto* completer = new QCompleter(m_CmbItem->model(), m_CmbItem);
+        completer->setFilterMode(Qt::MatchContains);
+        completer->setCaseSensitivity(Qt::CaseInsensitive);
+        completer->setCompletionMode(QCompleter::PopupCompletion);
+        completer->setMaxVisibleItems(15);
+        m_CmbItem->setCompleter(completer);
+    }
     m_txtNoofPack = LineEdit(s.hidden, "txtNoofPack");
     m_txtPurPrice = LineEdit(s.hidden, "txtPurPrice");
     m_txtPrice = LineEdit(s.hidden, "txtPrice");
@@ -685,6 +698,8 @@ bool DocumentForm::eventFilter(QObject* watched, QEvent* event)
         return QWidget::eventFilter(watched, event);
     if (widget == m_txtClnID) {
         quietly([&] { FndNavMain(strict(m_txtClnID->text())); });
+    } else if (widget == m_CmbItem && m_kind.findsItems && !chooseTypedItem()) {
+        m_CmbItem->setFocus();
     } else if (QWidget* to = m_enterTo.value(widget); !to) {
         GridEntery();
     } else {
@@ -787,6 +802,37 @@ void DocumentForm::FndItemDetail(const QString& name)
     } catch (const store::Failure& e) {
         Messenger::error(e.description());
     }
+}
+
+bool DocumentForm::chooseTypedItem()
+{
+    const QString typed = m_CmbItem->currentText().trimmed();
+    if (typed.isEmpty())
+        return true; // the line's own check asks for an item
+    int entry = m_CmbItem->findText(typed, Qt::MatchFixedString);
+    if (entry < 0) {
+        try {
+            const db::ResultSet coded = store::ItemStore().byCode(typed);
+            if (!coded.eof())
+                entry = m_CmbItem->findData(coded.field(0).toLongLong());
+        } catch (const store::Failure& e) {
+            Messenger::error(e.description());
+            return false;
+        }
+    }
+    if (entry < 0) {
+        Messenger::information(
+            QStringLiteral("No item in use has the name or code \"%1\": the text is kept to be put right.")
+                .arg(typed),
+            title());
+        return false;
+    }
+    // Chosen as from the list (its details fill in), even when the same
+    // entry is chosen again.
+    m_CmbItem->setCurrentIndex(entry);
+    m_CmbItem->setEditText(m_CmbItem->itemText(entry));
+    FndItemDetail(m_CmbItem->itemText(entry));
+    return true;
 }
 
 void DocumentForm::FndW8andPrice()

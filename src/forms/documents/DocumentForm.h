@@ -95,6 +95,9 @@ struct DocumentFormKind
                              QStringLiteral("Total Invoice No")}; // empty: not shown
     bool creditWarning = false;
     bool makesBill = false; // a saved offer becomes a new bill ("Make Bill")
+    // The item box takes a typed or scanned item code (Item Code or Stock
+    // No) and offers the items holding what is typed anywhere in the name.
+    bool findsItems = false;
 };
 
 // The screen of a sale document: a client and date, a line editor above the
@@ -303,6 +306,9 @@ private:
     QLabel* m_lblBilled = nullptr; // on an offer: the bills made from it
     // Shows "Billed as Invoice n" for the offer loaded; the invoice numbers.
     QStringList showBilledAs();
+    // The item the item box's text names or codes, chosen; false (said, the
+    // text kept) when there is none.
+    bool chooseTypedItem();
 };
 
 } // namespace forms

@@ -21,6 +21,7 @@ const DocumentFormKind& FrmBill::kind()
         // "Sale" or "Sale Return", and where the client stands.
         d.transactionShown = true;
         d.showsPosition = true;
+        d.findsItems = true;
         using F = LineField;
         d.lineFields = {
             {"SrNo", 0, F::Number},       {"Descr", 1, F::Text},           {"Stock", 2, F::Number},
