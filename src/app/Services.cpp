@@ -40,35 +40,36 @@ void PrepareDatabase(db::Gateway& gateway)
         db::schema::seedSettings(gateway);
     } catch (const db::DbError& e) {
         // A user without CREATE rights on a complete database still works;
-        // on one that lacks tables nothing would: one message says why.
+        // on one that lacks tables, or has not had every change, nothing of
+        // the program may run: one message says why and what mends it.
         const QStringList missing = db::schema::missingTablesAndColumns(gateway);
-        if (!missing.isEmpty())
-            throw db::DbError(
-                QStringLiteral("The database \"%1\" lacks %2 of the program's tables or columns "
-                               "(%3), and this account may not create them:\n%4\n\nThe installer "
-                               "prepares it with 'quorbe-admin init'.")
-                    .arg(gateway.databaseName())
-                    .arg(missing.size())
-                    .arg(missing.mid(0, 3).join(QStringLiteral(", ")) +
-                         (missing.size() > 3 ? QStringLiteral(", …") : QString()))
-                    .arg(e.description()),
-                e.number());
-        // An older database that this account may not change (the
-        // application account of an office server): nothing of the program
-        // may run on tables it does not expect.
         const int have = db::schema::schemaVersion(gateway);
         const int newest = db::schema::migrations().last().version;
-        if (have < newest) {
+        // A database holding some of the program's tables is an older one,
+        // brought up to date; one holding none is new, prepared.
+        const bool isNew = missing.size() >= db::schema::expectedTables().size();
+        if (isNew || have < newest || !missing.isEmpty()) {
             gateway.close();
+            const QString lacking =
+                missing.isEmpty() ? QString()
+                                  : QStringLiteral(" It lacks %1 of the program's tables or columns (%2).")
+                                        .arg(missing.size())
+                                        .arg(missing.mid(0, 3).join(QStringLiteral(", ")) +
+                                             (missing.size() > 3 ? QStringLiteral(", …") : QString()));
             throw db::DbError(
-                QStringLiteral("The database \"%1\" was made for an older version of the program (it has had "
-                               "%2 of its %3 changes), and this account may not bring it up to date:\n%4\n\n"
-                               "The installer runs 'quorbe-admin upgrade' with the database owner's account. "
-                               "Nothing was opened.")
-                    .arg(gateway.databaseName())
-                    .arg(have)
-                    .arg(newest)
-                    .arg(e.description()),
+                !isNew ? QStringLiteral(
+                             "The database \"%1\" was made for an older version of the program (it has "
+                             "had %2 of its %3 changes), and this account may not bring it up to date.%4"
+                             "\n%5\n\nThe installer runs 'quorbe-admin upgrade' with the database "
+                             "owner's account. Nothing was opened.")
+                             .arg(gateway.databaseName())
+                             .arg(have)
+                             .arg(newest)
+                             .arg(lacking, e.description())
+                       : QStringLiteral("The database \"%1\" is new, and this account may not create the "
+                                        "program's tables in it.%2\n%3\n\nThe installer prepares it with "
+                                        "'quorbe-admin init'.")
+                             .arg(gateway.databaseName(), lacking, e.description()),
                 e.number());
         }
         db::notifyError(e.description());
