@@ -33,6 +33,7 @@ const QVector<MenuItem>& MenuCatalogue()
         {"rptAnnualReport", "Annual Report", "mnuReports", ""},
         {"mnuLedger", "Ledger", "mnuReports", ""},
         {"mnuItemStock", "Item Stock", "mnuReports", ""},
+        {"rptReorderList", "Reorder List", "mnuReports", ""},
         {"rptProfitLoss", "Profit / Loss", "mnuReports", ""},
         {"mnuAdmin", "Admin", "", ""},
         {"muQueryGenator", "Query Generator", "mnuAdmin", ""},

@@ -23,6 +23,7 @@
 #include "forms/reports/Rpt_ItmsStk.h"
 #include "forms/reports/Rpt_PurchaseRpt.h"
 #include "forms/reports/Rpt_Recovery.h"
+#include "forms/reports/Rpt_Reorder.h"
 #include "forms/reports/Rpt_clients.h"
 #include "forms/shell/MDIForm1.h"
 #include "forms/shell/frmLogins.h"
@@ -58,6 +59,7 @@ void RegisterForms()
     MDIForm1::registerForm(QStringLiteral("Maintaince"), [] { return new frmQuotationRepair; });
     MDIForm1::registerForm(QStringLiteral("mnuLedger"), [] { return new Rpt_Ac_Ledger; });
     MDIForm1::registerForm(QStringLiteral("mnuItemStock"), [] { return new Rpt_ItmsStk; });
+    MDIForm1::registerForm(QStringLiteral("rptReorderList"), [] { return new Rpt_Reorder; });
     MDIForm1::registerForm(QStringLiteral("mnuClients"), [] { return new Rpt_clients; });
     MDIForm1::registerForm(QStringLiteral("RptPurchaseReport"), [] { return new Rpt_PurchaseRpt; });
     MDIForm1::registerForm(QStringLiteral("rptProfitLoss"), [] { return new rpt_ProfitLoss; });

@@ -66,6 +66,26 @@ ReportDefinition itemDetail()
     return d;
 }
 
+// The items to order again: at or below their minimum, with what to order.
+ReportDefinition reorder()
+{
+    ReportDefinition d;
+    d.caption = QStringLiteral("Reorder List");
+    d.landscape = true;
+    const NumberFormat quantity{3, true, false};
+    d.columns = {Column::text(QStringLiteral("ItmCod"), QStringLiteral("Stock No"), 1.0),
+                 Column::text(QStringLiteral("ItmName"), QStringLiteral("Item"), 2.8),
+                 Column::text(QStringLiteral("unit"), QStringLiteral("Unit"), 0.8),
+                 Column::number(QStringLiteral("Stock"), QStringLiteral("Stock"), 1.1, false, quantity),
+                 Column::number(QStringLiteral("MinStk"), QStringLiteral("Minimum"), 1.1, false, quantity),
+                 Column::number(QStringLiteral("LastPrice"), QStringLiteral("Last Price"), 1.2),
+                 Column::text(QStringLiteral("Vendor"), QStringLiteral("Last Vendor"), 2.2),
+                 Column::number(QStringLiteral("Suggested"), QStringLiteral("Order"), 1.1, false, quantity)};
+    d.sortBy = {QStringLiteral("ItmName")};
+    d.emptyText = QStringLiteral("No item is at or below its minimum stock.");
+    return d;
+}
+
 // The client accounts by district with their opening, processed and
 // current balance (curbal: opening + processed), subtotalled.
 ReportDefinition clients()
@@ -371,6 +391,7 @@ void registerListingLayouts()
     done = true;
     registerDefinition(QStringLiteral("Cr_Ac_Ledger"), ledger);
     registerDefinition(QStringLiteral("ItemDetail"), itemDetail);
+    registerDefinition(QStringLiteral("Cr_Reorder"), reorder);
     registerDefinition(QStringLiteral("Cr_Clients"), clients);
     registerDefinition(QStringLiteral("Cr_Purchase"), purchases);
     registerDefinition(QStringLiteral("Cr_Ac_Vouchers"), payments);

@@ -39,6 +39,15 @@ db::ResultSet ItemStore::byCode(const QString& code) const
         {code, code, code});
 }
 
+qint64 ItemStore::countToReorder() const
+{
+    return m_gateway
+        .query(QStringLiteral(
+            "select count(*) from items where dsable <> 1 and MinStk > 0 and OpStk + PrcStk <= MinStk"))
+        .field(0)
+        .toLongLong();
+}
+
 QVariant ItemStore::lastClosing() const
 {
     const db::ResultSet rs =

@@ -30,6 +30,9 @@ public:
     // `code`, the lowest Id of several: its itmID and ItmName; no row when
     // none has it.
     db::ResultSet byCode(const QString& code) const;
+    // How many items in use are at or below their minimum stock (those of
+    // the reorder list).
+    qint64 countToReorder() const;
     // Proposals for a new entry's numbers (the largest stored plus one; 0
     // for the first). The numbers stored are taken again at save time. A
     // failed read is shown and the number reached so far proposed.

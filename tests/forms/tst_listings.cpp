@@ -13,6 +13,7 @@
 #include "forms/reports/Rpt_ItmsStk.h"
 #include "forms/reports/Rpt_PurchaseRpt.h"
 #include "forms/reports/Rpt_Recovery.h"
+#include "forms/reports/Rpt_Reorder.h"
 #include "forms/reports/Rpt_clients.h"
 #include "reports/Writers.h"
 #include "store/Cash.h"
@@ -75,6 +76,7 @@ private slots:
     void longReportShowsProgressAndCancels();
     void rowsAsTheServerSendsThem();
     void itemReportInInvoiceOrderEitherWay();
+    void reorderList();
 };
 
 void TestListings::initTestCase()
@@ -499,6 +501,42 @@ void TestListings::itemReportInInvoiceOrderEitherWay()
     child<QDateEdit>(&w, "txtTo")->setDate(day.addDays(1));
     w.ShwReport();
     QCOMPARE(column(w, 1), (QStringList{"900", "903", "902", "901", "903"}));
+}
+
+void TestListings::reorderList()
+{
+    Gateway& g = Gateway::shared();
+    g.execute(QStringLiteral("update items set MinStk = null"));
+    // Stock (opening + processed) against the minimum: at or below it is
+    // listed; no minimum, or a disabled item, is not.
+    g.execute(QStringLiteral(
+        "insert into items (itmID, ItmCod, ItmName, unit, PurpRICE, OpStk, PrcStk, MinStk, dsable) values "
+        "(60, '60', 'Washer', 'Items', 1.5, 2, 2, 10, 0), (61, '61', 'Gasket', 'Items', 4, 5, 0, 5, 0), "
+        "(62, '62', 'Hinge', 'Items', 3, 6, 0, 5, 0), (63, '63', 'Latch', 'Items', 3, 0, 0, null, 0), "
+        "(64, '64', 'Old Clip', 'Items', 3, 0, 0, 5, 1), (65, '65', 'Spring', 'Items', 2, 0, -3, 4, 0)"));
+    g.execute(QStringLiteral(
+        "insert into ac_subcodes (Id, SubAc, ClientType, FormName, dsable) values "
+        "(70, 'Old Vendor', 'Vendor', 'Vendor', 0), (71, 'New Vendor', 'Vendor', 'Vendor', 0)"));
+    // The washer was bought twice, last from the new vendor at 1.75; a
+    // return later names the old vendor and does not count.
+    g.execute(QStringLiteral("insert into purmain (BillNo, DAT, TRANS, CLNT) values "
+                             "(900, '2026-01-05', 'Purchase', '70'), (901, '2026-02-05', 'Purchase', '71'), "
+                             "(902, '2026-03-05', 'Purchase Return', '70')"));
+    g.execute(QStringLiteral("insert into purdetail (MBillNo, SrNo, Descr, ItemID, Qty, SalePrice) values "
+                             "(900, 1, 'Washer', 60, 10, 1.2), (901, 1, 'Washer', 60, 5, 1.75), "
+                             "(902, 1, 'Washer', 60, 1, 1.75)"));
+    forms::Rpt_Reorder w;
+    w.ShwReport();
+    keep(w, QStringLiteral("reorder"));
+    QCOMPARE(w.viewer()->table()->title, QStringLiteral("Reorder List"));
+    QCOMPARE(column(w, 1), (QStringList{"Gasket", "Spring", "Washer"}));
+    QCOMPARE(column(w, 5), (QStringList{"4.00", "2.00", "1.75"}));
+    QCOMPARE(column(w, 6), (QStringList{"", "", "New Vendor"}));
+    QCOMPARE(column(w, 7), (QStringList{"5.000", "11.000", "16.000"}));
+    g.execute(QStringLiteral("delete from purdetail where MBillNo >= 900"));
+    g.execute(QStringLiteral("delete from purmain where BillNo >= 900"));
+    g.execute(QStringLiteral("delete from items where itmID >= 60"));
+    g.execute(QStringLiteral("delete from ac_subcodes where Id >= 70"));
 }
 
 QTEST_MAIN(TestListings)

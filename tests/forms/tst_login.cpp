@@ -277,8 +277,10 @@ void TestLogin::emptyDatabaseWithoutRightsOneMessage()
     admin.execute(QStringLiteral("DROP DATABASE `%1`").arg(empty));
     admin.execute(QStringLiteral("DROP USER 'clerk_bare'@'localhost'"));
     QCOMPARE(Messenger::recorded().size(), 1);
-    QVERIFY2(Messenger::recordedTexts().first().contains(QStringLiteral("may not create them")),
-             qPrintable(Messenger::recordedTexts().first()));
+    QVERIFY2(
+        Messenger::recordedTexts().first().contains(QStringLiteral("may not create the program's tables")) &&
+            Messenger::recordedTexts().first().contains(QStringLiteral("'quorbe-admin init'")),
+        qPrintable(Messenger::recordedTexts().first()));
 }
 
 void TestLogin::passphraseTypedWhole()

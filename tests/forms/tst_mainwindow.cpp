@@ -34,6 +34,7 @@ private slots:
     void everyWayInNeedsARight();
     void activeWindowKeepsItsAltLetters();
     void statusBar();
+    void reorderCountOpensTheList();
     void keyboardWayOut();
 
 private:
@@ -47,8 +48,8 @@ void TestMainWindow::initTestCase()
     app::InitSession();
     forms::Messenger::startRecording();
     // Stand-in forms, so opening can be observed.
-    for (const char* key :
-         {"mnuCustomers", "mnuClients", "mnuInvoice", "mnuLogins", "Quotation", "mnuLedger"}) {
+    for (const char* key : {"mnuCustomers", "mnuClients", "mnuInvoice", "mnuLogins", "Quotation", "mnuLedger",
+                            "rptReorderList"}) {
         const QString name = QString::fromLatin1(key);
         MDIForm1::registerForm(name, [name] {
             auto* w = new QWidget;
@@ -212,6 +213,31 @@ void TestMainWindow::statusBar()
     QVERIFY(w.findChild<QLabel*>(QStringLiteral("panelLoginAt"))
                 ->text()
                 .startsWith(QStringLiteral("Login at : ")));
+}
+
+// The count of items to reorder stands in the status bar of those who may
+// open the reorder list, and opens it.
+void TestMainWindow::reorderCountOpensTheList()
+{
+    Gateway::shared().execute(
+        QStringLiteral("insert into items (itmID, ItmName, OpStk, PrcStk, MinStk, dsable) values "
+                       "(1, 'Low', 1, 1, 2, 0), (2, 'Lower', 0, -1, 3, 0), (3, 'Plenty', 9, 0, 3, 0), "
+                       "(4, 'Unset', 0, 0, null, 0), (5, 'Disabled', 0, 0, 3, 1)"));
+    {
+        MDIForm1 without;
+        QVERIFY(!without.findChild<QPushButton*>(QStringLiteral("cmdReorderCount")));
+    }
+    grant({QStringLiteral("Reports"), QStringLiteral("Reorder List")});
+    MDIForm1 w;
+    auto* count = w.findChild<QPushButton*>(QStringLiteral("cmdReorderCount"));
+    QVERIFY(count);
+    QCOMPARE(count->text(), QStringLiteral("2 items to reorder"));
+    Gateway::shared().execute(QStringLiteral("update items set PrcStk = 5 where itmID = 2"));
+    w.showReorderCount();
+    QCOMPARE(count->text(), QStringLiteral("1 item to reorder"));
+    count->click();
+    QCOMPARE(w.mdiArea()->subWindowList().size(), 1);
+    QCOMPARE(w.mdiArea()->subWindowList().first()->widget()->objectName(), QStringLiteral("rptReorderList"));
 }
 
 // Exit, the Window menu and mnemonics are there for everybody, and the

@@ -7,7 +7,9 @@
 #include "core/Dates.h"
 #include "forms/common/FormHelpers.h"
 #include "forms/common/Messenger.h"
+#include "forms/reports/ListingWindow.h"
 #include "store/Failure.h"
+#include "store/ItemStore.h"
 #include "store/UserStore.h"
 
 #include <QAbstractButton>
@@ -20,9 +22,11 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
 #include <QSet>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -122,6 +126,21 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent)
     // "File" always; "Login" (users and rights) only for those granted it.
     m_items.value(QStringLiteral("mnuFile"))->setEnabled(true);
     updateButtonBar();
+    if (canOpen(QStringLiteral("rptReorderList"))) {
+        auto* reorder = new QPushButton(this);
+        reorder->setObjectName(QStringLiteral("cmdReorderCount"));
+        reorder->setFlat(true);
+        reorder->setFocusPolicy(Qt::NoFocus);
+        statusBar()->addWidget(reorder);
+        connect(reorder, &QPushButton::clicked, this, [this] {
+            if (auto* list = qobject_cast<ListingWindow*>(openForm(QStringLiteral("rptReorderList"))))
+                list->ShwReport();
+        });
+        auto* minute = new QTimer(this);
+        connect(minute, &QTimer::timeout, this, &MDIForm1::showReorderCount);
+        minute->start(60 * 1000);
+        showReorderCount();
+    }
 
     const QString picture = app::Config::load().backgroundPicture;
     if (!picture.isEmpty())
@@ -292,6 +311,21 @@ void MDIForm1::buildStatusBar()
     }
     findChild<QLabel*>(QStringLiteral("panelCaps"))->setText(QStringLiteral("CAPS"));
     findChild<QLabel*>(QStringLiteral("panelNum"))->setText(QStringLiteral("NUM"));
+}
+
+void MDIForm1::showReorderCount()
+{
+    auto* reorder = findChild<QPushButton*>(QStringLiteral("cmdReorderCount"));
+    if (!reorder)
+        return;
+    try {
+        const qint64 count = store::ItemStore().countToReorder();
+        reorder->setText(count == 0
+                             ? QStringLiteral("No item to reorder")
+                             : QStringLiteral("%1 item%2 to reorder").arg(count).arg(count == 1 ? "" : "s"));
+    } catch (const store::Failure&) {
+        reorder->setText(QStringLiteral("Items to reorder: not read"));
+    }
 }
 
 QString MDIForm1::rightOf(const QString& key) const

@@ -51,6 +51,9 @@ public:
     // the main window's rights say (true without a main window).
     static bool mayOpenAnywhere(const QString& controlName);
     QMdiArea* mdiArea() const { return m_area; }
+    // The count of items to reorder in the status bar, which opens the
+    // reorder list; shown to users who may open it, read again every minute.
+    void showReorderCount();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

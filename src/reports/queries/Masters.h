@@ -22,4 +22,11 @@ struct ClientFilter
 };
 Query clients(const ClientFilter& filter);
 
+// The reorder list: each item in use at or below its minimum stock, with
+// its stock, minimum, the price and vendor of its last purchase (the
+// item's purchase price and no vendor when it was never bought) and the
+// quantity that brings it back up to twice its minimum. Items without a
+// minimum are not listed.
+Query reorderList();
+
 } // namespace reports::queries
