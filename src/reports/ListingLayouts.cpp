@@ -42,6 +42,19 @@ ReportDefinition ledger()
     return d;
 }
 
+// A client's statement for a period: the ledger's columns from the balance
+// before the period to the closing balance, then what is still unpaid.
+ReportDefinition statement()
+{
+    ReportDefinition d = ledger();
+    d.caption = QStringLiteral("Statement of Account");
+    d.headerBlock.prepend(BlockField(QString(), QStringLiteral("Company")));
+    d.openingLabel = QStringLiteral("Balance brought forward");
+    d.footerBlock = {BlockField(QStringLiteral("Unpaid invoices"), QStringLiteral("Unpaid"))};
+    d.emptyText = QStringLiteral("No such account.");
+    return d;
+}
+
 // The items in use with their prices and stock (opening + processed), by
 // sub-category.
 ReportDefinition itemDetail()
@@ -390,6 +403,7 @@ void registerListingLayouts()
         return;
     done = true;
     registerDefinition(QStringLiteral("Cr_Ac_Ledger"), ledger);
+    registerDefinition(QStringLiteral("Cr_Statement"), statement);
     registerDefinition(QStringLiteral("ItemDetail"), itemDetail);
     registerDefinition(QStringLiteral("Cr_Reorder"), reorder);
     registerDefinition(QStringLiteral("Cr_Clients"), clients);

@@ -14,6 +14,8 @@
 #include "support/SampleDocuments.h"
 #include "support/TestDb.h"
 
+#include <QDateEdit>
+
 using db::Gateway;
 using forms::Messenger;
 using namespace testing;
@@ -46,6 +48,7 @@ private slots:
     void everyMovementOnItsSide();
     void accountWithoutMovements();
     void selectClient();
+    void statementOfAPeriod();
 };
 
 void TestLedger::initTestCase()
@@ -154,6 +157,60 @@ void TestLedger::selectClient()
     Messenger::clearRecorded();
     w.ShwReport();
     QCOMPARE(Messenger::recordedTexts(), QStringList{"Select Client"});
+}
+
+// The client's statement: the balance brought forward from before the
+// period, the period's lines, the closing balance the ledger also ends with,
+// and what is still unpaid at the period's end with its age.
+void TestLedger::statementOfAPeriod()
+{
+    forms::Rpt_Ac_Ledger w;
+    const auto statement = [&](const QDate& from, const QDate& to) -> const reports::ComputedTable& {
+        chooseData(&w, "CmbTypes", 1);
+        child<QDateEdit>(&w, "txtFrom")->setDate(from);
+        child<QDateEdit>(&w, "txtTo")->setDate(to);
+        Messenger::clearRecorded();
+        click(&w, "cmdStatement");
+        if (!w.viewer()->table())
+            qFatal("no statement: %s", qPrintable(Messenger::recordedTexts().join(u'|')));
+        return *w.viewer()->table();
+    };
+    const reports::ComputedTable& t = statement(QDate(2026, 12, 3), QDate(2026, 12, 5));
+    QVERIFY2(t.title.startsWith(QStringLiteral("Statement of Account  O'Brien Traders")),
+             qPrintable(t.title));
+    QCOMPARE(t.headerBlock.value(1).second, QStringLiteral("O'Brien Traders"));
+    // Opening 500 + sale 1000 − voucher 50 before the 3rd.
+    QCOMPARE(t.rows.first().kind, reports::TableRow::Kind::Opening);
+    QCOMPARE(t.rows.first().values.last().toDouble(), 1450.0);
+    QCOMPARE(t.detailCount(), 4); // the return, the recovery, its withholding, its sale-tax note
+    QCOMPARE(t.rows.last().values.last().toDouble(), 1450 - 100 - 800.0);
+    QCOMPARE(t.footerBlock.value(0).second, QStringLiteral("Invoice 1 of 01-Dec-26, 4 days: 200.00"));
+    if (qEnvironmentVariableIsSet("QUORBE_KEEP_PRINTS")) // to look at it
+        w.viewer()->exportTo(QStringLiteral("PDF"),
+                             qEnvironmentVariable("QUORBE_KEEP_PRINTS") + QStringLiteral("/statement.pdf"));
+    // Before the recovery the whole sale is unpaid.
+    const reports::ComputedTable& early = statement(QDate(2026, 12, 1), QDate(2026, 12, 2));
+    QCOMPARE(early.rows.first().values.last().toDouble(), 500.0);
+    QCOMPARE(early.detailCount(), 2);
+    QCOMPARE(early.footerBlock.value(0).second, QStringLiteral("Invoice 1 of 01-Dec-26, 1 day: 1,000.00"));
+    // A period without a line: the heading and the balance carried.
+    const reports::ComputedTable& quiet = statement(QDate(2026, 12, 20), QDate(2026, 12, 31));
+    QCOMPARE(quiet.detailCount(), 0);
+    QCOMPARE(quiet.headerBlock.value(1).second, QStringLiteral("O'Brien Traders"));
+    QCOMPARE(quiet.rows.first().values.last().toDouble(), 550.0);
+    QCOMPARE(quiet.rows.last().values.last().toDouble(), 550.0);
+    // A client owing nothing; a period that ends before it starts.
+    const reports::ComputedTable& vendor = [&]() -> const reports::ComputedTable& {
+        chooseData(&w, "CmbTypes", 3);
+        click(&w, "cmdStatement");
+        return *w.viewer()->table();
+    }();
+    QCOMPARE(vendor.footerBlock.value(0).second, QStringLiteral("None"));
+    Messenger::clearRecorded();
+    child<QDateEdit>(&w, "txtFrom")->setDate(QDate(2026, 12, 9));
+    child<QDateEdit>(&w, "txtTo")->setDate(QDate(2026, 12, 8));
+    click(&w, "cmdStatement");
+    QCOMPARE(Messenger::recordedTexts(), QStringList{"The statement's period ends before it starts."});
 }
 
 QTEST_MAIN(TestLedger)

@@ -3,6 +3,7 @@
 #include "forms/reports/FramedReportWindow.h"
 
 class QComboBox;
+class QDateEdit;
 
 namespace forms {
 
@@ -16,9 +17,16 @@ public:
 
     void Clear() override;
     void ShwReport() override;
+    // The chosen client's statement for the period From - To: the balance
+    // brought forward, each document with the running balance, the closing
+    // balance and the invoices still unpaid with their ages, under the
+    // company's heading, to print or save as one PDF.
+    void ShwStatement();
 
 private:
     QComboBox* m_CmbTypes;
+    QDateEdit* m_from;
+    QDateEdit* m_to;
 };
 
 } // namespace forms
