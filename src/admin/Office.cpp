@@ -18,6 +18,8 @@
 // says so.
 #include "admin/Office.h"
 
+#include "admin/Console.h"
+
 #include "app/Config.h"
 #include "app/Services.h"
 #include "db/DbError.h"
@@ -29,12 +31,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSysInfo>
-#include <QTextStream>
 #include <QThread>
 
 #include <unistd.h>
@@ -43,17 +45,8 @@ namespace admin {
 
 namespace {
 
-QTextStream& say()
-{
-    static QTextStream s(stdout);
-    return s;
-}
-
-QTextStream& complain()
-{
-    static QTextStream s(stderr);
-    return s;
-}
+using admin::err;
+using admin::out;
 
 const QString kAppUser = QStringLiteral("quorbe");
 const QString kReaderUser = QStringLiteral("quorbe_reader");
@@ -95,9 +88,9 @@ bool writeIfChanged(const QString& path, const QByteArray& content, QFileDevice:
     return true;
 }
 
-// Runs a program with its arguments (no shell); its output when it ends
-// well, else a SetupError with what it said.
-QByteArray runProgram(const QString& program, const QStringList& arguments)
+// Runs a program with its arguments (no shell); a SetupError with what it
+// said when it does not end well.
+void runProgram(const QString& program, const QStringList& arguments)
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
@@ -105,11 +98,10 @@ QByteArray runProgram(const QString& program, const QStringList& arguments)
     if (!p.waitForStarted(10000))
         throw SetupError{QStringLiteral("Cannot start %1: %2.").arg(program, p.errorString())};
     p.waitForFinished(120000);
-    QByteArray output = p.readAll();
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        throw SetupError{QStringLiteral("%1 %2 failed:\n%3")
-                             .arg(program, arguments.value(0), QString::fromLocal8Bit(output).trimmed())};
-    return output;
+        throw SetupError{
+            QStringLiteral("%1 %2 failed:\n%3")
+                .arg(program, arguments.value(0), QString::fromLocal8Bit(p.readAll()).trimmed())};
 }
 
 bool validPassword(const QString& password)
@@ -157,13 +149,13 @@ public:
         schemaAndReader(accounts);
         workstationFile(accounts);
         if (m_changed.isEmpty()) {
-            say() << "nothing changed: the server was already set up for the program\n";
+            out() << "nothing changed: the server was already set up for the program\n";
         } else {
-            say() << "changed:\n";
+            out() << "changed:\n";
             for (const QString& c : m_changed)
-                say() << "  " << c << "\n";
+                out() << "  " << c << "\n";
         }
-        say() << "workstation file: " << workstationPath() << "\n"
+        out() << "workstation file: " << workstationPath() << "\n"
               << "on each workstation: quorbe-admin join " << QFileInfo(workstationPath()).fileName() << "\n";
     }
 
@@ -242,18 +234,20 @@ private:
         QFile::setPermissions(crt, kReadable);
         writeIfChanged(namesFile, names.toUtf8() + '\n', kReadable);
         // The server reads its key as its own user.
-        if (geteuid() == 0 && !runUser().isEmpty())
-            runProgram(QStringLiteral("chown"), {runUser(), key});
+        if (const QString user = geteuid() == 0 ? runUser() : QString(); !user.isEmpty())
+            runProgram(QStringLiteral("chown"), {user, key});
         m_changed << QStringLiteral("server certificate made for ") + names;
     }
 
     // The user the Debian server runs as, when there is one.
     static QString runUser()
     {
-        QProcess id;
-        id.start(QStringLiteral("id"), {QStringLiteral("-u"), QStringLiteral("mysql")});
-        id.waitForFinished(5000);
-        return id.exitCode() == 0 ? QStringLiteral("mysql") : QString();
+        try {
+            runProgram(QStringLiteral("id"), {QStringLiteral("-u"), QStringLiteral("mysql")});
+            return QStringLiteral("mysql");
+        } catch (const SetupError&) {
+            return {};
+        }
     }
 
     bool serverConfiguration()
@@ -284,8 +278,8 @@ private:
 
     void restartServer()
     {
-        say() << "restarting the database server\n";
-        say().flush();
+        out() << "restarting the database server\n";
+        out().flush();
         if (!m_o.restart.isEmpty()) {
             runProgram(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), m_o.restart});
         } else {
@@ -507,39 +501,33 @@ QString randomPassword()
 int serverSetup(const QStringList& args)
 {
     Options o;
+    QString port = QString::number(o.port);
+    const QHash<QString, QString*> valueOf{{QStringLiteral("--listen"), &o.listen},
+                                           {QStringLiteral("--port"), &port},
+                                           {QStringLiteral("--database"), &o.database},
+                                           {QStringLiteral("--config-dir"), &o.configDir},
+                                           {QStringLiteral("--cert-dir"), &o.certDir},
+                                           {QStringLiteral("--socket"), &o.socket},
+                                           {QStringLiteral("--restart"), &o.restart},
+                                           {QStringLiteral("--workstation-file"), &o.workstationFile}};
     for (int i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (a == QLatin1String("--listen") && hasValue)
-            o.listen = args[++i];
-        else if (a == QLatin1String("--port") && hasValue)
-            o.port = args[++i].toInt();
-        else if (a == QLatin1String("--database") && hasValue)
-            o.database = args[++i];
-        else if (a == QLatin1String("--config-dir") && hasValue)
-            o.configDir = args[++i];
-        else if (a == QLatin1String("--cert-dir") && hasValue)
-            o.certDir = args[++i];
-        else if (a == QLatin1String("--socket") && hasValue)
-            o.socket = args[++i];
-        else if (a == QLatin1String("--restart") && hasValue)
-            o.restart = args[++i];
-        else if (a == QLatin1String("--workstation-file") && hasValue)
-            o.workstationFile = args[++i];
-        else {
-            complain() << "server-setup: unknown or incomplete option " << a << "\n";
+        QString* value = valueOf.value(args[i]);
+        if (!value || i + 1 >= args.size()) {
+            err() << "server-setup: unknown or incomplete option " << args[i] << "\n";
             return 2;
         }
+        *value = args[++i];
     }
+    o.port = port.toInt();
     static const QRegularExpression address(QStringLiteral("^[A-Za-z0-9][A-Za-z0-9.:-]{0,252}$"));
     if (!address.match(o.listen).hasMatch()) {
-        complain() << "server-setup needs --listen ADDRESS: the server's address on the office network "
-                      "(an IP address or a host name)\n";
+        err() << "server-setup needs --listen ADDRESS: the server's address on the office network "
+                 "(an IP address or a host name)\n";
         return 2;
     }
     if (o.port <= 0 || o.port > 65535 || !db::isValidIdentifier(o.database) || o.database.size() > 40) {
-        complain() << "server-setup: the port is 1 to 65535 and the database name letters, digits and "
-                      "underscores (at most 40)\n";
+        err() << "server-setup: the port is 1 to 65535 and the database name letters, digits and "
+                 "underscores (at most 40)\n";
         return 2;
     }
     for (QString* dir : {&o.configDir, &o.certDir, &o.socket, &o.workstationFile})
@@ -549,9 +537,9 @@ int serverSetup(const QStringList& args)
         Setup(o).run();
         return 0;
     } catch (const SetupError& e) {
-        complain() << e.text << "\n";
+        err() << e.text << "\n";
     } catch (const db::DbError& e) {
-        complain() << e.description() << "\n";
+        err() << e.description() << "\n";
     }
     return 1;
 }
@@ -561,9 +549,8 @@ int join(const QString& file)
     const QByteArray content = readFile(file);
     const qsizetype pem = content.indexOf(kPemStart);
     if (content.isEmpty() || pem < 0 || !content.contains("-----END CERTIFICATE-----")) {
-        complain() << file
-                   << " is not a workstation file of 'quorbe-admin server-setup' (its [database] lines "
-                   << "and the office's certificate authority)\n";
+        err() << file << " is not a workstation file of 'quorbe-admin server-setup' (its [database] lines "
+              << "and the office's certificate authority)\n";
         return 1;
     }
     // Only the keys server-setup writes; anything else is refused, not
@@ -585,14 +572,14 @@ int join(const QString& file)
         const qsizetype eq = line.indexOf(u'=');
         const QString key = line.left(eq).trimmed();
         if (eq <= 0 || !allowed.contains(key)) {
-            complain() << file << ": the line \"" << line.left(40) << "\" is not one server-setup writes; "
-                       << "nothing was changed\n";
+            err() << file << ": the line \"" << line.left(40) << "\" is not one server-setup writes; "
+                  << "nothing was changed\n";
             return 1;
         }
         values.insert(key, line.mid(eq + 1).trimmed());
     }
     if (values.value(QStringLiteral("host")).isEmpty() || values.value(QStringLiteral("user")).isEmpty()) {
-        complain() << file << " names no server or account; nothing was changed\n";
+        err() << file << " names no server or account; nothing was changed\n";
         return 1;
     }
     const QString folder = QFileInfo(app::Config::filePath()).absolutePath();
@@ -602,17 +589,17 @@ int join(const QString& file)
     try {
         writeIfChanged(ca, content.mid(pem), kReadable);
     } catch (const SetupError& e) {
-        complain() << e.text << "\n";
+        err() << e.text << "\n";
         return 1;
     }
     // The socket of a private server would win over the host.
     if (!app::Config::writeDatabase(values,
                                     {QStringLiteral("socket"), QStringLiteral("hosts"), QStringLiteral("tls"),
                                      QStringLiteral("ssl_cert"), QStringLiteral("ssl_key")})) {
-        complain() << "cannot write " << app::Config::filePath() << "\n";
+        err() << "cannot write " << app::Config::filePath() << "\n";
         return 1;
     }
-    say() << "this workstation now uses the database \"" << values.value(QStringLiteral("name")) << "\" at "
+    out() << "this workstation now uses the database \"" << values.value(QStringLiteral("name")) << "\" at "
           << values.value(QStringLiteral("host")) << ':' << values.value(QStringLiteral("port"))
           << " over an encrypted connection checked with " << ca << "\n"
           << "configuration: " << app::Config::filePath() << "\n"

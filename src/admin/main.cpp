@@ -1,5 +1,6 @@
 // quorbe-admin: the installer's companion. Checks that the configured server
 // suits the program and prepares the database on it.
+#include "admin/Console.h"
 #include "admin/Office.h"
 #include "app/Config.h"
 #include "app/Services.h"
@@ -19,6 +20,7 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <termios.h>
@@ -26,17 +28,8 @@
 
 namespace {
 
-QTextStream& out()
-{
-    static QTextStream s(stdout);
-    return s;
-}
-
-QTextStream& err()
-{
-    static QTextStream s(stderr);
-    return s;
-}
+using admin::err;
+using admin::out;
 
 int usage()
 {
@@ -119,31 +112,38 @@ int check()
     return ok ? 0 : 1;
 }
 
-int upgrade()
+// Runs `prepare` (opening and preparing the database), saying each problem
+// the preparation notices; how many there were, or -1 when the database
+// could not be opened (said).
+int prepareSayingProblems(const std::function<void()>& prepare)
 {
-    const app::Config config = app::Config::load();
-    int before = 0;
-    try {
-        db::Gateway::shared().open(config.database);
-        before = db::schema::schemaVersion(db::Gateway::shared());
-    } catch (const db::DbError& e) {
-        err() << e.description() << "\n";
-        return 1;
-    }
     int problems = 0;
     db::setNoticeSink([&problems](const db::Notice& n) {
         ++problems;
-        err() << n.text << "\n";
+        err() << (n.title.isEmpty() ? QString() : n.title + QStringLiteral(": ")) << n.text << "\n";
     });
     try {
-        app::OpenConnection();
+        prepare();
     } catch (const db::DbError& e) {
         err() << e.description() << "\n";
-        return 1;
+        return -1;
     }
-    const int after = db::schema::schemaVersion(db::Gateway::shared());
-    if (problems > 0)
+    return problems;
+}
+
+int upgrade()
+{
+    const app::Config config = app::Config::load();
+    db::Gateway& gateway = db::Gateway::shared();
+    int before = 0;
+    const int problems = prepareSayingProblems([&] {
+        gateway.open(config.database);
+        before = db::schema::schemaVersion(gateway);
+        app::PrepareDatabase(gateway);
+    });
+    if (problems != 0)
         return 1;
+    const int after = db::schema::schemaVersion(gateway);
     if (after == before)
         out() << "database \"" << config.database.database << "\" is up to date (change " << after
               << "); nothing changed\n";
@@ -166,17 +166,9 @@ int init()
         // Without rights to create databases the database must already be
         // there; opening it says so if not.
     }
-    int problems = 0;
-    db::setNoticeSink([&problems](const db::Notice& n) {
-        ++problems;
-        err() << (n.title.isEmpty() ? QString() : n.title + QStringLiteral(": ")) << n.text << "\n";
-    });
-    try {
-        app::OpenConnection();
-    } catch (const db::DbError& e) {
-        err() << e.description() << "\n";
+    const int problems = prepareSayingProblems([] { app::OpenConnection(); });
+    if (problems < 0)
         return 1;
-    }
     const QStringList missing = db::schema::missingTablesAndColumns(db::Gateway::shared());
     for (const QString& m : missing)
         err() << "still missing: " << m << "\n";

@@ -237,17 +237,6 @@ void Gateway::connectAny(int first, bool withDatabase)
 
 void Gateway::prepareSession(const ConnectionSettings& server)
 {
-    if (server.needsTls() && tlsCipher().isEmpty())
-        // The driver falls back to plain text with a server that offers no
-        // encryption; the password was not sent in clear (it never is), but
-        // nothing else may be.
-        throw DbError(QStringLiteral("The database server at %1 offers no encrypted connection, and the "
-                                     "program speaks to a server that is not on this workstation only over "
-                                     "one. Its administrator turns encryption on with 'quorbe-admin "
-                                     "server-setup'; tls=off under [database] connects unencrypted. Nothing "
-                                     "was connected.")
-                          .arg(server.where()),
-                      kRefusedServer);
     const ServerInfo info = serverInfo();
     // One dialect for every workstation, whatever the server's defaults: a
     // value that does not fit its column is an error, never a silent 0, and

@@ -236,4 +236,9 @@ const QStringList& PaymentModes()
     return modes;
 }
 
+QString ItemsToReorder()
+{
+    return QStringLiteral("dsable <> 1 and MinStk > 0 and OpStk + PrcStk <= MinStk");
+}
+
 } // namespace db

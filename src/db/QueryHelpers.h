@@ -82,6 +82,11 @@ QString TurnLockName(const QString& table, Gateway& gateway = Gateway::shared())
 // are taken as themselves.
 QString LikeContains(const QString& text);
 
+// The condition on `items` of those to order again: in use, with a minimum
+// stock, and at or below it (opening + processed stock). The reorder list
+// and its count read the same items by it.
+QString ItemsToReorder();
+
 // The version of a list of names (ListItems, ListAccounts): it grows with
 // every change of what the list shows, inside the unit that changes it.
 // 0 when the list has never changed.

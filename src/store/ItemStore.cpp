@@ -41,9 +41,7 @@ db::ResultSet ItemStore::byCode(const QString& code) const
 
 qint64 ItemStore::countToReorder() const
 {
-    return m_gateway
-        .query(QStringLiteral(
-            "select count(*) from items where dsable <> 1 and MinStk > 0 and OpStk + PrcStk <= MinStk"))
+    return m_gateway.query(QStringLiteral("select count(*) from items where ") + db::ItemsToReorder())
         .field(0)
         .toLongLong();
 }

@@ -10,8 +10,10 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDateTimeEdit>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -157,6 +159,17 @@ void SetDatePickerFormat(QWidget* form, const QString& controlName)
     picker->setLocale(QLocale::c()); // English month names
     picker->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
     picker->setDateTime(core::now());
+}
+
+QDateEdit* DatePicker(QWidget* form, const char* name, const QString& caption, QLabel** label)
+{
+    auto* picker = new QDateEdit(form);
+    picker->setObjectName(QString::fromLatin1(name));
+    picker->setCalendarPopup(true);
+    SetDatePickerFormat(form, picker->objectName());
+    *label = new QLabel(caption, form);
+    (*label)->setBuddy(picker);
+    return picker;
 }
 
 FormColorsValue& FormColors()

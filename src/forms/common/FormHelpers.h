@@ -4,6 +4,8 @@
 
 class QAbstractItemView;
 class QComboBox;
+class QDateEdit;
+class QLabel;
 class QWidget;
 
 namespace forms {
@@ -29,6 +31,9 @@ void CenterReportForm(QWidget* form, QWidget* frame);
 
 // The named date picker shows now, formatted "dd-MMM-yyyy" in English.
 void SetDatePickerFormat(QWidget* form, const QString& controlName);
+// A date picker of that name on `form`, with its calendar and that format,
+// and its caption (the picker its buddy).
+QDateEdit* DatePicker(QWidget* form, const char* name, const QString& caption, QLabel** label);
 
 // The gradient colours of the user's forms.
 struct FormColorsValue

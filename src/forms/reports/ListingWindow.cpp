@@ -75,11 +75,9 @@ QRadioButton* ListingWindow::addOption(const QString& label, const char* name)
 void ListingWindow::addPeriod()
 {
     for (QDateEdit** picker : {&m_from, &m_to}) {
-        *picker = Named<QDateEdit>(this, picker == &m_from ? "txtFrom" : "txtTo");
-        (*picker)->setCalendarPopup(true);
-        SetDatePickerFormat(this, (*picker)->objectName());
-        auto* l = new QLabel(picker == &m_from ? tr("From") : tr("To"), this);
-        l->setBuddy(*picker);
+        QLabel* l = nullptr;
+        *picker = DatePicker(this, picker == &m_from ? "txtFrom" : "txtTo",
+                             picker == &m_from ? tr("From") : tr("To"), &l);
         place(l, *picker);
     }
     todayPeriod();

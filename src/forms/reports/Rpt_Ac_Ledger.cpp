@@ -31,11 +31,9 @@ Rpt_Ac_Ledger::Rpt_Ac_Ledger(QWidget* parent)
     // The statement's period: the month so far.
     int at = 2;
     for (QDateEdit** picker : {&m_from, &m_to}) {
-        *picker = Named<QDateEdit>(this, picker == &m_from ? "txtFrom" : "txtTo");
-        (*picker)->setCalendarPopup(true);
-        SetDatePickerFormat(this, (*picker)->objectName());
-        auto* caption = new QLabel(picker == &m_from ? tr("From") : tr("To"), this);
-        caption->setBuddy(*picker);
+        QLabel* caption = nullptr;
+        *picker = DatePicker(this, picker == &m_from ? "txtFrom" : "txtTo",
+                             picker == &m_from ? tr("From") : tr("To"), &caption);
         filters()->insertWidget(at++, caption);
         filters()->insertWidget(at++, *picker);
     }

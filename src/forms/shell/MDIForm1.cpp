@@ -384,19 +384,24 @@ void MDIForm1::registerForm(const QString& key, const FormFactory& factory)
     factories().insert(key, factory);
 }
 
-bool MDIForm1::mayOpenAnywhere(const QString& controlName)
+MDIForm1* MDIForm1::running()
 {
     for (QWidget* top : QApplication::topLevelWidgets())
         if (auto* main = qobject_cast<MDIForm1*>(top))
-            return main->canOpen(controlName);
-    return true;
+            return main;
+    return nullptr;
+}
+
+bool MDIForm1::mayOpenAnywhere(const QString& controlName)
+{
+    MDIForm1* main = running();
+    return !main || main->canOpen(controlName);
 }
 
 QWidget* MDIForm1::openAnywhere(const QString& key)
 {
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* main = qobject_cast<MDIForm1*>(top))
-            return main->openForm(key);
+    if (MDIForm1* main = running())
+        return main->openForm(key);
     const FormFactory factory = factories().value(key);
     QWidget* form = factory ? factory() : nullptr;
     if (form)

@@ -50,6 +50,8 @@ public:
     // Whether the user may open the form of a menu item from another window:
     // the main window's rights say (true without a main window).
     static bool mayOpenAnywhere(const QString& controlName);
+    // The main window, when there is one.
+    static MDIForm1* running();
     QMdiArea* mdiArea() const { return m_area; }
     // The count of items to reorder in the status bar, which opens the
     // reorder list; shown to users who may open it, read again every minute.

@@ -99,37 +99,28 @@ Query statement(const QVariant& account, const QDate& from, const QDate& to, con
     q.sql =
         QStringLiteral(
             "select s.vID, s.SrNo, s.VType, s.Vcode, s.Dated, s.Narration, s.Chq, s.Debit, s.Crdit, "
-            "s.LedgerPart, "
-            "s.SubAc, s.SubCode, s.Districts, s.Tehsil, s.ContactPerson, s.Voice, s.Carried as OpDebit, 0 "
-            "as OpCredit, "
-            "u.Unpaid, ? as Company from ("
-            // Every row with the balance before the period: the opening and
-            // every earlier line.
+            "s.LedgerPart, s.SubAc, s.SubCode, s.Districts, s.Tehsil, s.ContactPerson, s.Voice, "
+            "s.Carried as OpDebit, 0 as OpCredit, u.Unpaid, ? as Company from ("
+            // Every row with the balance before the period: the opening
+            // and every earlier line.
             "select l.*, coalesce(max(l.OpDebit) over (), 0) - coalesce(max(l.OpCredit) over (), 0) + "
-            "sum(case when "
-            "l.Dated < ? then coalesce(l.Debit, 0) - coalesce(l.Crdit, 0) else 0 end) over () as Carried "
-            "from ("
-            // The account's own row, so that a period without a line still has
-            // its heading and opening, then the ledger's lines.
-            "select null as vID, 0 as SrNo, null as VType, null as Vcode, null as Dated, null as "
-            "Narration, null as "
-            "Chq, null as Debit, null as Crdit, 0 as LedgerPart, SubAc, SubCode, Districts, Tehsil, "
-            "ContactPerson, "
-            "Mobile as Voice, OpDebit, OpCredit, 'Account' as dataFrom from ac_subcodes where Id = ? "
-            "union all %1) l) s, "
+            "sum(case when l.Dated < ? then coalesce(l.Debit, 0) - coalesce(l.Crdit, 0) else 0 end) "
+            "over () as Carried from ("
+            // The account's own row, so that a period without a line
+            // still has its heading and opening, then the ledger's lines.
+            "select null as vID, 0 as SrNo, null as VType, null as Vcode, null as Dated, null as Narration, "
+            "null as Chq, null as Debit, null as Crdit, 0 as LedgerPart, SubAc, SubCode, Districts, Tehsil, "
+            "ContactPerson, Mobile as Voice, OpDebit, OpCredit, 'Account' as dataFrom from ac_subcodes "
+            "where Id = ? union all %1) l) s, "
             // What each sale dated up to the end still owes then.
             "(select coalesce(group_concat(concat('Invoice ', coalesce(m.InvoiceNo, m.BillNo), ' of ', "
             "date_format(m.DAT, '%d-%b-%y'), ', ', datediff(?, m.DAT), if(datediff(?, m.DAT) = 1, ' day: ', "
-            "' days: '), format(m.CREDIT - "
-            "coalesce(rc.got, 0), 2)) order by m.DAT, m.BillNo separator '\\n'), 'None') as Unpaid from "
-            "billmain m "
-            "left join (select cast(BillRef as signed) as bill, sum(Amnt) as got from recovery where dat "
-            "< ? group by "
-            "cast(BillRef as signed)) rc on rc.bill = m.BillNo where m.ClientID = ? and m.TRANS = 'Sale' "
-            "and m.DAT < ? "
-            "and m.CREDIT - coalesce(rc.got, 0) > 0.005) u "
+            "' days: '), format(m.CREDIT - coalesce(rc.got, 0), 2)) order by m.DAT, m.BillNo separator "
+            "'\\n'), 'None') as Unpaid from billmain m left join %2 rc on rc.bill = m.BillNo "
+            "where m.ClientID = ? and m.TRANS = 'Sale' and m.DAT < ? and m.CREDIT - coalesce(rc.got, 0) > "
+            "0.005) u "
             "where s.Dated is null or (s.Dated >= ? and s.Dated < ?)")
-            .arg(lines.sql);
+            .arg(lines.sql, recoveredPerBill(true));
     q.params = QVariantList{companyLine, from, account} + lines.params +
                QVariantList{to, to, end, account, end, from, end};
     q.title = QStringLiteral("Statement of Account");

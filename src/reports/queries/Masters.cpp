@@ -1,5 +1,6 @@
 #include "reports/queries/Masters.h"
 
+#include "db/QueryHelpers.h"
 #include "reports/Conditions.h"
 
 namespace reports::queries {
@@ -19,19 +20,21 @@ Query itemStock(const ItemStockFilter& f)
 Query reorderList()
 {
     Query q;
-    // The last purchase of each listed item: the latest by date, then by
-    // number, then the last line of it.
-    q.sql = QStringLiteral(
-        "select i.itmID, i.ItmCod, i.ItmName, i.unit, i.OpStk + i.PrcStk as Stock, i.MinStk, "
-        "coalesce(p.SalePrice, i.PurpRICE) as LastPrice, v.SubAc as Vendor, "
-        "2 * i.MinStk - (i.OpStk + i.PrcStk) as Suggested "
-        "from items i "
-        "left join (select d.ItemID, d.SalePrice, m.CLNT, row_number() over (partition by d.ItemID order by "
-        "m.DAT desc, m.BillNo desc, d.SrNo desc) as latest from purdetail d join purmain m on m.BillNo = "
-        "d.MBillNo where m.TRANS = 'Purchase' and d.ItemID in (select itmID from items where dsable <> 1 and "
-        "MinStk > 0 and OpStk + PrcStk <= MinStk)) p on p.ItemID = i.itmID and p.latest = 1 "
-        "left join ac_subcodes v on v.Id = p.CLNT "
-        "where i.dsable <> 1 and i.MinStk > 0 and i.OpStk + i.PrcStk <= i.MinStk");
+    // The items to order, and the last purchase of each: the latest by
+    // date, then by number, then the last line of it.
+    q.sql =
+        QStringLiteral(
+            "with low as (select itmID, ItmCod, ItmName, unit, OpStk + PrcStk as Stock, MinStk, PurpRICE "
+            "from items where %1) "
+            "select i.itmID, i.ItmCod, i.ItmName, i.unit, i.Stock, i.MinStk, "
+            "coalesce(p.SalePrice, i.PurpRICE) as LastPrice, v.SubAc as Vendor, 2 * i.MinStk - i.Stock as "
+            "Suggested from low i "
+            "left join (select d.ItemID, d.SalePrice, m.CLNT, row_number() over (partition by d.ItemID order "
+            "by m.DAT desc, m.BillNo desc, d.SrNo desc) as latest from purdetail d join purmain m on "
+            "m.BillNo = d.MBillNo where m.TRANS = 'Purchase' and d.ItemID in (select itmID from low)) p on "
+            "p.ItemID = i.itmID and p.latest = 1 "
+            "left join ac_subcodes v on v.Id = p.CLNT")
+            .arg(db::ItemsToReorder());
     q.title = QStringLiteral("Reorder List");
     return q;
 }

@@ -22,6 +22,11 @@ struct Query : Filter
     RowFilter selection;
 };
 
+// What the recoveries cover of each bill they name: a derived table of
+// `bill` and `got`, to join on the bill's number. With `untilBound` only
+// recoveries dated before a bound value count.
+QString recoveredPerBill(bool untilBound = false);
+
 // A period as titles write it: "01-Dec-26 to 31-Dec-26".
 QString periodWords(const QDate& from, const QDate& to);
 

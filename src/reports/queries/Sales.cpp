@@ -114,9 +114,8 @@ Query invoices(const InvoiceFilter& f)
         "(CASE WHEN billmain.TRANS = 'Sale Return' THEN -billmain.CREDIT ELSE billmain.CREDIT - "
         "coalesce(rc.got, 0) END) as Owed ");
     // The recoveries, summed once per bill they name.
-    const QString recoveries = QStringLiteral(
-        "LEFT JOIN (SELECT cast(BillRef as signed) as bill, sum(Amnt) as got FROM recovery GROUP BY "
-        "cast(BillRef as signed)) rc ON rc.bill = billmain.BillNo ");
+    const QString recoveries = QStringLiteral("LEFT JOIN ") + recoveredPerBill() +
+                               QStringLiteral(" rc ON rc.bill = billmain.BillNo ");
     if (byDate) {
         q.sql = QStringLiteral("SELECT STRAIGHT_JOIN ") +
                 // Each bill's cost as its row is sent, from the key that
