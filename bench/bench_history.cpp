@@ -3,10 +3,10 @@
 // purchases and recoveries, 5,000 accounts, 20,000 items), printed side by
 // side. The bill form (open, Clear, loading a 100-line bill), a bill's
 // save beside the fewest statements that store the same rows, the invoice
-// listing of every bill, the item report of every line (first page, peak
-// memory, its Excel and PDF) and the access the server plans for each part
-// of the ledger. Reports run in a process of their own so that each peak
-// memory is the report's alone.
+// listing of every bill, the main window's day at a glance, the item
+// report of every line (first page, peak memory, its Excel and PDF) and the
+// access the server plans for each part of the ledger. Reports run in a process of their own so that each
+// peak memory is the report's alone.
 //   bench_history [BIG_BILLS]        (default 100000)
 // Exits 1 when a ledger part reads a whole table although it filters.
 #include "ShopHistory.h"
@@ -20,6 +20,8 @@
 #include "forms/documents/FrmBill.h"
 #include "forms/reports/RptItemSaleR.h"
 #include "forms/reports/Rpt_Business.h"
+#include "forms/shell/DayGlance.h"
+#include "forms/shell/MDIForm1.h"
 #include "reports/Writers.h"
 #include "reports/queries/Ledger.h"
 #include "store/Audited.h"
@@ -114,7 +116,7 @@ int reportChild(const QString& database, const QString& what)
 struct Figures
 {
     QString database;
-    double open = 0, clear = 0, load = 0, save = 0, fewest = 0, listing = 0, listingShown = 0;
+    double open = 0, clear = 0, load = 0, save = 0, fewest = 0, listing = 0, listingShown = 0, glance = 0;
     QStringList report, excel, pdf; // first page, done, peak MB, lines
     QStringList ledger;             // one line a part
     bool ledgerKeyed = true;
@@ -230,6 +232,18 @@ Figures measure(int bills)
         f.listingShown = firstShown(w, t, [&] { w.ShwReport(); });
         f.listing = t.nsecsElapsed() / 1e6;
     }
+    {
+        // The main window's day at a glance on the history's last day, for a
+        // user granted it: every figure read and the chart drawn.
+        const core::FixedClock lastDay(QDateTime(QDate(2026, 12, 31), QTime(12, 0)));
+        app::session().CurrentUser = QStringLiteral("BENCH");
+        g.execute(
+            QStringLiteral("insert into loginrights (SrNo, DisplayMnu, updLogin, Eby) values "
+                           "(0, 'Reports', 'bench', 'bench'), (0, 'Day at a Glance', 'bench', 'bench')"));
+        forms::MDIForm1 main;
+        forms::DayGlance* glance = main.glance();
+        f.glance = glance ? medianMs(runs, [glance] { glance->refresh(); }) : -1;
+    }
     explainLedger(f);
     f.report = child(f.database, QStringLiteral("show"));
     f.excel = child(f.database, QStringLiteral("Excel"));
@@ -266,6 +280,7 @@ int main(int argc, char** argv)
                 s.fewest > 0 ? s.save / s.fewest : 0, b.fewest > 0 ? b.save / b.fewest : 0);
     row("invoice listing of every bill: first page", s.listingShown, b.listingShown);
     row("invoice listing of every bill (aim < 1.5 s)", s.listing, b.listing);
+    row("day at a glance refresh (aim < 100 ms)", s.glance, b.glance);
     const auto report = [](const char* what, const QStringList& a, const QStringList& z) {
         std::printf("  %-44s %9s ms %9s ms\n", qPrintable(QStringLiteral("%1: first page").arg(what)),
                     qPrintable(a[0]), qPrintable(z[0]));

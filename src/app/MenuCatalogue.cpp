@@ -35,6 +35,8 @@ const QVector<MenuItem>& MenuCatalogue()
         {"mnuItemStock", "Item Stock", "mnuReports", ""},
         {"rptReorderList", "Reorder List", "mnuReports", ""},
         {"rptProfitLoss", "Profit / Loss", "mnuReports", ""},
+        // A right, not a window: today's figures on the main window.
+        {"rptDayGlance", "Day at a Glance", "mnuReports", "", true},
         {"mnuAdmin", "Admin", "", ""},
         {"muQueryGenator", "Query Generator", "mnuAdmin", ""},
         {"mnuUpdateStock", "Update Stock", "mnuAdmin", ""},

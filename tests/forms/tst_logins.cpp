@@ -307,7 +307,7 @@ void TestLogins::enterAllMenu()
     QCOMPARE(rs.field(0).toInt(), 2);
     QCOMPARE(rs.field(1).toInt(), 0);
     QCOMPARE(rs.field(2).toInt(), 24); // Settings, Query Generator and Override credit limit among them
-    QCOMPARE(rs.field(3).toInt(), 8);  // the reorder list among them
+    QCOMPARE(rs.field(3).toInt(), 9);  // the reorder list and the day at a glance among them
     QCOMPARE(rs.field(4).toInt(), 1);  // top-level menus are items too
     QCOMPARE(rs.field(5).toInt(), 1);  // a right of its own
     auto* again = qobject_cast<frmLogins*>(main.openForm(QStringLiteral("mnuLogins")));
@@ -320,7 +320,7 @@ void TestLogins::selectAndDeselectAll()
     click(f, "cmdSelectAll");
     for (QCheckBox* b : f.rightsBoxes())
         QVERIFY(b->isChecked());
-    QCOMPARE(f.rightsBoxes().size(), 32);
+    QCOMPARE(f.rightsBoxes().size(), 33);
     click(f, "cmdDeselectAll");
     for (QCheckBox* b : f.rightsBoxes())
         QVERIFY(!b->isChecked());

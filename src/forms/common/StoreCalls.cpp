@@ -12,6 +12,12 @@ store::Author author()
     return {app::session().CurrentUser, app::session().TodayText};
 }
 
+Writes& Writes::instance()
+{
+    static Writes writes;
+    return writes;
+}
+
 bool RunWrite(const std::function<void(bool overwrite)>& write, const std::function<void()>& reload,
               const QString& title)
 {
@@ -19,6 +25,7 @@ bool RunWrite(const std::function<void(bool overwrite)>& write, const std::funct
     for (;;) {
         try {
             write(overwrite);
+            emit Writes::instance().landed();
             return true;
         } catch (const store::ChangedElsewhere& e) {
             if (overwrite)

@@ -91,6 +91,14 @@ void ListingWindow::todayPeriod()
         m_to->setDate(core::today());
 }
 
+void ListingWindow::setPeriod(const QDate& from, const QDate& to)
+{
+    if (m_from)
+        m_from->setDate(from);
+    if (m_to)
+        m_to->setDate(to);
+}
+
 QString ListingWindow::chosen(const QComboBox* list)
 {
     return list->currentIndex() < 0 ? QString() : list->currentText();

@@ -29,6 +29,7 @@ protected:
     // The "From" and "To" pickers.
     void addPeriod();
     void todayPeriod();
+    void setPeriod(const QDate& from, const QDate& to);
 
     // A list's chosen text; empty when nothing is chosen.
     static QString chosen(const QComboBox* list);

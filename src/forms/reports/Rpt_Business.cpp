@@ -38,6 +38,24 @@ void Rpt_Business::Clear()
     m_dateWise->setChecked(false);
 }
 
+void Rpt_Business::showSales(const QDate& from, const QDate& to)
+{
+    Clear();
+    m_customerWise->setChecked(false);
+    m_dateWise->setChecked(true);
+    m_all->setChecked(true);
+    setPeriod(from, to);
+    ShwReport();
+}
+
+void Rpt_Business::showReceivable()
+{
+    Clear();
+    m_customerWise->setChecked(true);
+    m_receivable->setChecked(true);
+    ShwReport();
+}
+
 void Rpt_Business::ShwReport()
 {
     using reports::queries::InvoiceFilter;

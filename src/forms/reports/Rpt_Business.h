@@ -13,6 +13,10 @@ public:
     explicit Rpt_Business(QWidget* parent = nullptr);
     void Clear() override;
     void ShwReport() override;
+    // Every invoice of a period, by date; the bill's own choices cleared.
+    void showSales(const QDate& from, const QDate& to);
+    // What every customer still owes, invoice by invoice with its age.
+    void showReceivable();
 
 private:
     QComboBox* m_district;

@@ -52,6 +52,13 @@ void Rpt_Recovery::Clear()
     FillSortedList(m_city, store::Lists().cities());
 }
 
+void Rpt_Recovery::showReceived(const QDate& from, const QDate& to)
+{
+    Clear();
+    setPeriod(from, to);
+    ShwReport();
+}
+
 void Rpt_Recovery::ShwReport()
 {
     reports::queries::RecoveryFilter f;

@@ -14,6 +14,8 @@ public:
     explicit Rpt_Recovery(QWidget* parent = nullptr);
     void Clear() override;
     void ShwReport() override;
+    // Every recovery of a period, the other choices cleared.
+    void showReceived(const QDate& from, const QDate& to);
 
 private:
     QComboBox* m_mode;

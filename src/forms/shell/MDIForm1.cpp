@@ -7,7 +7,9 @@
 #include "core/Dates.h"
 #include "forms/common/FormHelpers.h"
 #include "forms/common/Messenger.h"
+#include "forms/common/StoreCalls.h"
 #include "forms/reports/ListingWindow.h"
+#include "forms/shell/DayGlance.h"
 #include "store/Failure.h"
 #include "store/ItemStore.h"
 #include "store/UserStore.h"
@@ -139,7 +141,21 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent)
         auto* minute = new QTimer(this);
         connect(minute, &QTimer::timeout, this, &MDIForm1::showReorderCount);
         minute->start(60 * 1000);
+        connect(&Writes::instance(), &Writes::landed, this, &MDIForm1::showReorderCount);
         showReorderCount();
+    }
+    if (canOpen(QStringLiteral("rptDayGlance"))) {
+        // Under every child window: seen where none covers the area.
+        m_glance = new DayGlance(this, m_area->viewport());
+        m_glance->lower();
+        auto* minute = new QTimer(this);
+        connect(minute, &QTimer::timeout, m_glance, &DayGlance::refreshWhenSeen);
+        minute->start(60 * 1000);
+        connect(&Writes::instance(), &Writes::landed, m_glance, &DayGlance::refreshWhenSeen);
+        // Uncovered after a write or a minute: read then.
+        connect(m_area, &QMdiArea::subWindowActivated, m_glance,
+                [this] { QTimer::singleShot(0, m_glance, &DayGlance::catchUp); });
+        m_glance->refresh();
     }
 
     const QString picture = app::Config::load().backgroundPicture;
@@ -435,9 +451,22 @@ QWidget* MDIForm1::openForm(const QString& key)
 bool MDIForm1::eventFilter(QObject* watched, QEvent* event)
 {
     // The background follows the client area's size.
-    if (watched == m_area->viewport() && event->type() == QEvent::Resize)
+    if (watched == m_area->viewport() && event->type() == QEvent::Resize) {
         paintBackground();
+        placeGlance();
+    }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void MDIForm1::placeGlance()
+{
+    if (!m_glance)
+        return;
+    // Centred, as large as it reads well.
+    const QRect area = m_area->viewport()->rect();
+    QRect place(0, 0, qMax(0, qMin(area.width() - 24, 900)), qMax(0, qMin(area.height() - 24, 560)));
+    place.moveCenter(area.center());
+    m_glance->setGeometry(place);
 }
 
 void MDIForm1::paintBackground()

@@ -13,6 +13,8 @@ class QMdiSubWindow;
 
 namespace forms {
 
+class DayGlance;
+
 // The main window: menus (rights-driven), the quick-access bar, the status
 // bar and the background, holding every business form as a child window.
 class MDIForm1 : public QMainWindow
@@ -56,6 +58,8 @@ public:
     // The count of items to reorder in the status bar, which opens the
     // reorder list; shown to users who may open it, read again every minute.
     void showReorderCount();
+    // Today's figures on the empty area, for a user granted them (else null).
+    DayGlance* glance() const { return m_glance; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -73,6 +77,7 @@ private:
     void buildStatusBar();
     void updateButtonBar();
     void paintBackground();
+    void placeGlance();
     QString rightOf(const QString& key) const;
 
     QMdiArea* m_area;
@@ -82,6 +87,7 @@ private:
     QPointer<QMdiSubWindow> m_lastActive;
     QList<QPair<QAction*, QString>> m_buttons; // bar button, key it opens
     QPixmap m_background;
+    DayGlance* m_glance = nullptr;
 };
 
 } // namespace forms

@@ -1,0 +1,226 @@
+#include "forms/shell/DayGlance.h"
+
+#include "core/Clock.h"
+#include "core/DataError.h"
+#include "core/Dates.h"
+#include "forms/reports/Rpt_Business.h"
+#include "forms/reports/Rpt_Recovery.h"
+#include "forms/shell/MDIForm1.h"
+#include "reports/ComputedTable.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+namespace forms {
+
+namespace {
+
+QString amountText(const core::Money& m)
+{
+    // As the reports print their figures.
+    return reports::formatValue(m.toDouble(), reports::Column::Kind::Number, {});
+}
+
+const QString kListing = QStringLiteral("rptBusiness");
+const QString kRecoveries = QStringLiteral("RptRecovery");
+const QString kReorder = QStringLiteral("rptReorderList");
+
+} // namespace
+
+DayGlance::DayGlance(MDIForm1* main, QWidget* parent) : QFrame(parent), m_main(main)
+{
+    setObjectName(QStringLiteral("frmDayGlance"));
+    setAutoFillBackground(true);
+    setFrameShape(QFrame::StyledPanel);
+    setStyleSheet(QStringLiteral(
+        "#frmDayGlance { background: rgba(255, 255, 255, 225); border: 1px solid #9ab; border-radius: 6px; }"
+        "#frmDayGlance QPushButton { text-align: left; padding: 6px; border: 1px solid #bcd; "
+        "border-radius: 4px; background: #f4f8fb; }"
+        "#frmDayGlance QPushButton:focus { border: 2px solid #36c; }"
+        "#frmDayGlance QPushButton:hover:enabled { background: #e2eef8; }"));
+    auto* outer = new QVBoxLayout(this);
+    auto* head = new QHBoxLayout;
+    m_title = new QLabel(this);
+    m_title->setObjectName(QStringLiteral("lblGlanceDay"));
+    QFont big = m_title->font();
+    big.setPointSizeF(big.pointSizeF() * 1.3);
+    big.setBold(true);
+    m_title->setFont(big);
+    m_state = new QLabel(this);
+    m_state->setObjectName(QStringLiteral("lblGlanceState"));
+    m_state->setWordWrap(true);
+    m_state->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    head->addWidget(m_title, 1);
+    head->addWidget(m_state, 1);
+    outer->addLayout(head);
+
+    m_grid = new QGridLayout;
+    outer->addLayout(m_grid);
+    const auto today = [this] { return m_figures.day; };
+    addTile("Sales", tr("Sales today"), kListing, 0, 0,
+            [today](QWidget* w) { static_cast<Rpt_Business*>(w)->showSales(today(), today()); });
+    addTile("Returns", tr("Returns today"), kListing, 0, 1,
+            [today](QWidget* w) { static_cast<Rpt_Business*>(w)->showSales(today(), today()); });
+    addTile("Received", tr("Received today"), kRecoveries, 0, 2,
+            [today](QWidget* w) { static_cast<Rpt_Recovery*>(w)->showReceived(today(), today()); });
+    addTile("Receivable", tr("Receivable"), kListing, 1, 0,
+            [](QWidget* w) { static_cast<Rpt_Business*>(w)->showReceivable(); });
+    addTile("Over90", tr("Over 90 days"), kListing, 1, 1,
+            [](QWidget* w) { static_cast<Rpt_Business*>(w)->showReceivable(); });
+    addTile("Reorder", tr("Items to reorder"), kReorder, 1, 2,
+            [](QWidget* w) { static_cast<ListingWindow*>(w)->ShwReport(); });
+
+    m_chart = new QChartView(this);
+    m_chart->setObjectName(QStringLiteral("chartGlance"));
+    m_chart->setRenderHint(QPainter::Antialiasing);
+    m_chart->setMinimumHeight(200);
+    m_chart->setFocusPolicy(Qt::NoFocus);
+    outer->addWidget(m_chart, 1);
+    m_month = new QPushButton(tr("Sales of the last 30 days"), this);
+    m_month->setObjectName(QStringLiteral("cmdGlanceMonth"));
+    m_month->setEnabled(m_main->canOpen(kListing));
+    m_month->setToolTip(tr("Opens the Invoice Listing of the last 30 days; a bar opens its day"));
+    connect(m_month, &QPushButton::clicked, this,
+            [this] { showSales(m_figures.day.addDays(1 - reports::kGlanceDays), m_figures.day); });
+    outer->addWidget(m_month);
+    setFocusProxy(m_tiles.value("Sales").button);
+}
+
+QPushButton* DayGlance::addTile(const char* name, const QString& caption, const QString& report, int row,
+                                int column, const std::function<void(QWidget*)>& show)
+{
+    auto* button = new QPushButton(this);
+    button->setObjectName(QStringLiteral("cmdGlance") + QLatin1String(name));
+    button->setMinimumSize(170, 64);
+    auto* lines = new QVBoxLayout(button);
+    auto* label = new QLabel(caption, button);
+    auto* figure = new QLabel(button);
+    figure->setObjectName(QStringLiteral("lblGlance") + QLatin1String(name));
+    QFont f = figure->font();
+    f.setPointSizeF(f.pointSizeF() * 1.5);
+    f.setBold(true);
+    figure->setFont(f);
+    for (QLabel* l : {label, figure}) {
+        l->setAttribute(Qt::WA_TransparentForMouseEvents);
+        lines->addWidget(l);
+    }
+    // Only a user who may open the report opens it from here.
+    const bool allowed = m_main->canOpen(report);
+    button->setEnabled(allowed);
+    button->setToolTip(allowed ? tr("Opens the report these figures come from") : QString());
+    connect(button, &QPushButton::clicked, this, [this, report, show] { openReport(report, show); });
+    m_grid->addWidget(button, row, column);
+    m_tiles.insert(name, {button, figure});
+    button->setAccessibleName(caption);
+    return button;
+}
+
+void DayGlance::setFigure(const char* name, const QString& text)
+{
+    const Tile t = m_tiles.value(name);
+    t.figure->setText(text);
+    t.button->setAccessibleDescription(text);
+}
+
+void DayGlance::openReport(const QString& report, const std::function<void(QWidget*)>& show)
+{
+    if (!m_main->canOpen(report))
+        return;
+    if (QWidget* w = m_main->openForm(report))
+        show(w);
+}
+
+void DayGlance::showSales(const QDate& from, const QDate& to)
+{
+    openReport(kListing, [from, to](QWidget* w) { static_cast<Rpt_Business*>(w)->showSales(from, to); });
+}
+
+void DayGlance::refresh()
+{
+    const QLocale c = QLocale::c();
+    try {
+        m_figures = reports::readDayFigures(core::today());
+    } catch (const core::DataError& e) {
+        // The figures last read stay, marked as such; the next minute tries again.
+        m_state->setText(tr("Not read at %1: %2")
+                             .arg(c.toString(core::now().time(), QStringLiteral("hh:mm")), e.description()));
+        m_stale = false;
+        return;
+    }
+    m_stale = false;
+    m_title->setText(tr("Today, %1").arg(c.toString(m_figures.day, QStringLiteral("dddd d MMMM yyyy"))));
+    m_state->setText(tr("As of %1").arg(c.toString(core::now().time(), QStringLiteral("hh:mm"))));
+    setFigure("Sales", amountText(m_figures.sales));
+    setFigure("Returns", amountText(m_figures.returns));
+    setFigure("Received", amountText(m_figures.received));
+    setFigure("Receivable", amountText(m_figures.receivable));
+    setFigure("Over90", amountText(m_figures.overNinety));
+    setFigure("Reorder", QString::number(m_figures.toReorder));
+    drawChart();
+}
+
+void DayGlance::drawChart()
+{
+    auto* set = new QBarSet(tr("Net sales"));
+    QStringList days;
+    for (const auto& [day, net] : m_figures.lastDays) {
+        *set << net.toDouble();
+        days << QString::number(day.day());
+    }
+    connect(set, &QBarSet::clicked, this, [this](int index) {
+        const QDate day = m_figures.lastDays.value(index).first;
+        if (day.isValid())
+            showSales(day, day);
+    });
+    auto* series = new QBarSeries;
+    series->append(set);
+    auto* chart = new QChart;
+    chart->addSeries(series);
+    chart->setTitle(tr("Sales, last 30 days"));
+    chart->legend()->hide();
+    auto* axisX = new QBarCategoryAxis;
+    axisX->append(days);
+    chart->addAxis(axisX, Qt::AlignBottom);
+    series->attachAxis(axisX);
+    auto* axisY = new QValueAxis;
+    axisY->setLabelFormat(QStringLiteral("%.0f"));
+    chart->addAxis(axisY, Qt::AlignLeft);
+    series->attachAxis(axisY);
+    chart->setMargins(QMargins(2, 2, 2, 2));
+    QChart* old = m_chart->chart();
+    m_chart->setChart(chart);
+    delete old;
+}
+
+bool DayGlance::inSight() const
+{
+    // A maximised window fills the area: nothing of the figures shows.
+    for (const QMdiSubWindow* sub : parentWidget()->findChildren<QMdiSubWindow*>(Qt::FindDirectChildrenOnly))
+        if (sub->isVisible() && sub->isMaximized())
+            return false;
+    return true;
+}
+
+void DayGlance::refreshWhenSeen()
+{
+    m_stale = true;
+    catchUp();
+}
+
+void DayGlance::catchUp()
+{
+    if (m_stale && inSight())
+        refresh();
+}
+
+} // namespace forms

@@ -1,0 +1,91 @@
+#include "reports/Glance.h"
+
+#include "db/Gateway.h"
+#include "db/QueryHelpers.h"
+#include "reports/queries/Query.h"
+
+#include <QHash>
+
+namespace reports {
+
+namespace {
+
+using core::Money;
+
+Money money(const QVariant& v)
+{
+    return Money::fromDouble(v.toDouble());
+}
+
+// Each day's sales and returns of the last days: the invoice listing's Net
+// of a period (bills of a known account), split by the bill's kind. The
+// bounds are the days' starts (the listing's own period test), read from
+// the date key.
+void readDays(db::Gateway& g, DayFigures& f)
+{
+    const QDate first = f.day.addDays(1 - kGlanceDays);
+    db::ResultSet rs =
+        g.query(QStringLiteral("SELECT date(b.DAT), "
+                               "sum(CASE WHEN b.TRANS = 'Sale Return' THEN 0 ELSE b.CREDIT END), "
+                               "sum(CASE WHEN b.TRANS = 'Sale Return' THEN b.CREDIT ELSE 0 END) "
+                               "FROM billmain b INNER JOIN ac_subcodes a ON a.Id = b.ClientID "
+                               "WHERE b.DAT >= ? AND b.DAT < ? GROUP BY date(b.DAT)"),
+                {first, f.day.addDays(1)});
+    QHash<QDate, Money> net;
+    for (; !rs.eof(); rs.moveNext()) {
+        const QDate day = rs.field(0).toDate();
+        net.insert(day, money(rs.field(1)) - money(rs.field(2)));
+        if (day == f.day) {
+            f.sales = money(rs.field(1));
+            f.returns = money(rs.field(2));
+        }
+    }
+    for (QDate d = first; d <= f.day; d = d.addDays(1))
+        f.lastDays << qMakePair(d, net.value(d));
+}
+
+// The recovery report's Paid over the day: recoveries of a known account.
+void readReceived(db::Gateway& g, DayFigures& f)
+{
+    f.received = money(g.query(QStringLiteral("SELECT sum(recovery.PaidAmount) FROM ac_subcodes INNER JOIN "
+                                              "recovery ON ac_subcodes.Id = recovery.ClientID "
+                                              "WHERE recovery.dat >= ? AND recovery.dat < ?"),
+                               {f.day, f.day.addDays(1)})
+                           .field(0));
+}
+
+// The customer outstanding report over the receivable invoices of known
+// accounts: what each still owes (a return: what it takes off), and the part
+// of it on invoices that have been open more than 90 days.
+void readReceivable(db::Gateway& g, DayFigures& f)
+{
+    const db::ResultSet rs = g.query(
+        QStringLiteral("SELECT sum(o.owed), sum(CASE WHEN o.old THEN o.owed ELSE 0 END) FROM (SELECT "
+                       "(CASE WHEN b.TRANS = 'Sale Return' THEN -b.CREDIT ELSE b.CREDIT - "
+                       "coalesce(rc.got, 0) END) AS owed, "
+                       "(b.RecoveryManualNo IS NULL AND b.Clearon IS NULL AND b.DAT < ?) AS old "
+                       "FROM ac_subcodes a INNER JOIN billmain b ON a.Id = b.ClientID LEFT JOIN ") +
+            queries::recoveredPerBill() +
+            QStringLiteral(" rc ON rc.bill = b.BillNo WHERE b.BillNo <> -1 AND b.RecoveryID IS NULL) o"),
+        {f.day.addDays(-90)});
+    f.receivable = money(rs.field(0));
+    f.overNinety = money(rs.field(1));
+}
+
+} // namespace
+
+DayFigures readDayFigures(const QDate& today)
+{
+    db::Gateway& g = db::Gateway::shared();
+    DayFigures f;
+    f.day = today;
+    readDays(g, f);
+    readReceived(g, f);
+    readReceivable(g, f);
+    f.toReorder = g.query(QStringLiteral("SELECT count(*) FROM items WHERE ") + db::ItemsToReorder())
+                      .field(0)
+                      .toLongLong();
+    return f;
+}
+
+} // namespace reports
