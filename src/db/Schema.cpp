@@ -148,7 +148,11 @@ void saleTables(QVector<Table>& t)
                   "KEY `ix_billmain_listing` (`DAT`, `InvoiceNo`)", "KEY `ix_billmain_name` (`CLNT`)",
                   // The driver and vehicle lists read each name once from these.
                   "KEY `ix_billmain_driver` (`Driver`)", "KEY `ix_billmain_vehicle` (`Vehicle`)",
-                  "KEY `ix_billmain_quote` (`QuoteKind`, `QuoteNo`)"}});
+                  "KEY `ix_billmain_quote` (`QuoteKind`, `QuoteNo`)",
+                  // What the clients owe, and since when, is read from this
+                  // key alone: the bills not yet cleared come first.
+                  "KEY `ix_billmain_owed` (`RecoveryID`, `ClientID`, `DAT`, `TRANS`, `CREDIT`, "
+                  "`RecoveryManualNo`, `Clearon`)"}});
     QVector<Column> billLines = fromLayout(detailLayout());
     billLines.push_back({"TaxPer", kMoney});
     billLines.push_back({"TaxRs", kMoney});
@@ -858,6 +862,7 @@ const QVector<Migration>& migrations()
              addMissingColumns(g);
              addMissingIndexes(g);
          }},
+        {10, QStringLiteral("what clients owe is read from a key"), [](Gateway& g) { addMissingIndexes(g); }},
     };
     return steps;
 }

@@ -2,7 +2,6 @@
 
 #include "db/Gateway.h"
 #include "db/QueryHelpers.h"
-#include "reports/queries/Query.h"
 
 #include <QHash>
 
@@ -56,18 +55,29 @@ void readReceived(db::Gateway& g, DayFigures& f)
 
 // The customer outstanding report over the receivable invoices of known
 // accounts: what each still owes (a return: what it takes off), and the part
-// of it on invoices that have been open more than 90 days.
+// of it on invoices open more than 90 days. Worked out as what the bills put
+// on the accounts, read from their key, less what recoveries covered of the
+// sales among them, each summed per account before the accounts are looked
+// up: the same sums as the report's, bill by bill, without grouping every
+// recovery of the years.
 void readReceivable(db::Gateway& g, DayFigures& f)
 {
+    const QString old = QStringLiteral("%1RecoveryManualNo IS NULL AND %1Clearon IS NULL AND %1DAT < ?");
+    const QString owed = QStringLiteral("(CASE WHEN TRANS = 'Sale Return' THEN -CREDIT ELSE CREDIT END)");
+    const QDate ninetyDays = f.day.addDays(-90);
     const db::ResultSet rs = g.query(
-        QStringLiteral("SELECT sum(o.owed), sum(CASE WHEN o.old THEN o.owed ELSE 0 END) FROM (SELECT "
-                       "(CASE WHEN b.TRANS = 'Sale Return' THEN -b.CREDIT ELSE b.CREDIT - "
-                       "coalesce(rc.got, 0) END) AS owed, "
-                       "(b.RecoveryManualNo IS NULL AND b.Clearon IS NULL AND b.DAT < ?) AS old "
-                       "FROM ac_subcodes a INNER JOIN billmain b ON a.Id = b.ClientID LEFT JOIN ") +
-            queries::recoveredPerBill() +
-            QStringLiteral(" rc ON rc.bill = b.BillNo WHERE b.BillNo <> -1 AND b.RecoveryID IS NULL) o"),
-        {f.day.addDays(-90)});
+        QStringLiteral("SELECT sum(t.owed), sum(t.old) FROM ("
+                       "SELECT ClientID, sum(%1) AS owed, sum(CASE WHEN %2 THEN %1 ELSE 0 END) AS old "
+                       "FROM billmain "
+                       "WHERE RecoveryID IS NULL AND BillNo <> -1 GROUP BY ClientID "
+                       "UNION ALL "
+                       "SELECT b.ClientID, -sum(r.Amnt), -sum(CASE WHEN %3 THEN r.Amnt ELSE 0 END) "
+                       "FROM recovery r JOIN billmain b ON b.BillNo = cast(r.BillRef as signed) "
+                       "WHERE b.RecoveryID IS NULL AND b.BillNo <> -1 AND b.CREDIT IS NOT NULL "
+                       "AND coalesce(b.TRANS, '') <> 'Sale Return' GROUP BY b.ClientID"
+                       ") t INNER JOIN ac_subcodes a ON a.Id = t.ClientID")
+            .arg(owed, old.arg(QString()), old.arg(QStringLiteral("b."))),
+        {ninetyDays, ninetyDays});
     f.receivable = money(rs.field(0));
     f.overNinety = money(rs.field(1));
 }

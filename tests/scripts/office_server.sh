@@ -139,9 +139,11 @@ for statement in "DROP TABLE items" "ALTER TABLE items ADD COLUMN intruder int" 
 done
 
 echo "== an older database"
-# As the version before this one left it: without the last change's columns.
-root_sql zorvane -e "DELETE FROM schema_version ORDER BY version DESC LIMIT 1;
-  ALTER TABLE billmain DROP INDEX ix_billmain_quote, DROP COLUMN QuoteKind, DROP COLUMN QuoteNo"
+# As the versions before this one left it: without the last changes' columns
+# and key.
+root_sql zorvane -e "DELETE FROM schema_version WHERE version >= 9;
+  ALTER TABLE billmain DROP INDEX ix_billmain_owed, DROP INDEX ix_billmain_quote, DROP COLUMN QuoteKind,
+  DROP COLUMN QuoteNo"
 echo "a-password-1" | QUORBE_CONFIG="$ws_cfg" "$admin" create-user BOSS > "$dir/out" 2>&1 && fail "opened an older database"
 holds "$dir/out" "quorbe-admin upgrade"
 QUORBE_CONFIG="$owner_cfg" "$admin" upgrade > "$dir/out" 2>&1 || { cat "$dir/out"; fail "upgrade"; }

@@ -88,6 +88,7 @@ DayGlance::DayGlance(MDIForm1* main, QWidget* parent) : QFrame(parent), m_main(m
     outer->addWidget(m_chart, 1);
     m_month = new QPushButton(tr("Sales of the last 30 days"), this);
     m_month->setObjectName(QStringLiteral("cmdGlanceMonth"));
+    m_month->setAutoDefault(true);
     m_month->setEnabled(m_main->canOpen(kListing));
     m_month->setToolTip(tr("Opens the Invoice Listing of the last 30 days; a bar opens its day"));
     connect(m_month, &QPushButton::clicked, this,
@@ -102,6 +103,7 @@ QPushButton* DayGlance::addTile(const char* name, const QString& caption, const 
     auto* button = new QPushButton(this);
     button->setObjectName(QStringLiteral("cmdGlance") + QLatin1String(name));
     button->setMinimumSize(170, 64);
+    button->setAutoDefault(true); // Enter opens it, as Space does
     auto* lines = new QVBoxLayout(button);
     auto* label = new QLabel(caption, button);
     auto* figure = new QLabel(button);
@@ -148,18 +150,26 @@ void DayGlance::showSales(const QDate& from, const QDate& to)
 void DayGlance::refresh()
 {
     const QLocale c = QLocale::c();
+    const auto time = [&c](const QTime& t) { return c.toString(t, QStringLiteral("hh:mm")); };
     try {
         m_figures = reports::readDayFigures(core::today());
     } catch (const core::DataError& e) {
-        // The figures last read stay, marked as such; the next minute tries again.
-        m_state->setText(tr("Not read at %1: %2")
-                             .arg(c.toString(core::now().time(), QStringLiteral("hh:mm")), e.description()));
+        // The figures last read stay, marked as such; the next minute tries
+        // again. The first line says why; the rest is in the tooltip.
+        const QString why = e.description().section(u'\n', 0, 0);
+        m_state->setText(
+            m_readAt.isValid()
+                ? tr("Not read at %1, these are of %2: %3").arg(time(core::now().time()), time(m_readAt), why)
+                : tr("Not read at %1: %2").arg(time(core::now().time()), why));
+        m_state->setToolTip(e.description());
         m_stale = false;
         return;
     }
     m_stale = false;
+    m_readAt = core::now().time();
     m_title->setText(tr("Today, %1").arg(c.toString(m_figures.day, QStringLiteral("dddd d MMMM yyyy"))));
-    m_state->setText(tr("As of %1").arg(c.toString(core::now().time(), QStringLiteral("hh:mm"))));
+    m_state->setText(tr("As of %1").arg(time(m_readAt)));
+    m_state->setToolTip({});
     setFigure("Sales", amountText(m_figures.sales));
     setFigure("Returns", amountText(m_figures.returns));
     setFigure("Received", amountText(m_figures.received));
@@ -173,9 +183,12 @@ void DayGlance::drawChart()
 {
     auto* set = new QBarSet(tr("Net sales"));
     QStringList days;
+    double low = 0, high = 1; // an empty month still shows its scale
     for (const auto& [day, net] : m_figures.lastDays) {
         *set << net.toDouble();
         days << QString::number(day.day());
+        low = qMin(low, net.toDouble());
+        high = qMax(high, net.toDouble());
     }
     connect(set, &QBarSet::clicked, this, [this](int index) {
         const QDate day = m_figures.lastDays.value(index).first;
@@ -194,6 +207,8 @@ void DayGlance::drawChart()
     series->attachAxis(axisX);
     auto* axisY = new QValueAxis;
     axisY->setLabelFormat(QStringLiteral("%.0f"));
+    axisY->setRange(low, high);
+    axisY->applyNiceNumbers();
     chart->addAxis(axisY, Qt::AlignLeft);
     series->attachAxis(axisY);
     chart->setMargins(QMargins(2, 2, 2, 2));

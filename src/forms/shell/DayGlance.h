@@ -4,6 +4,7 @@
 
 #include <QFrame>
 #include <QHash>
+#include <QTime>
 #include <functional>
 
 class QChartView;
@@ -59,6 +60,7 @@ private:
     QChartView* m_chart;
     QPushButton* m_month;
     reports::DayFigures m_figures;
+    QTime m_readAt; // of the figures shown
     bool m_stale = true;
 };
 
