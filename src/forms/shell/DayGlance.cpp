@@ -35,6 +35,15 @@ const QString kListing = QStringLiteral("rptBusiness");
 const QString kRecoveries = QStringLiteral("RptRecovery");
 const QString kReorder = QStringLiteral("rptReorderList");
 
+// What to do with a report window once open, when it is the one expected.
+template <class Window, class Show> std::function<void(QWidget*)> on(Show show)
+{
+    return [show](QWidget* w) {
+        if (auto* window = qobject_cast<Window*>(w))
+            show(window);
+    };
+}
+
 } // namespace
 
 DayGlance::DayGlance(MDIForm1* main, QWidget* parent) : QFrame(parent), m_main(main)
@@ -68,17 +77,17 @@ DayGlance::DayGlance(MDIForm1* main, QWidget* parent) : QFrame(parent), m_main(m
     outer->addLayout(m_grid);
     const auto today = [this] { return m_figures.day; };
     addTile("Sales", tr("Sales today"), kListing, 0, 0,
-            [today](QWidget* w) { static_cast<Rpt_Business*>(w)->showSales(today(), today()); });
+            on<Rpt_Business>([today](Rpt_Business* w) { w->showSales(today(), today()); }));
     addTile("Returns", tr("Returns today"), kListing, 0, 1,
-            [today](QWidget* w) { static_cast<Rpt_Business*>(w)->showSales(today(), today()); });
+            on<Rpt_Business>([today](Rpt_Business* w) { w->showSales(today(), today()); }));
     addTile("Received", tr("Received today"), kRecoveries, 0, 2,
-            [today](QWidget* w) { static_cast<Rpt_Recovery*>(w)->showReceived(today(), today()); });
+            on<Rpt_Recovery>([today](Rpt_Recovery* w) { w->showReceived(today(), today()); }));
     addTile("Receivable", tr("Receivable"), kListing, 1, 0,
-            [](QWidget* w) { static_cast<Rpt_Business*>(w)->showReceivable(); });
+            on<Rpt_Business>([](Rpt_Business* w) { w->showReceivable(); }));
     addTile("Over90", tr("Over 90 days"), kListing, 1, 1,
-            [](QWidget* w) { static_cast<Rpt_Business*>(w)->showReceivable(); });
+            on<Rpt_Business>([](Rpt_Business* w) { w->showReceivable(); }));
     addTile("Reorder", tr("Items to reorder"), kReorder, 1, 2,
-            [](QWidget* w) { static_cast<ListingWindow*>(w)->ShwReport(); });
+            on<ListingWindow>([](ListingWindow* w) { w->ShwReport(); }));
 
     m_chart = new QChartView(this);
     m_chart->setObjectName(QStringLiteral("chartGlance"));
@@ -97,8 +106,8 @@ DayGlance::DayGlance(MDIForm1* main, QWidget* parent) : QFrame(parent), m_main(m
     setFocusProxy(m_tiles.value("Sales").button);
 }
 
-QPushButton* DayGlance::addTile(const char* name, const QString& caption, const QString& report, int row,
-                                int column, const std::function<void(QWidget*)>& show)
+void DayGlance::addTile(const char* name, const QString& caption, const QString& report, int row, int column,
+                        const std::function<void(QWidget*)>& show)
 {
     auto* button = new QPushButton(this);
     button->setObjectName(QStringLiteral("cmdGlance") + QLatin1String(name));
@@ -124,7 +133,6 @@ QPushButton* DayGlance::addTile(const char* name, const QString& caption, const 
     m_grid->addWidget(button, row, column);
     m_tiles.insert(name, {button, figure});
     button->setAccessibleName(caption);
-    return button;
 }
 
 void DayGlance::setFigure(const char* name, const QString& text)
@@ -144,7 +152,7 @@ void DayGlance::openReport(const QString& report, const std::function<void(QWidg
 
 void DayGlance::showSales(const QDate& from, const QDate& to)
 {
-    openReport(kListing, [from, to](QWidget* w) { static_cast<Rpt_Business*>(w)->showSales(from, to); });
+    openReport(kListing, on<Rpt_Business>([from, to](Rpt_Business* w) { w->showSales(from, to); }));
 }
 
 void DayGlance::refresh()

@@ -44,8 +44,8 @@ private:
         QPushButton* button;
         QLabel* figure;
     };
-    QPushButton* addTile(const char* name, const QString& caption, const QString& report, int row, int column,
-                         const std::function<void(QWidget*)>& show);
+    void addTile(const char* name, const QString& caption, const QString& report, int row, int column,
+                 const std::function<void(QWidget*)>& show);
     void setFigure(const char* name, const QString& text);
     void openReport(const QString& report, const std::function<void(QWidget*)>& show);
     void showSales(const QDate& from, const QDate& to);
