@@ -140,6 +140,10 @@ void saleTables(QVector<Table>& t)
     // The quotation a bill was made from: its kind and number.
     bill.push_back({"QuoteKind", "varchar(20) default NULL"});
     bill.push_back({"QuoteNo", kInt});
+    // What the clients owe, and since when, is read from this key alone: the
+    // bills not yet cleared come first.
+    const char* const owedKey = "KEY `ix_billmain_owed` (`RecoveryID`, `ClientID`, `DAT`, `TRANS`, `CREDIT`, "
+                                "`RecoveryManualNo`, `Clearon`)";
     t.push_back({QStringLiteral("billmain"),
                  bill,
                  {"PRIMARY KEY (`BillNo`)", "KEY `ix_billmain_client` (`ClientID`)",
@@ -148,11 +152,7 @@ void saleTables(QVector<Table>& t)
                   "KEY `ix_billmain_listing` (`DAT`, `InvoiceNo`)", "KEY `ix_billmain_name` (`CLNT`)",
                   // The driver and vehicle lists read each name once from these.
                   "KEY `ix_billmain_driver` (`Driver`)", "KEY `ix_billmain_vehicle` (`Vehicle`)",
-                  "KEY `ix_billmain_quote` (`QuoteKind`, `QuoteNo`)",
-                  // What the clients owe, and since when, is read from this
-                  // key alone: the bills not yet cleared come first.
-                  "KEY `ix_billmain_owed` (`RecoveryID`, `ClientID`, `DAT`, `TRANS`, `CREDIT`, "
-                  "`RecoveryManualNo`, `Clearon`)"}});
+                  "KEY `ix_billmain_quote` (`QuoteKind`, `QuoteNo`)", owedKey}});
     QVector<Column> billLines = fromLayout(detailLayout());
     billLines.push_back({"TaxPer", kMoney});
     billLines.push_back({"TaxRs", kMoney});
