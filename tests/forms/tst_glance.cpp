@@ -19,6 +19,10 @@
 #include "support/SampleDocuments.h"
 #include "support/TestDb.h"
 
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -186,6 +190,10 @@ void TestGlance::figuresEqualTheReportsTheyOpen()
     QCOMPARE(f.lastDays.first().first, kNow.date().addDays(-29));
     QCOMPARE(f.lastDays.last().second.toDouble(), 1380.0);
     QCOMPARE(f.lastDays.at(19).second.toDouble(), 300.0);
+    const QChart* chart = w.findChild<QChartView*>(QStringLiteral("chartGlance"))->chart();
+    const QBarSet* bars = static_cast<QBarSeries*>(chart->series().first())->barSets().first();
+    QCOMPARE(bars->at(29), 1380.0);
+    QCOMPARE(bars->at(19), 300.0);
 
     // Each opens its report, whose figures are the same.
     w.findChild<QPushButton*>(QStringLiteral("cmdGlanceSales"))->click();

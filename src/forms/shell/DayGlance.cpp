@@ -94,6 +94,7 @@ DayGlance::DayGlance(MDIForm1* main, QWidget* parent) : QFrame(parent), m_main(m
     m_chart->setRenderHint(QPainter::Antialiasing);
     m_chart->setMinimumHeight(200);
     m_chart->setFocusPolicy(Qt::NoFocus);
+    buildChart();
     outer->addWidget(m_chart, 1);
     m_month = new QPushButton(tr("Sales of the last 30 days"), this);
     m_month->setObjectName(QStringLiteral("cmdGlanceMonth"));
@@ -187,42 +188,49 @@ void DayGlance::refresh()
     drawChart();
 }
 
-void DayGlance::drawChart()
+void DayGlance::buildChart()
 {
-    auto* set = new QBarSet(tr("Net sales"));
-    QStringList days;
-    double low = 0, high = 1; // an empty month still shows its scale
-    for (const auto& [day, net] : m_figures.lastDays) {
-        *set << net.toDouble();
-        days << QString::number(day.day());
-        low = qMin(low, net.toDouble());
-        high = qMax(high, net.toDouble());
-    }
-    connect(set, &QBarSet::clicked, this, [this](int index) {
+    // Made once; each reading changes its values and day labels.
+    m_bars = new QBarSet(tr("Net sales"));
+    for (int d = 0; d < reports::kGlanceDays; ++d)
+        *m_bars << 0;
+    connect(m_bars, &QBarSet::clicked, this, [this](int index) {
         const QDate day = m_figures.lastDays.value(index).first;
         if (day.isValid())
             showSales(day, day);
     });
     auto* series = new QBarSeries;
-    series->append(set);
+    series->append(m_bars);
     auto* chart = new QChart;
     chart->addSeries(series);
     chart->setTitle(tr("Sales, last 30 days"));
     chart->legend()->hide();
-    auto* axisX = new QBarCategoryAxis;
-    axisX->append(days);
-    chart->addAxis(axisX, Qt::AlignBottom);
-    series->attachAxis(axisX);
-    auto* axisY = new QValueAxis;
-    axisY->setLabelFormat(QStringLiteral("%.0f"));
-    axisY->setRange(low, high);
-    axisY->applyNiceNumbers();
-    chart->addAxis(axisY, Qt::AlignLeft);
-    series->attachAxis(axisY);
     chart->setMargins(QMargins(2, 2, 2, 2));
-    QChart* old = m_chart->chart();
+    m_days = new QBarCategoryAxis;
+    chart->addAxis(m_days, Qt::AlignBottom);
+    series->attachAxis(m_days);
+    m_amounts = new QValueAxis;
+    m_amounts->setLabelFormat(QStringLiteral("%.0f"));
+    chart->addAxis(m_amounts, Qt::AlignLeft);
+    series->attachAxis(m_amounts);
     m_chart->setChart(chart);
-    delete old;
+}
+
+void DayGlance::drawChart()
+{
+    QStringList days;
+    double low = 0, high = 1; // an empty month still shows its scale
+    for (int d = 0; d < m_figures.lastDays.size() && d < m_bars->count(); ++d) {
+        const auto& [day, net] = m_figures.lastDays.at(d);
+        m_bars->replace(d, net.toDouble());
+        days << QString::number(day.day());
+        low = qMin(low, net.toDouble());
+        high = qMax(high, net.toDouble());
+    }
+    if (m_days->categories() != days)
+        m_days->setCategories(days);
+    m_amounts->setRange(low, high);
+    m_amounts->applyNiceNumbers();
 }
 
 bool DayGlance::inSight() const

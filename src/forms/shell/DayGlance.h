@@ -7,10 +7,13 @@
 #include <QTime>
 #include <functional>
 
+class QBarCategoryAxis;
+class QBarSet;
 class QChartView;
 class QGridLayout;
 class QLabel;
 class QPushButton;
+class QValueAxis;
 
 namespace forms {
 
@@ -49,6 +52,7 @@ private:
     void setFigure(const char* name, const QString& text);
     void openReport(const QString& report, const std::function<void(QWidget*)>& show);
     void showSales(const QDate& from, const QDate& to);
+    void buildChart();
     void drawChart();
     bool inSight() const;
 
@@ -58,6 +62,9 @@ private:
     QLabel* m_title;
     QLabel* m_state;
     QChartView* m_chart;
+    QBarSet* m_bars = nullptr;
+    QBarCategoryAxis* m_days = nullptr;
+    QValueAxis* m_amounts = nullptr;
     QPushButton* m_month;
     reports::DayFigures m_figures;
     QTime m_readAt; // of the figures shown
