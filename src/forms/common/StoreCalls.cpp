@@ -25,8 +25,7 @@ bool RunWrite(const std::function<void(bool overwrite)>& write, const std::funct
     for (;;) {
         try {
             write(overwrite);
-            emit Writes::instance().landed();
-            return true;
+            break;
         } catch (const store::ChangedElsewhere& e) {
             if (overwrite)
                 return false; // cannot happen: an overwrite compares nothing
@@ -47,6 +46,9 @@ bool RunWrite(const std::function<void(bool overwrite)>& write, const std::funct
             return false;
         }
     }
+    // Told once the write is in, outside the write's own failures.
+    emit Writes::instance().landed();
+    return true;
 }
 
 } // namespace forms
