@@ -2,6 +2,7 @@
 // opens, the rights decide what shows and opens, and a write of this
 // workstation is seen at once, or once the figures come out from behind a
 // maximised window.
+#include "app/Services.h"
 #include "app/Session.h"
 #include "core/Clock.h"
 #include "db/Gateway.h"
@@ -99,15 +100,17 @@ private slots:
     void figuresEqualTheReportsTheyOpen();
     void rightsDecideWhatShowsAndOpens();
     void aWriteIsSeenOnceInSight();
+    void aLostConnectionIsNotWaitedFor();
 
 private:
     void grant(const QStringList& captions);
     core::FixedClock m_clock{kNow};
+    QString m_database;
 };
 
 void TestGlance::initTestCase()
 {
-    testing::freshDatabase();
+    m_database = testing::freshDatabase();
     testing::createSchema();
     app::InitSession();
     forms::Messenger::startRecording();
@@ -277,6 +280,30 @@ void TestGlance::aWriteIsSeenOnceInSight()
     w.mdiArea()->closeAllSubWindows();
     QTRY_COMPARE(shown(w, "Sales"), money(1540));
     QVERIFY(!glance->isStale());
+}
+
+// A lost connection is not tried again from the minute's reading (an
+// unreachable server would hold the window until it timed out): the last
+// figures stay, marked, and are read once the program is connected again.
+void TestGlance::aLostConnectionIsNotWaitedFor()
+{
+    grant({QStringLiteral("Reports"), QStringLiteral("Day at a Glance")});
+    MDIForm1 w;
+    DayGlance* glance = w.glance();
+    Gateway::shared().execute(QStringLiteral("update billmain set CREDIT = 1100 where BillNo = 1"));
+    app::CloseConnection();
+    glance->refreshWhenSeen();
+    QVERIFY(!app::IsConnected());
+    QVERIFY(glance->isStale());
+    QCOMPARE(shown(w, "Sales"), money(1500));
+    const QString state = w.findChild<QLabel*>(QStringLiteral("lblGlanceState"))->text();
+    QVERIFY2(state.startsWith(
+                 QStringLiteral("Not read at 14:00, these are of 14:00: the database cannot be reached")),
+             qPrintable(state));
+    testing::useDatabase(m_database);
+    glance->refreshWhenSeen();
+    QVERIFY(!glance->isStale());
+    QCOMPARE(shown(w, "Sales"), money(1600));
 }
 
 QTEST_MAIN(TestGlance)

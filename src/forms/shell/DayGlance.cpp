@@ -1,5 +1,6 @@
 #include "forms/shell/DayGlance.h"
 
+#include "app/Services.h"
 #include "core/Clock.h"
 #include "core/DataError.h"
 #include "core/Dates.h"
@@ -160,16 +161,28 @@ void DayGlance::refresh()
 {
     const QLocale c = QLocale::c();
     const auto time = [&c](const QTime& t) { return c.toString(t, QStringLiteral("hh:mm")); };
-    try {
-        m_figures = reports::readDayFigures(core::today());
-    } catch (const core::DataError& e) {
-        // The figures last read stay, marked as such; the next minute tries
-        // again. The first line says why; the rest is in the tooltip.
-        const QString why = e.description().section(u'\n', 0, 0);
+    // The figures last read stay, marked as such, when none can be read.
+    const auto notRead = [&](const QString& why) {
         m_state->setText(
             m_readAt.isValid()
                 ? tr("Not read at %1, these are of %2: %3").arg(time(core::now().time()), time(m_readAt), why)
                 : tr("Not read at %1: %2").arg(time(core::now().time()), why));
+    };
+    if (!app::IsConnected()) {
+        // The connection was lost and could not be made again. Trying from
+        // here would hold the window for as long as an unreachable server
+        // takes to time out, every minute; a window's own read or save
+        // connects again, and the figures are read at the next turn after.
+        notRead(tr("the database cannot be reached."));
+        m_state->setToolTip({});
+        return; // still due
+    }
+    try {
+        m_figures = reports::readDayFigures(core::today());
+    } catch (const core::DataError& e) {
+        // The first line says why; the rest is in the tooltip. The next
+        // minute tries again.
+        notRead(e.description().section(u'\n', 0, 0));
         m_state->setToolTip(e.description());
         m_stale = false;
         return;

@@ -3,6 +3,7 @@
 
 #include "app/Config.h"
 #include "app/MenuCatalogue.h"
+#include "app/Services.h"
 #include "app/Session.h"
 #include "core/Dates.h"
 #include "forms/common/FormHelpers.h"
@@ -334,6 +335,12 @@ void MDIForm1::showReorderCount()
     auto* reorder = findChild<QPushButton*>(QStringLiteral("cmdReorderCount"));
     if (!reorder)
         return;
+    // Not from a timer while the connection is lost: a server that does not
+    // answer would hold the window until it timed out.
+    if (!app::IsConnected()) {
+        reorder->setText(QStringLiteral("Items to reorder: not read"));
+        return;
+    }
     try {
         const qint64 count = store::ItemStore().countToReorder();
         reorder->setText(count == 0
