@@ -24,7 +24,8 @@ class MDIForm1;
 // items to reorder and the last 30 days' sales. Each figure opens the
 // report it is read by (for a user who may open it). The figures are read
 // when they come in sight after a write of this workstation or a minute
-// has passed; hidden behind a maximised window, they wait.
+// has passed; hidden behind a maximised window, or while the connection is
+// lost, they wait, and say so.
 class DayGlance : public QFrame
 {
     Q_OBJECT
