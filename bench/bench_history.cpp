@@ -237,9 +237,8 @@ Figures measure(int bills)
         // user granted it: every figure read and the chart drawn.
         const core::FixedClock lastDay(QDateTime(QDate(2026, 12, 31), QTime(12, 0)));
         app::session().CurrentUser = QStringLiteral("BENCH");
-        g.execute(
-            QStringLiteral("insert into loginrights (SrNo, DisplayMnu, updLogin, Eby) values "
-                           "(0, 'Reports', 'bench', 'bench'), (0, 'Day at a Glance', 'bench', 'bench')"));
+        testing::grantRights(QStringLiteral("bench"),
+                             {QStringLiteral("Reports"), QStringLiteral("Day at a Glance")});
         forms::MDIForm1 main;
         forms::DayGlance* glance = main.glance();
         f.glance = glance ? medianMs(runs, [glance] { glance->refresh(); }) : -1;

@@ -32,11 +32,12 @@ struct Filter
         if (!value.isEmpty())
             add(piece, {value}, titleWords);
     }
-    // date(column) between two days, both included: " where …".
+    // The column's day between two days, both included: " where …". The
+    // bounds are the days' starts, so a key on the column finds the rows.
     static Filter dateRange(const QString& column, const QDate& from, const QDate& to)
     {
         Filter f;
-        f.add(QStringLiteral(" where DATE(%1) >= ? and DATE(%1) <= ?").arg(column), {from, to});
+        f.add(QStringLiteral(" where %1 >= ? and %1 < ?").arg(column), {from, to.addDays(1)});
         return f;
     }
 };

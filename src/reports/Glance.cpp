@@ -2,6 +2,7 @@
 
 #include "db/Gateway.h"
 #include "db/QueryHelpers.h"
+#include "reports/Conditions.h"
 
 #include <QHash>
 
@@ -17,19 +18,19 @@ Money money(const QVariant& v)
 }
 
 // Each day's sales and returns of the last days: the invoice listing's Net
-// of a period (bills of a known account), split by the bill's kind. The
-// bounds are the days' starts (the listing's own period test), read from
-// the date key.
+// of a period (bills of a known account, its period test), split by the
+// bill's kind.
 void readDays(db::Gateway& g, DayFigures& f)
 {
     const QDate first = f.day.addDays(1 - kGlanceDays);
+    const Filter period = Filter::dateRange(QStringLiteral("b.DAT"), first, f.day);
     db::ResultSet rs =
         g.query(QStringLiteral("SELECT date(b.DAT), "
                                "sum(CASE WHEN b.TRANS = 'Sale Return' THEN 0 ELSE b.CREDIT END), "
                                "sum(CASE WHEN b.TRANS = 'Sale Return' THEN b.CREDIT ELSE 0 END) "
-                               "FROM billmain b INNER JOIN ac_subcodes a ON a.Id = b.ClientID "
-                               "WHERE b.DAT >= ? AND b.DAT < ? GROUP BY date(b.DAT)"),
-                {first, f.day.addDays(1)});
+                               "FROM billmain b INNER JOIN ac_subcodes a ON a.Id = b.ClientID") +
+                    period.sql + QStringLiteral(" GROUP BY date(b.DAT)"),
+                period.params);
     QHash<QDate, Money> net;
     for (; !rs.eof(); rs.moveNext()) {
         const QDate day = rs.field(0).toDate();
@@ -46,10 +47,11 @@ void readDays(db::Gateway& g, DayFigures& f)
 // The recovery report's Paid over the day: recoveries of a known account.
 void readReceived(db::Gateway& g, DayFigures& f)
 {
+    const Filter today = Filter::dateRange(QStringLiteral("recovery.dat"), f.day, f.day);
     f.received = money(g.query(QStringLiteral("SELECT sum(recovery.PaidAmount) FROM ac_subcodes INNER JOIN "
-                                              "recovery ON ac_subcodes.Id = recovery.ClientID "
-                                              "WHERE recovery.dat >= ? AND recovery.dat < ?"),
-                               {f.day, f.day.addDays(1)})
+                                              "recovery ON ac_subcodes.Id = recovery.ClientID") +
+                                   today.sql,
+                               today.params)
                            .field(0));
 }
 

@@ -103,7 +103,6 @@ private slots:
     void aLostConnectionIsNotWaitedFor();
 
 private:
-    void grant(const QStringList& captions);
     core::FixedClock m_clock{kNow};
     QString m_database;
 };
@@ -163,19 +162,12 @@ void TestGlance::init()
         {day(0, "16:00:00"), day(50), day(60), day(1, "23:59:59")});
 }
 
-void TestGlance::grant(const QStringList& captions)
-{
-    for (const QString& c : captions)
-        Gateway::shared().execute(
-            QStringLiteral(
-                "insert into loginrights (SrNo, DisplayMnu, updLogin, Eby) values (0, ?, 'clerk', 'clerk')"),
-            {c});
-}
-
 void TestGlance::figuresEqualTheReportsTheyOpen()
 {
-    grant({QStringLiteral("Reports"), QStringLiteral("Day at a Glance"), QStringLiteral("Invoice Listing"),
-           QStringLiteral("Recovery RPT"), QStringLiteral("Reorder List")});
+    testing::grantRights(QStringLiteral("clerk"),
+                         {QStringLiteral("Reports"), QStringLiteral("Day at a Glance"),
+                          QStringLiteral("Invoice Listing"), QStringLiteral("Recovery RPT"),
+                          QStringLiteral("Reorder List")});
     MDIForm1 w;
     w.show(); // the report opened comes to the front
     QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -232,14 +224,15 @@ void TestGlance::figuresEqualTheReportsTheyOpen()
 
 void TestGlance::rightsDecideWhatShowsAndOpens()
 {
-    grant({QStringLiteral("Reports"), QStringLiteral("Invoice Listing")});
+    testing::grantRights(QStringLiteral("clerk"),
+                         {QStringLiteral("Reports"), QStringLiteral("Invoice Listing")});
     {
         MDIForm1 without;
         QVERIFY(!without.glance());
         QVERIFY(!without.findChild<DayGlance*>());
     }
     // The figures without the reports behind them: shown, not opened.
-    grant({QStringLiteral("Day at a Glance")});
+    testing::grantRights(QStringLiteral("clerk"), {QStringLiteral("Day at a Glance")});
     MDIForm1 w;
     QVERIFY(w.glance());
     QCOMPARE(shown(w, "Received"), money(190));
@@ -254,7 +247,9 @@ void TestGlance::rightsDecideWhatShowsAndOpens()
 
 void TestGlance::aWriteIsSeenOnceInSight()
 {
-    grant({QStringLiteral("Reports"), QStringLiteral("Day at a Glance"), QStringLiteral("Invoice Listing")});
+    testing::grantRights(
+        QStringLiteral("clerk"),
+        {QStringLiteral("Reports"), QStringLiteral("Day at a Glance"), QStringLiteral("Invoice Listing")});
     MDIForm1 w;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -287,7 +282,8 @@ void TestGlance::aWriteIsSeenOnceInSight()
 // figures stay, marked, and are read once the program is connected again.
 void TestGlance::aLostConnectionIsNotWaitedFor()
 {
-    grant({QStringLiteral("Reports"), QStringLiteral("Day at a Glance")});
+    testing::grantRights(QStringLiteral("clerk"),
+                         {QStringLiteral("Reports"), QStringLiteral("Day at a Glance")});
     MDIForm1 w;
     DayGlance* glance = w.glance();
     Gateway::shared().execute(QStringLiteral("update billmain set CREDIT = 1100 where BillNo = 1"));

@@ -36,9 +36,6 @@ private slots:
     void statusBar();
     void reorderCountOpensTheList();
     void keyboardWayOut();
-
-private:
-    void grant(const QStringList& captions);
 };
 
 void TestMainWindow::initTestCase()
@@ -65,15 +62,6 @@ void TestMainWindow::init()
     app::session().CurrentUser = QStringLiteral("CLERK");
 }
 
-void TestMainWindow::grant(const QStringList& captions)
-{
-    for (const QString& c : captions)
-        Gateway::shared().execute(
-            QStringLiteral(
-                "insert into loginrights (SrNo, DisplayMnu, updLogin, Eby) values (0, ?, 'clerk', 'clerk')"),
-            {c});
-}
-
 void TestMainWindow::noRightsOnlyFile()
 {
     MDIForm1 w;
@@ -98,7 +86,7 @@ void TestMainWindow::noRightsOnlyFile()
 
 void TestMainWindow::grantedCaptionEnablesEveryItemSoCaptioned()
 {
-    grant({QStringLiteral("Clients"), QStringLiteral("Definations")});
+    testing::grantRights(QStringLiteral("clerk"), {QStringLiteral("Clients"), QStringLiteral("Definations")});
     MDIForm1 w;
     QVERIFY(w.item(QStringLiteral("mnuCustomers"))->isEnabled());
     QVERIFY(w.item(QStringLiteral("mnuClients"))->isEnabled()); // the hidden report item too
@@ -116,7 +104,7 @@ void TestMainWindow::grantedCaptionEnablesEveryItemSoCaptioned()
 
 void TestMainWindow::subItemNeedsItsMenu()
 {
-    grant({QStringLiteral("Bill / Invoice")});
+    testing::grantRights(QStringLiteral("clerk"), {QStringLiteral("Bill / Invoice")});
     MDIForm1 w;
     QVERIFY(w.item(QStringLiteral("mnuInvoice"))->isEnabled());
     QVERIFY(!w.item(QStringLiteral("mnuOperation"))->isEnabled());
@@ -126,7 +114,7 @@ void TestMainWindow::subItemNeedsItsMenu()
     QVERIFY(!w.findChild<QAction*>(QStringLiteral("cmdQuotation"))->isEnabled());
     QCOMPARE(w.mdiArea()->subWindowList().size(), 0);
 
-    grant({QStringLiteral("Operation")});
+    testing::grantRights(QStringLiteral("clerk"), {QStringLiteral("Operation")});
     MDIForm1 granted;
     QVERIFY(granted.canOpen(QStringLiteral("mnuInvoice")));
     granted.findChild<QAction*>(QStringLiteral("cmdQuotation"))->trigger();
@@ -135,7 +123,7 @@ void TestMainWindow::subItemNeedsItsMenu()
 
 void TestMainWindow::loginItemOnlyWhenGranted()
 {
-    grant({QStringLiteral("Login")});
+    testing::grantRights(QStringLiteral("clerk"), {QStringLiteral("Login")});
     MDIForm1 w;
     QVERIFY(w.canOpen(QStringLiteral("mnuLogins")));
     w.item(QStringLiteral("mnuLogins"))->trigger();
@@ -160,7 +148,7 @@ void TestMainWindow::everyWayInNeedsARight()
             return w;
         });
     }
-    grant(menus);
+    testing::grantRights(QStringLiteral("clerk"), menus);
     MDIForm1 w;
     const QSet<QString> wayOut{QStringLiteral("actExit"), QStringLiteral("actCloseWindow"),
                                QStringLiteral("actCloseAll")};
@@ -227,7 +215,8 @@ void TestMainWindow::reorderCountOpensTheList()
         MDIForm1 without;
         QVERIFY(!without.findChild<QPushButton*>(QStringLiteral("cmdReorderCount")));
     }
-    grant({QStringLiteral("Reports"), QStringLiteral("Reorder List")});
+    testing::grantRights(QStringLiteral("clerk"),
+                         {QStringLiteral("Reports"), QStringLiteral("Reorder List")});
     MDIForm1 w;
     auto* count = w.findChild<QPushButton*>(QStringLiteral("cmdReorderCount"));
     QVERIFY(count);
@@ -244,8 +233,9 @@ void TestMainWindow::reorderCountOpensTheList()
 // program has an icon of its own.
 void TestMainWindow::keyboardWayOut()
 {
-    grant({QStringLiteral("Operation"), QStringLiteral("Bill / Invoice"), QStringLiteral("Reports"),
-           QStringLiteral("Ledger")});
+    testing::grantRights(QStringLiteral("clerk"),
+                         {QStringLiteral("Operation"), QStringLiteral("Bill / Invoice"),
+                          QStringLiteral("Reports"), QStringLiteral("Ledger")});
     MDIForm1 w;
     w.show();
     QApplication::setActiveWindow(&w);

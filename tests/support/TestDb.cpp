@@ -101,6 +101,14 @@ void emptyAllTables()
     }
 }
 
+void grantRights(const QString& user, const QStringList& captions)
+{
+    for (const QString& c : captions)
+        db::Gateway::shared().execute(
+            QStringLiteral("insert into loginrights (SrNo, DisplayMnu, updLogin, Eby) values (0, ?, ?, ?)"),
+            {c, user, user});
+}
+
 qint64 rowCount(const QString& table)
 {
     return db::Gateway::shared().query(QStringLiteral("SELECT COUNT(*) FROM ") + table).field(0).toLongLong();

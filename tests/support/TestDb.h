@@ -31,6 +31,9 @@ void createSchema();
 // Deletes every row of every table of the current test database.
 void emptyAllTables();
 
+// Grants a user the rights of those captions.
+void grantRights(const QString& user, const QStringList& captions);
+
 // Number of rows of a table in the shared gateway's database.
 qint64 rowCount(const QString& table);
 

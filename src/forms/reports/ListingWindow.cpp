@@ -85,10 +85,7 @@ void ListingWindow::addPeriod()
 
 void ListingWindow::todayPeriod()
 {
-    if (m_from)
-        m_from->setDate(core::today());
-    if (m_to)
-        m_to->setDate(core::today());
+    setPeriod(core::today(), core::today());
 }
 
 void ListingWindow::setPeriod(const QDate& from, const QDate& to)

@@ -129,6 +129,10 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent)
     // "File" always; "Login" (users and rights) only for those granted it.
     m_items.value(QStringLiteral("mnuFile"))->setEnabled(true);
     updateButtonBar();
+    // What the main window shows of the books is read again every minute
+    // and after each write of this workstation.
+    auto* minute = new QTimer(this);
+    minute->start(60 * 1000);
     if (canOpen(QStringLiteral("rptReorderList"))) {
         auto* reorder = new QPushButton(this);
         reorder->setObjectName(QStringLiteral("cmdReorderCount"));
@@ -139,9 +143,7 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent)
             if (auto* list = qobject_cast<ListingWindow*>(openForm(QStringLiteral("rptReorderList"))))
                 list->ShwReport();
         });
-        auto* minute = new QTimer(this);
         connect(minute, &QTimer::timeout, this, &MDIForm1::showReorderCount);
-        minute->start(60 * 1000);
         connect(&Writes::instance(), &Writes::landed, this, &MDIForm1::showReorderCount);
         showReorderCount();
     }
@@ -149,9 +151,7 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent)
         // Under every child window: seen where none covers the area.
         m_glance = new DayGlance(this, m_area->viewport());
         m_glance->lower();
-        auto* minute = new QTimer(this);
         connect(minute, &QTimer::timeout, m_glance, &DayGlance::refreshWhenSeen);
-        minute->start(60 * 1000);
         connect(&Writes::instance(), &Writes::landed, m_glance, &DayGlance::refreshWhenSeen);
         // Uncovered after a write or a minute: read then.
         connect(m_area, &QMdiArea::subWindowActivated, m_glance,

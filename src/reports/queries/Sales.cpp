@@ -83,14 +83,10 @@ Query invoices(const InvoiceFilter& f)
     QString title = f.customerWise ? QStringLiteral("Customer Outstanding Payment Report ")
                                    : QStringLiteral("Invoice Listing Report");
     if (f.dated) {
-        if (byDate) {
-            where = QStringLiteral(" Where bydate.DAT >= ? and bydate.DAT < ?");
-            q.params = {f.from, f.to.addDays(1)};
-        } else {
-            const Filter period = Filter::dateRange(QStringLiteral("billmain.DAT"), f.from, f.to);
-            where = period.sql;
-            q.params = period.params;
-        }
+        const Filter period = Filter::dateRange(
+            byDate ? QStringLiteral("bydate.DAT") : QStringLiteral("billmain.DAT"), f.from, f.to);
+        where = period.sql;
+        q.params = period.params;
         title += QStringLiteral(" from ") + periodWords(f.from, f.to);
     } else {
         where = byDate ? QStringLiteral(" Where bydate.BillNo <> -1")
